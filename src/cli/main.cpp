@@ -1,0 +1,56 @@
+#include "cli/render_options.h"
+
+#include "core/picture/bmp_writer.h"
+#include "core/render/print_font.h"
+#include "core/text/face_names.h"
+#include "core/text/units.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace glyfana;
+
+namespace {
+
+void printLine(FILE *stream, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QGuiApplication app(argc, argv);
+    installFaceSubstitutions();
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    RenderOptions options;
+    if (const auto error = parseRenderOptions(arguments, screenFontFamilies(), options)) {
+        if (!options.help) {
+            printLine(stderr, QStringLiteral("glyfana-render: ") + error->message);
+            return 2;
+        }
+    }
+    if (options.help) {
+        std::fputs(renderUsage().toUtf8().constData(), stdout);
+        return 0;
+    }
+
+    setLogicalDpi(options.dpi);
+    const QImage picture = PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips,
+                                     options.engine);
+    const WriteResult written = saveBmp(picture, options.output);
+    if (!written.ok) {
+        printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output + QStringLiteral(": ") +
+                              written.error);
+        return 1;
+    }
+    return 0;
+}

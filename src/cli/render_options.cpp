@@ -1,0 +1,179 @@
+#include "cli/render_options.h"
+
+#include "core/render/presets.h"
+#include "core/text/face_names.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <functional>
+#include <map>
+
+namespace glyfana {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<Colour> parseColour(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#([0-9a-fA-F]{6})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const uint rgb = match.captured(1).toUInt(nullptr, 16);
+    return rgbColour(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                     static_cast<int>(rgb & 0xFF));
+}
+
+} // namespace
+
+QString renderUsage()
+{
+    return tr("Usage: glyfana-render --text TEXT -o FILE [options]\n"
+              "Draws decorated lettering into a picture file (24-bit BMP).\n"
+              "\n"
+              "  --text TEXT        the text to draw (required)\n"
+              "  -o FILE            the output picture; written as BMP\n"
+              "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
+              "  --size PT          character size in points, 10-100 (default 50)\n"
+              "  --width PCT        character width in percent, 10-300 (default 100)\n"
+              "  --angle DEG        angle of the line in degrees, 0-360 (default 0)\n"
+              "  --bold --italic --underline --strikeout --vertical\n"
+              "                     the five styles (default off)\n"
+              "  --type N           decoration type 0-5 (default 1): 0 solid with three outlines,\n"
+              "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
+              "  --bordering PX     outline width unit, 1-10 (default 5)\n"
+              "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
+              "  --color1 … --color5 #RRGGBB\n"
+              "                     colours 1 (background) to 5 (default: the type's preset)\n"
+              "  --canvas WxH       inner picture size in pixels (default 317x109)\n"
+              "  --dpi N            logical dots per inch (default 96)\n"
+              "  --reference        draw every stamp literally (slow; for verification)\n"
+              "  --help             this text\n"
+              "\n"
+              "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
+}
+
+std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
+                                              RenderOptions &options)
+{
+    QString face = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    std::array<std::optional<Colour>, 5> colours{};
+    options.design.ImageSpec.Size = 50;
+    options.design.ImageSpec.Aspect = 100;
+
+    const auto rangeError = [](const QString &option, int low, int high) {
+        return OptionError{option + tr(": expects a whole number from ") + QString::number(low) + tr(" to ") +
+                           QString::number(high)};
+    };
+
+    const std::map<QString, bool *> switches{
+        {QStringLiteral("--bold"), &options.design.ImageSpec.Bold},
+        {QStringLiteral("--italic"), &options.design.ImageSpec.Italic},
+        {QStringLiteral("--underline"), &options.design.ImageSpec.Underline},
+        {QStringLiteral("--strikeout"), &options.design.ImageSpec.StrikeOut},
+        {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &option = arguments[i];
+        if (option == QStringLiteral("--help") || option == QStringLiteral("-h")) {
+            options.help = true;
+            return std::nullopt;
+        }
+        if (const auto found = switches.find(option); found != switches.end()) {
+            *found->second = true;
+            continue;
+        }
+        if (option == QStringLiteral("--reference")) {
+            options.engine = RingEngine::Reference;
+            continue;
+        }
+        if (!option.startsWith(QLatin1Char('-')))
+            return OptionError{tr("unexpected argument: ") + option};
+        if (i + 1 >= arguments.size())
+            return OptionError{option + tr(": needs a value")};
+        const QString value = arguments[++i];
+
+        const auto number = [&](int low, int high, auto store) -> std::optional<OptionError> {
+            const std::optional<int> parsed = wholeNumber(value);
+            if (!parsed || *parsed < low || *parsed > high)
+                return rangeError(option, low, high);
+            store(*parsed);
+            return std::nullopt;
+        };
+
+        std::optional<OptionError> error;
+        if (option == QStringLiteral("--text")) {
+            options.design.ImageText = value;
+            options.textGiven = true;
+        } else if (option == QStringLiteral("-o")) {
+            options.output = value;
+        } else if (option == QStringLiteral("--font")) {
+            face = value;
+        } else if (option == QStringLiteral("--size")) {
+            error = number(10, 100, [&](int v) { options.design.ImageSpec.Size = static_cast<float>(v); });
+        } else if (option == QStringLiteral("--width")) {
+            error = number(10, 300, [&](int v) { options.design.ImageSpec.Aspect = static_cast<std::int16_t>(v); });
+        } else if (option == QStringLiteral("--angle")) {
+            error = number(0, 360, [&](int v) { options.design.ImageSpec.Escape = static_cast<float>(v); });
+        } else if (option == QStringLiteral("--type")) {
+            error = number(0, 5, [&](int v) { options.type = v; });
+        } else if (option == QStringLiteral("--bordering")) {
+            error = number(1, 10, [&](int v) { options.design.Bordering = v; });
+        } else if (option == QStringLiteral("--solid")) {
+            error = number(0, 20, [&](int v) { options.design.Solid = v; });
+        } else if (option == QStringLiteral("--dpi")) {
+            error = number(24, 960, [&](int v) { options.dpi = v; });
+        } else if (option == QStringLiteral("--canvas")) {
+            static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+            const QRegularExpressionMatch match = pattern.match(value);
+            const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+            const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+            if (width < 1 || height < 1 || width > 16384 || height > 16384)
+                error = OptionError{option + tr(": expects WxH, each from 1 to 16384 pixels")};
+            else
+                options.canvas = QSize(width, height);
+        } else if (option.startsWith(QStringLiteral("--color")) && option.size() == 8 &&
+                   option[7] >= QLatin1Char('1') && option[7] <= QLatin1Char('5')) {
+            const std::optional<Colour> colour = parseColour(value);
+            if (!colour)
+                error = OptionError{option + tr(": expects a colour as #RRGGBB")};
+            else
+                colours[static_cast<size_t>(option[7].unicode() - u'1')] = colour;
+        } else {
+            error = OptionError{tr("unknown option: ") + option};
+        }
+        if (error)
+            return error;
+    }
+
+    const QString listed = resolveFaceName(face, fontList);
+    if (listed.isEmpty())
+        return OptionError{tr("--font: no installed face for \"") + face + tr("\"")};
+    options.design.ImageSpec.FaceName = listed;
+
+    options.design.colours = applyPreset(options.type, applyPreset(1, ColourSet{}));
+    for (size_t slot = 0; slot < colours.size(); ++slot) {
+        if (colours[slot])
+            options.design.colours[slot] = *colours[slot];
+    }
+    if (!options.textGiven)
+        return OptionError{tr("--text: the text to draw is required")};
+    if (options.output.isEmpty())
+        return OptionError{tr("-o: the output file is required")};
+    return std::nullopt;
+}
+
+} // namespace glyfana

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/render/print_font.h"
+#include "core/render/ring_engine.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace glyfana {
+
+// Everything one run of glyfana-render is asked to do.
+struct RenderOptions
+{
+    ImageDesign design;
+    int type = 1;
+    QSize canvas{317, 109};
+    int dpi = 96;
+    QString output;
+    bool textGiven = false;
+    bool help = false;
+    RingEngine engine = RingEngine::Fast;
+};
+
+// A refused command line: the message names the option; exit status 2.
+struct OptionError
+{
+    QString message;
+};
+
+// Parses the arguments (without the program name). Face names resolve against fontList.
+std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
+                                              RenderOptions &options);
+
+QString renderUsage();
+
+} // namespace glyfana

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/render/colour.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace glyfana {
+
+constexpr int kDecorationTypeCount = 6;
+
+// The caption of a decoration type 0 to 5 ("立体縁取り" … "ノーマル").
+QString decorationTypeCaption(int type);
+
+// A type's colour preset: the slots it sets; an empty slot keeps its colour.
+using ColourPreset = std::array<std::optional<Colour>, 5>;
+const ColourPreset &colourPreset(int type);
+
+// The preset applied over the colours a design already has.
+ColourSet applyPreset(int type, ColourSet colours);
+
+// Which colour slots and width sliders a type shows, and the caption it gives the second slider.
+struct TypeControls
+{
+    bool slot3 = false;
+    bool slot4 = false;
+    bool slot5 = false;
+    bool bordering = false;
+    bool solid = false;
+    QString solidCaption; // empty: the caption is left as it is
+};
+TypeControls typeControls(int type);
+
+} // namespace glyfana

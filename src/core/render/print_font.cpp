@@ -1,0 +1,40 @@
+#include "core/render/print_font.h"
+
+#include "core/render/layers.h"
+#include "core/text/make_font.h"
+#include "core/text/rounding.h"
+#include "core/text/units.h"
+
+namespace glyfana {
+
+QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips)
+{
+    const double twips = twipsPerPixel();
+    const auto cx = wholeDivide(pictureOffsetTwips.x(), twips) + picture.width() / 2;
+    const auto cy = wholeDivide(pictureOffsetTwips.y(), twips) + picture.height() / 2;
+    return {static_cast<int>(cx), static_cast<int>(cy)};
+}
+
+QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
+                 RingEngine engine)
+{
+    QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    image.fill(toQColor(design.colours[0]));
+    if (image.isNull())
+        return image;
+
+    FontSpec spec = design.ImageSpec;
+    spec.Weight = 0;
+    spec.CharSet.reset();
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
+
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(spec.Size));
+    const std::vector<Layer> layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps,
+                                                       design.Solid, imageReferencePoint(picture, pictureOffsetTwips));
+    paintLayers(image, font, design.ImageText, layers, design.colours, engine);
+    return image;
+}
+
+} // namespace glyfana

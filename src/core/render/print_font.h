@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "core/render/ring_engine.h"
+#include "core/text/font_spec.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+namespace glyfana {
+
+// An image window's copy of the design, taken when the window is made.
+struct ImageDesign
+{
+    FontSpec ImageSpec;
+    QString ImageText;
+    int Bordering = 5;
+    int Solid = 5;
+    ColourSet colours{};
+};
+
+// Where an image window's picture box lies inside the window, in twips (just below its toolbar).
+constexpr QPoint kImagePictureOffsetTwips{0, 360};
+
+// The reference point of a picture box: its offset in the window (twips, in pixels by whole
+// division) plus half its inner size.
+QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
+// The finished picture of an image window: colour ① with the layers of the decoration type
+// (anything outside 0 to 5 leaves plain colour ①).
+QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture,
+                 QPoint pictureOffsetTwips = kImagePictureOffsetTwips, RingEngine engine = RingEngine::Fast);
+
+} // namespace glyfana

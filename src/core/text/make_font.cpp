@@ -1,0 +1,113 @@
+#include "core/text/make_font.h"
+
+#include "core/text/face_names.h"
+#include "core/text/mbcs.h"
+#include "core/text/rounding.h"
+#include "core/text/units.h"
+
+#include <QList>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <algorithm>
+
+namespace glyfana {
+
+namespace {
+
+// Copies the face name's bytes, shortened at a character boundary so that a zero byte always
+// stays at the end of the field.
+void copyFaceName(const QString &face, LOGFONT &logFont)
+{
+    QByteArray bytes;
+    for (const char32_t codePoint : face.toUcs4()) {
+        const char32_t units[1] = {codePoint};
+        const QByteArray one = toCodePage932(QString::fromUcs4(units, 1));
+        if (bytes.size() + one.size() > LF_FACESIZE - 1)
+            break;
+        bytes += one;
+    }
+    std::copy(bytes.cbegin(), bytes.cend(), logFont.lfFaceName.begin());
+}
+
+QFont fontFromRecord(const LOGFONT &logFont)
+{
+    QFont font;
+    const QString face = faceNameOf(logFont);
+    if (!face.isEmpty()) {
+        const QString listed = resolveFaceName(face, screenFontFamilies());
+        font.setFamilies({listed.isEmpty() ? face : listed});
+    }
+    if (logFont.lfHeight != 0)
+        font.setPixelSize(std::max(1, std::abs(logFont.lfHeight)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(logFont.lfWeight, 1, 1000)));
+    font.setItalic(logFont.lfItalic != 0);
+    font.setUnderline(logFont.lfUnderline != 0);
+    font.setStrikeOut(logFont.lfStrikeOut != 0);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+} // namespace
+
+int averageCharWidth(const QFont &font, QPaintDevice *device)
+{
+    if (device)
+        return QFontMetrics(font, device).averageCharWidth();
+    QImage logicalScreen(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(roundToWhole(logicalDpi() / 0.0254));
+    logicalScreen.setDotsPerMeterX(dotsPerMetre);
+    logicalScreen.setDotsPerMeterY(dotsPerMetre);
+    return QFontMetrics(font, &logicalScreen).averageCharWidth();
+}
+
+QString faceNameOf(const LOGFONT &logFont)
+{
+    const auto end = std::find(logFont.lfFaceName.cbegin(), logFont.lfFaceName.cend(), '\0');
+    QString face = fromCodePage932(QByteArray(logFont.lfFaceName.data(), end - logFont.lfFaceName.cbegin()));
+    if (face.startsWith(QLatin1Char('@')))
+        face.remove(0, 1);
+    return face;
+}
+
+TextFont MakeFont(const FontSpec &spec, LOGFONT &logFont, float &pixelsPerPoint,
+                  const AverageWidthMeasure &measure)
+{
+    if (pixelsPerPoint == 0.0f)
+        pixelsPerPoint = screenPixelsPerPoint();
+    const double height = static_cast<double>(spec.Size) * static_cast<double>(pixelsPerPoint);
+    logFont.lfHeight = static_cast<std::int32_t>(-roundToWhole(height));
+    logFont.lfItalic = spec.Italic ? 255 : 0;
+    logFont.lfStrikeOut = spec.StrikeOut ? 255 : 0;
+    logFont.lfUnderline = spec.Underline ? 255 : 0;
+    logFont.lfWeight = spec.Weight;
+    logFont.lfCharSet = spec.CharSet.value_or(1);
+    if (spec.Weight == 0)
+        logFont.lfWeight = spec.Bold ? 700 : 400;
+
+    QString face = spec.FaceName;
+    if (spec.UpToDown) {
+        face.prepend(QLatin1Char('@'));
+        logFont.lfEscapement = logFont.lfOrientation = 2700;
+    } else {
+        logFont.lfEscapement = logFont.lfOrientation =
+            static_cast<std::int32_t>(roundToWhole(static_cast<double>(spec.Escape) * 10.0));
+    }
+    copyFaceName(face, logFont);
+
+    TextFont made;
+    made.font = fontFromRecord(logFont);
+    if (spec.Aspect > 0) {
+        const int natural = measure ? measure(made.font) : averageCharWidth(made.font, spec.hDC);
+        logFont.lfWidth = static_cast<std::int32_t>(roundToWhole(spec.Aspect / 100.0 * natural));
+        if (natural > 0 && logFont.lfWidth > 0)
+            made.widthScale = static_cast<double>(logFont.lfWidth) / natural;
+    }
+    made.vertical = spec.UpToDown;
+    made.angle = spec.UpToDown ? 0.0 : logFont.lfEscapement / 10.0;
+    return made;
+}
+
+} // namespace glyfana

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/text/font_spec.h"
+#include "core/text/logfont.h"
+
+#include <QFont>
+
+#include <functional>
+
+namespace glyfana {
+
+// A font built from a finished LOGFONT: what text drawing needs beyond QFont itself.
+struct TextFont
+{
+    QFont font;
+    double widthScale = 1.0; // horizontal stretch of the glyphs, from lfWidth
+    double angle = 0.0;      // degrees counter-clockwise about the reference point
+    bool vertical = false;   // a column running top to bottom
+};
+
+// Measures the average character width in pixels of a font at its natural width.
+using AverageWidthMeasure = std::function<int(const QFont &font)>;
+
+// Fills the zeroed record from the spec and returns a font made from it. A pixelsPerPoint of 0
+// is replaced by the logical screen's value, which the caller's variable keeps. The average width
+// is measured (in spec.hDC, or at the logical dpi) only when spec.Aspect is above 0.
+TextFont MakeFont(const FontSpec &spec, LOGFONT &logFont, float &pixelsPerPoint,
+                  const AverageWidthMeasure &measure = {});
+
+// The average character width of a font as the device (null: the logical screen) reports it.
+int averageCharWidth(const QFont &font, QPaintDevice *device);
+
+// The face name of the record, without the "@" of vertical writing.
+QString faceNameOf(const LOGFONT &logFont);
+
+} // namespace glyfana

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace glyfana {
+
+// How a common dialog ended. A failure carries the dialog's error number and description.
+struct DialogOutcome
+{
+    enum class Status
+    {
+        Ok,
+        Cancelled,
+        Failed,
+    };
+    Status status = Status::Cancelled;
+    QString path;       // the chosen file, for file dialogs that end Ok
+    QColor colour;      // the confirmed colour, for the colour dialog
+    int errorNumber = 0;
+    QString description;
+
+    static constexpr int kCancelError = 32755;
+    static constexpr int kInvalidFileNameError = 20477;
+};
+
+// What a file dialog is asked to show, in the common dialog's own terms.
+struct FileDialogRequest
+{
+    QString fileName;   // initial name
+    QString filter;     // "description|pattern|description|pattern…"
+    QString defaultExt; // appended to a name typed without an extension
+    int flags = 4;
+};
+
+// The file and colour dialogs; windows get one in their constructor so tests can script it.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    virtual DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual DialogOutcome showColour(QWidget *parent) = 0;
+};
+
+// The common dialog's filter "desc|pat|desc|pat" as Qt's "desc (pat1 pat2);;…" list.
+QStringList qtFilters(const QString &filter);
+
+} // namespace glyfana
