@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace glyfana {
+
+// Bounds on a decoded picture, so that a few bytes claiming a huge size cannot exhaust memory.
+inline constexpr std::int64_t kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{128} * 1024 * 1024;
+
+// Whether a picture of this size fits the bounds at four bytes a pixel.
+constexpr bool pictureSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height * 4 <= kMaxPictureBytes;
+}
+
+// The messages a refused picture file gets.
+QString missingFileMessage();
+QString unreadableFileMessage();
+QString notAPictureMessage();
+QString pictureTooLargeMessage();
+
+} // namespace glyfana

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace glyfana {
+
+// A picture read from a file: the image, or a description of why there is none.
+struct PictureLoadResult
+{
+    // Format_ARGB32 at the picture's natural size; alpha 0 where the file gives no pixel
+    // (run-length skips, icon and cursor masks). Null when the file was refused.
+    QImage image;
+    // Empty on success; otherwise a sentence for the user, in Japanese.
+    QString error;
+
+    bool ok() const { return !image.isNull(); }
+};
+
+// Reads a bitmap (BMP, run-length RLE), icon or cursor file, deciding the kind by the bytes,
+// not the name. A picture that would decode to more than kMaxPictureBytes or more than
+// kMaxPictureSide pixels a side is refused before anything is allocated.
+PictureLoadResult loadPicture(const QString &path);
+
+// The same for bytes already in memory.
+PictureLoadResult loadPictureFromBytes(const QByteArray &bytes);
+
+} // namespace glyfana

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/render/colour.h"
+
+#include <QImage>
+
+namespace glyfana {
+
+// A loaded picture as an image window shows it: natural size, its transparent parts
+// showing the ground colour (colour ①). The result is opaque (Format_RGB32).
+QImage composeOnGround(const QImage &picture, Colour ground);
+
+} // namespace glyfana
