@@ -13,6 +13,16 @@ using namespace glyfana;
 
 namespace {
 
+// Errors go to stderr as one line each; the platform's note about a missing runtime folder (the
+// offscreen platform needs none) would only add noise there.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("QStandardPaths:")))
+        return;
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
 void printLine(FILE *stream, const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stream);
@@ -26,6 +36,7 @@ int main(int argc, char **argv)
     // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
     installFaceSubstitutions();
 
@@ -44,12 +55,12 @@ int main(int argc, char **argv)
     }
 
     setLogicalDpi(options.dpi);
-    const QImage picture = PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips,
-                                     options.engine);
+    const QImage picture =
+        PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips, options.engine);
     const WriteResult written = saveBmp(picture, options.output);
     if (!written.ok) {
-        printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output + QStringLiteral(": ") +
-                              written.error);
+        printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output +
+                              QStringLiteral(": ") + written.error);
         return 1;
     }
     return 0;

@@ -1,0 +1,139 @@
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace glyfana::testing;
+
+namespace {
+
+struct RefusalCase
+{
+    const char *name;
+    std::vector<const char *> arguments; // besides -o
+    const char *namedOption;
+};
+
+class RefusedArguments : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+} // namespace
+
+TEST_P(RefusedArguments, exitTwo_oneLineNamingTheOption_noFileWritten)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("out.bmp"));
+    QStringList arguments;
+    for (const char *argument : GetParam().arguments)
+        arguments << QString::fromUtf8(argument);
+    const RunResult run = runRenderer(arguments + QStringList{QStringLiteral("-o"), output});
+    EXPECT_EQ(run.exitCode, 2);
+    const QString message = QString::fromUtf8(run.standardError).trimmed();
+    EXPECT_FALSE(message.contains(QLatin1Char('\n'))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(GetParam().namedOption))) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedArguments,
+    ::testing::Values(RefusalCase{"noText", {}, "--text"},
+                      RefusalCase{"sizeBelowRange", {"--text", "A", "--size", "9"}, "--size"},
+                      RefusalCase{"sizeAboveRange", {"--text", "A", "--size", "101"}, "--size"},
+                      RefusalCase{"sizeNotANumber", {"--text", "A", "--size", "5O"}, "--size"},
+                      RefusalCase{"widthAboveRange", {"--text", "A", "--width", "301"}, "--width"},
+                      RefusalCase{"angleAboveRange", {"--text", "A", "--angle", "361"}, "--angle"},
+                      RefusalCase{"typeSix", {"--text", "A", "--type", "6"}, "--type"},
+                      RefusalCase{"borderingZero", {"--text", "A", "--bordering", "0"}, "--bordering"},
+                      RefusalCase{"solidAboveRange", {"--text", "A", "--solid", "21"}, "--solid"},
+                      RefusalCase{"colourName", {"--text", "A", "--color2", "red"}, "--color2"},
+                      RefusalCase{"canvasZero", {"--text", "A", "--canvas", "0x10"}, "--canvas"},
+                      RefusalCase{"canvasMalformed", {"--text", "A", "--canvas", "300"}, "--canvas"},
+                      RefusalCase{"unknownFace", {"--text", "A", "--font", "No Such Face 123"}, "--font"},
+                      RefusalCase{"unknownOption", {"--text", "A", "--sparkle"}, "--sparkle"},
+                      RefusalCase{"missingValue", {"--text", "A", "--size"}, "--size"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RenderCommand, missingOutput_isRefused)
+{
+    const RunResult run = runRenderer({QStringLiteral("--text"), QStringLiteral("A")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(QStringLiteral("-o")));
+}
+
+TEST(RenderCommand, refusedRun_leavesAnExistingFileAsItWas)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("keep.bmp"));
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old contents");
+    file.close();
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("--type"),
+                     QStringLiteral("9"), QStringLiteral("-o"), output});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old contents"));
+}
+
+TEST(RenderCommand, unwritableOutput_exitOneAndNoFile)
+{
+    QTemporaryDir folder;
+    const QString notAFolder = folder.filePath(QStringLiteral("file"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString output = notAFolder + QStringLiteral("/out.bmp");
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), output});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(QStringLiteral("-o")));
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST(RenderCommand, defaults_writeThe317By109PictureInTheThreeOutlinePreset)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("default.bmp"));
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QString::fromUtf16(u"文字列"), QStringLiteral("-o"), output});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.isEmpty()) << run.standardError.toStdString();
+    const QImage picture(output);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(317, 109));
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0x8282FFu) << "colour 1 of the three-outline preset";
+    EXPECT_EQ(picture.pixel(158, 60) & 0xFFFFFF, 0xFF0000u) << "the face is red in that preset";
+}
+
+TEST(RenderCommand, colourOptions_overrideThePresetSlots)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("colours.bmp"));
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("I"), QStringLiteral("--type"),
+                     QStringLiteral("5"), QStringLiteral("--size"), QStringLiteral("100"),
+                     QStringLiteral("--color1"), QStringLiteral("#102030"), QStringLiteral("--color2"),
+                     QStringLiteral("#A0B0C0"), QStringLiteral("-o"), output});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QImage picture(output);
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(picture.pixel(158, 60) & 0xFFFFFF, 0xA0B0C0u);
+}
+
+TEST(RenderCommand, help_documentsEveryOption)
+{
+    const RunResult run = runRenderer({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QString help = QString::fromUtf8(run.standardOutput);
+    for (const char *option : {"--text", "-o", "--font", "--size", "--width", "--angle", "--bold", "--italic",
+                               "--underline", "--strikeout", "--vertical", "--type", "--bordering", "--solid",
+                               "--color1", "--canvas", "--dpi", "--reference"})
+        EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
+}
