@@ -1,0 +1,176 @@
+#include "ui/image/image_commands.h"
+
+#include "core/picture/bmp_writer.h"
+#include "core/picture/picture_loader.h"
+#include "ui/image/image_file_dialog.h"
+#include "ui/image/image_frm.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace glyfana {
+
+namespace {
+
+QString openTitle()
+{
+    return QString::fromUtf16(u"イメージを開く");
+}
+
+bool cancelled(const DialogOutcome &outcome)
+{
+    return outcome.status == DialogOutcome::Status::Cancelled ||
+           (outcome.status == DialogOutcome::Status::Failed &&
+            outcome.errorNumber == DialogOutcome::kCancelError);
+}
+
+// A picture file read for showing, or null after the user has been told why it cannot be.
+std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
+{
+    const PictureLoadResult loaded = loadPicture(path);
+    if (loaded.ok())
+        return loaded.image;
+    platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
+                           openTitle(), MessageBoxes::Icon::Exclamation);
+    return std::nullopt;
+}
+
+// A text is blank for the create command when nothing but U+0020 blanks surround nothing.
+bool blankText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString numberedCaption(int loadedWindowCount)
+{
+    return QString::fromUtf16(u"イメージ - ") + QString::number(loadedWindowCount - 1);
+}
+
+QString fileCaption(const QString &path)
+{
+    return QString::fromUtf16(u"イメージ\u3000- ") + path;
+}
+
+std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform)
+{
+    const DialogOutcome outcome = platform.dialogs.showOpen(&window, imageFileRequest(QString()));
+    if (cancelled(outcome))
+        return std::nullopt;
+    if (outcome.status == DialogOutcome::Status::Failed) {
+        platform.messages.show(&window, outcome.description, openTitle(), MessageBoxes::Icon::Exclamation);
+        return std::nullopt;
+    }
+    const std::optional<QImage> picture = readPictureFile(&window, platform, outcome.path);
+    if (!picture)
+        return std::nullopt;
+    window.showLoadedPicture(*picture);
+    return outcome.path;
+}
+
+void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings)
+{
+    FileDialogRequest request = imageFileRequest(proposedSaveName(window.design().ImageText));
+    DialogOutcome outcome = platform.dialogs.showSave(&window, request);
+    if (outcome.status == DialogOutcome::Status::Failed &&
+        outcome.errorNumber == DialogOutcome::kInvalidFileNameError) {
+        request.fileName = QString::fromUtf16(u"無題");
+        outcome = platform.dialogs.showSave(&window, request);
+    }
+    if (cancelled(outcome))
+        return;
+    if (outcome.status == DialogOutcome::Status::Failed) {
+        platform.messages.show(&window, outcome.description,
+                               QString::fromUtf16(u"イメージ保存(Error:") +
+                                   QString::number(outcome.errorNumber) + QLatin1Char(')'),
+                               MessageBoxes::Icon::Exclamation);
+        return;
+    }
+
+    const QString path = withBmpExtension(outcome.path);
+    const QImage shown = window.picture();
+    // The scratch picture already has this size while the window is active; setting it again
+    // keeps the file at the picture's size whatever happened in between.
+    settings.setScratchPictureSize(shown.size());
+    QImage &scratch = settings.scratchPicture();
+    if (!scratch.isNull() && !shown.isNull()) {
+        QPainter painter(&scratch);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), shown);
+    }
+    const WriteResult written = saveBmp(scratch, path);
+    if (!written.ok)
+        platform.messages.show(&window,
+                               QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+                                   QString::fromUtf16(u"イメージを保存できませんでした。") +
+                                   QLatin1Char('\n') + written.error,
+                               QString::fromUtf16(u"イメージ保存"), MessageBoxes::Icon::Exclamation);
+}
+
+ImageCommands::ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows,
+                             QLineEdit &text1)
+    : platform(platform), settings(settings), windows(windows), text1(text1)
+{
+}
+
+ImageFrm *ImageCommands::newImageWindow(const QString &caption)
+{
+    auto *window = new ImageFrm(platform, settings, windows);
+    window->setWindowTitle(caption);
+    windows.addChildWindow(window);
+    return window;
+}
+
+ImageFrm *ImageCommands::createImageWindow()
+{
+    if (blankText(text1.text())) {
+        platform.messages.show(text1.window(),
+                               QString::fromUtf16(u"「文字列」欄に作成したい文字を指定してください。"),
+                               QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
+        text1.setText(QString::fromUtf16(u"文字を指定してください"));
+        text1.setSelection(0, static_cast<int>(text1.text().size()));
+        text1.setFocus();
+        return nullptr;
+    }
+    return newImageWindow(numberedCaption(windows.loadedWindowCount()));
+}
+
+ImageFrm *ImageCommands::sharedWindowWithNumberedCaption()
+{
+    const QString caption = numberedCaption(windows.loadedWindowCount());
+    if (shared)
+        shared->setWindowTitle(caption);
+    else
+        shared = newImageWindow(caption);
+    return shared;
+}
+
+void ImageCommands::openIntoSharedWindow()
+{
+    // The window opens before the dialog shows, and stays open whatever the dialog ends with.
+    QPointer<ImageFrm> window = sharedWindowWithNumberedCaption();
+    const std::optional<QString> path = openPictureIntoWindow(*window, platform);
+    if (path && window)
+        window->setWindowTitle(fileCaption(*path));
+}
+
+bool ImageCommands::showPictureInSharedWindow(const QString &path)
+{
+    const std::optional<QImage> picture =
+        readPictureFile(shared ? shared.data() : text1.window(), platform, path);
+    if (!picture)
+        return false;
+    if (!shared)
+        shared = newImageWindow(QString::fromUtf16(u"イメージ"));
+    shared->showLoadedPicture(*picture);
+    shared->setWindowTitle(fileCaption(path));
+    return true;
+}
+
+} // namespace glyfana

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/platform/platform.h"
+#include "ui/settings/settings_access.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace glyfana {
+
+class ImageFrm;
+
+// "イメージ - n" for a window made while that many windows are loaded, the new one not counted.
+QString numberedCaption(int loadedWindowCount);
+
+// "イメージ　- path", the caption of a window showing a loaded file.
+QString fileCaption(const QString &path);
+
+// The open command of an image window: asks for a picture file and shows it there, leaving the
+// caption alone. Returns the path when a picture was loaded; anything else changes nothing.
+std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform);
+
+// The save command of an image window: asks for a name and writes what the window shows as a BMP
+// file, through the settings window's scratch picture.
+void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings);
+
+// The settings window's image commands: making image windows and opening pictures into the shared
+// image window, which exists at most once and is made again after the user closes it.
+class ImageCommands
+{
+public:
+    // text1 is the settings window's text box, Text1(0), which the create command checks and,
+    // when the text is blank, steers the user back to.
+    ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows, QLineEdit &text1);
+
+    // The create command. Returns the new window, or null when the text was refused.
+    ImageFrm *createImageWindow();
+
+    // The settings window's "イメージファイルを開く(&I)".
+    void openIntoSharedWindow();
+
+    // Shows a picture file in the shared image window after a dialog of the caller's own. Returns
+    // false, after telling the user, when the file cannot be read; nothing is made or changed then.
+    bool showPictureInSharedWindow(const QString &path);
+
+    // The shared image window while it is open, otherwise null.
+    ImageFrm *sharedWindow() const { return shared.data(); }
+
+private:
+    ImageFrm *newImageWindow(const QString &caption);
+    ImageFrm *sharedWindowWithNumberedCaption();
+
+    Platform &platform;
+    SettingsAccess &settings;
+    AppWindows &windows;
+    QLineEdit &text1;
+    QPointer<ImageFrm> shared;
+};
+
+} // namespace glyfana

@@ -1,0 +1,48 @@
+#include "ui/image/image_file_dialog.h"
+
+#include <QFileInfo>
+
+namespace glyfana {
+
+namespace {
+
+// The longest file name most Linux file systems hold, in bytes.
+constexpr qsizetype kMaxFileNameBytes = 255;
+
+} // namespace
+
+QString imageFileFilter()
+{
+    return QString::fromUtf16(
+        u"ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|カーソル ファイル(*.cur)|*.cur|"
+        u"run-length エンコード ファイル(*.rle)|*.rle|メタファイル(*.wmf)|*.wmf|"
+        u"拡張メタファイル(*.emf)|*.emf");
+}
+
+FileDialogRequest imageFileRequest(const QString &fileName)
+{
+    FileDialogRequest request;
+    request.fileName = fileName;
+    request.filter = imageFileFilter();
+    request.defaultExt = QStringLiteral("bmp");
+    request.flags = 4;
+    return request;
+}
+
+QString proposedSaveName(const QString &imageText)
+{
+    const bool plainName = !imageText.contains(QLatin1Char('/')) && !imageText.contains(QChar(u'\0')) &&
+                           imageText != QStringLiteral(".") && imageText != QStringLiteral("..") &&
+                           !imageText.trimmed().isEmpty() &&
+                           (imageText + QStringLiteral(".bmp")).toUtf8().size() <= kMaxFileNameBytes;
+    return plainName ? imageText : QString::fromUtf16(u"無題");
+}
+
+QString withBmpExtension(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + QStringLiteral(".bmp");
+}
+
+} // namespace glyfana

@@ -1,0 +1,206 @@
+#include "ui/image/image_frm.h"
+
+#include "core/picture/picture_view.h"
+#include "core/text/rounding.h"
+#include "core/text/units.h"
+#include "ui/app/icons.h"
+#include "ui/image/image_commands.h"
+#include "ui/image/picture_box.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace glyfana {
+
+namespace {
+
+// The layout in twips: the picture box sits just below the toolbar and keeps these margins to the
+// window's inner edges when the window is resized.
+constexpr int kPictureLeftTwips = 0;
+constexpr int kPictureTopTwips = 360;
+constexpr int kPictureWidthMarginTwips = 60;
+constexpr int kPictureHeightMarginTwips = 370;
+constexpr int kDesignPictureWidthTwips = 4815;
+constexpr int kDesignPictureHeightTwips = 1695;
+
+int pixelsToTwips(int pixels)
+{
+    return static_cast<int>(roundToWhole(pixels * twipsPerPixel()));
+}
+
+// A window too small for the margins gets an empty picture box, never a negative one.
+int pictureExtent(int innerPixels, int marginTwips)
+{
+    return twipsToPixels(std::max(0, pixelsToTwips(innerPixels) - marginTwips));
+}
+
+} // namespace
+
+ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &windows, QWidget *parent)
+    : QWidget(parent), platform(platform), settings(settings), windows(windows),
+      designCopy(settings.imageDesign())
+{
+    // Drawing happens into an off-screen picture at the logical screen's resolution, so the
+    // average width is measured there too.
+    designCopy.ImageSpec.hDC = nullptr;
+    designCopy.ImageSpec.Weight = 0;
+    designCopy.ImageSpec.CharSet.reset();
+
+    setWindowTitle(QString::fromUtf16(u"イメージ"));
+    setWindowIcon(imageWindowIcon());
+    setMinimumSize(0, 0);
+    buildToolbar();
+    pictureBox = new PictureBox([this] { return picture(); }, this);
+    pictureBox->setObjectName(QStringLiteral("Picture1"));
+    buildMenus();
+    resize(sizeHint());
+    layoutChildren();
+}
+
+QSize ImageFrm::sizeHint() const
+{
+    return {twipsToPixels(kDesignPictureWidthTwips + kPictureWidthMarginTwips),
+            twipsToPixels(kDesignPictureHeightTwips + kPictureHeightMarginTwips)};
+}
+
+void ImageFrm::buildToolbar()
+{
+    toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    const auto addButton = [this](const char *objectName, const QIcon &icon, const QString &tooltip,
+                                  int button) {
+        QAction *action = toolbar->addAction(icon, tooltip);
+        action->setObjectName(QLatin1String(objectName));
+        action->setToolTip(tooltip);
+        connect(action, &QAction::triggered, this, [this, button] { toolbarButtonClicked(button); });
+        return action;
+    };
+    addButton("Toolbar1_Button1", openFolderIcon(), QString::fromUtf16(u"イメージファイルを開く"), 1);
+    addButton("Toolbar1_Button2", floppyIcon(), QString::fromUtf16(u"イメージを保存"), 2);
+}
+
+QAction *ImageFrm::addMenuAction(QMenu *menu, const char *objectName, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+void ImageFrm::buildMenus()
+{
+    auto *fileMenu = new QMenu(QString::fromUtf16(u"ファイル(&F)"), this);
+    fileMenu->setObjectName(QStringLiteral("MNU_F"));
+    connect(addMenuAction(fileMenu, "MNU_F_O", QString::fromUtf16(u"イメージファイルを開く(&O)")),
+            &QAction::triggered, this, &ImageFrm::openPictureFile);
+    connect(addMenuAction(fileMenu, "MNU_F_S", QString::fromUtf16(u"イメージをファイルへ保存(&S)")),
+            &QAction::triggered, this, &ImageFrm::savePictureFile);
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP"));
+    connect(addMenuAction(fileMenu, "MNU_F_C", QString::fromUtf16(u"イメージを閉じる(&C)")),
+            &QAction::triggered, this, &ImageFrm::closeWindow);
+
+    auto *helpMenu = new QMenu(QString::fromUtf16(u"ヘルプ(&H)"), this);
+    helpMenu->setObjectName(QStringLiteral("MNU_H"));
+    connect(addMenuAction(helpMenu, "MNU_H_A", QString::fromUtf16(u"バージョン情報(&A)...")),
+            &QAction::triggered, this, &ImageFrm::showAboutBox);
+
+    windowMenus = {fileMenu, helpMenu};
+}
+
+QSize ImageFrm::pictureSize() const
+{
+    return pictureBox->innerSize();
+}
+
+QImage ImageFrm::picture() const
+{
+    if (!loadedPicture)
+        return PrintFont(designCopy, settings.decorationType(), pictureSize(), kImagePictureOffsetTwips,
+                         RingEngine::Fast);
+    QImage shown(pictureSize(), QImage::Format_RGB32);
+    if (shown.isNull())
+        return shown;
+    shown.fill(toQColor(designCopy.colours[0]));
+    QPainter painter(&shown);
+    painter.drawImage(QPoint(0, 0), *loadedPicture);
+    return shown;
+}
+
+void ImageFrm::showLoadedPicture(const QImage &loaded)
+{
+    // The ground is this window's own colour ①, which never changes, so it is laid in once.
+    loadedPicture = composeOnGround(loaded, designCopy.colours[0]);
+    pictureBox->update();
+}
+
+void ImageFrm::openPictureFile()
+{
+    openPictureIntoWindow(*this, platform);
+}
+
+void ImageFrm::savePictureFile()
+{
+    saveWindowPicture(*this, platform, settings);
+}
+
+void ImageFrm::closeWindow()
+{
+    // Inside the frame the sub-window around this widget is what the user sees and closes.
+    if (auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        subWindow->close();
+    else
+        close();
+}
+
+void ImageFrm::showAboutBox()
+{
+    windows.showAbout();
+}
+
+void ImageFrm::toolbarButtonClicked(int button)
+{
+    if (button == 1)
+        openPictureFile();
+    else if (button == 2)
+        savePictureFile();
+}
+
+bool ImageFrm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(event);
+}
+
+void ImageFrm::activated()
+{
+    settings.setScratchPictureSize(pictureSize());
+}
+
+void ImageFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+    settings.setScratchPictureSize(pictureSize());
+}
+
+void ImageFrm::layoutChildren()
+{
+    const int top = twipsToPixels(kPictureTopTwips);
+    toolbar->setGeometry(0, 0, width(), top);
+    pictureBox->setGeometry(twipsToPixels(kPictureLeftTwips), top,
+                            pictureExtent(width(), kPictureWidthMarginTwips),
+                            pictureExtent(height(), kPictureHeightMarginTwips));
+}
+
+} // namespace glyfana

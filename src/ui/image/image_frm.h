@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/render/print_font.h"
+#include "ui/platform/platform.h"
+#include "ui/settings/settings_access.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace glyfana {
+
+class PictureBox;
+
+// A child window of the frame holding one finished picture: the design as it was when the window
+// was made, painted afresh at every paint in the decoration type the settings window shows then.
+class ImageFrm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &windows, QWidget *parent = nullptr);
+
+    // The design copy taken when the window was made.
+    const ImageDesign &design() const { return designCopy; }
+
+    // The menus the frame shows while this window is active.
+    const QList<QMenu *> &menus() const { return windowMenus; }
+
+    // The inner size of the picture box in pixels.
+    QSize pictureSize() const;
+
+    // What the picture box shows now: the loaded picture on colour ①, or else the lettering.
+    QImage picture() const;
+
+    // Shows a picture read from a file in place of the lettering.
+    void showLoadedPicture(const QImage &loaded);
+    bool hasLoadedPicture() const { return loadedPicture.has_value(); }
+
+    // The window's own commands (menus and toolbar).
+    void openPictureFile();
+    void savePictureFile();
+    void closeWindow();
+    void showAboutBox();
+    // Toolbar button 1 opens a picture file, button 2 saves; other buttons do nothing.
+    void toolbarButtonClicked(int button);
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildMenus();
+    void layoutChildren();
+    QAction *addMenuAction(QMenu *menu, const char *objectName, const QString &caption);
+    void activated();
+
+    Platform &platform;
+    SettingsAccess &settings;
+    AppWindows &windows;
+    ImageDesign designCopy;
+    std::optional<QImage> loadedPicture;
+    QToolBar *toolbar = nullptr;
+    PictureBox *pictureBox = nullptr;
+    QList<QMenu *> windowMenus;
+};
+
+} // namespace glyfana
