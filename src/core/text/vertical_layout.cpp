@@ -1,68 +1,200 @@
 #include "core/text/vertical_layout.h"
 
 #include "core/text/mbcs.h"
+#include "core/text/vertical_forms.h"
 
-#include <QList>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace glyfana {
 
 namespace {
 
+// Offsets inside the column are kept to whole 64ths of a pixel, which stay exact when the painter
+// is moved by whole pixels, so every stamp of a ring rasterises alike.
+qreal toSixtyFourths(qreal value)
+{
+    return std::round(value * 64.0) / 64.0;
+}
+
+// The wide East Asian blocks: characters code page 932 cannot hold (JIS X 0213 kanji, the wave
+// dash U+301C, Hangul, emoji) still stand upright, as they would in a Japanese column.
+bool isWideEastAsian(char32_t codePoint)
+{
+    static constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+        {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF01, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1B000, 0x1B2FF},
+        {0x1F004, 0x1F004}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+    };
+    return std::any_of(std::begin(kWideRanges), std::end(kWideRanges), [codePoint](const auto &range) {
+        return codePoint >= range.first && codePoint <= range.second;
+    });
+}
+
+bool standsUpright(char32_t codePoint)
+{
+    if (isDoubleByte(codePoint))
+        return true;
+    const char32_t units[1] = {codePoint};
+    const bool inCodePage =
+        codePoint == U'?' || toCodePage932(QString::fromUcs4(units, 1)) != QByteArrayLiteral("?");
+    return !inCodePage && isWideEastAsian(codePoint);
+}
+
 struct ColumnCell
 {
-    QString text;
+    QList<QGlyphRun> runs; // pen at x 0, baseline at y 0, in the glyphs' own frame
+    qreal advance = 0.0;   // the glyphs' own horizontal advance, before the width scale
     bool upright = true;
-    qreal advance = 0.0; // extent along the column
 };
 
-std::vector<ColumnCell> layoutColumn(const QFontMetricsF &metrics, const QString &text, qreal widthScale)
+struct ColumnLayout
 {
+    qreal em = 0.0;
+    qreal emBoxCentre = 0.0; // above the baseline, in pixels
+    qreal lineWidth = 0.0;
     std::vector<ColumnCell> cells;
-    for (const char32_t codePoint : text.toUcs4()) {
-        const char32_t units[1] = {codePoint};
-        ColumnCell cell;
-        cell.text = QString::fromUcs4(units, 1);
-        cell.upright = isDoubleByte(codePoint);
-        // Upright characters advance one em down the column; turned ones by their width.
-        cell.advance = cell.upright ? metrics.height() : metrics.horizontalAdvance(cell.text) * widthScale;
-        cells.push_back(cell);
+};
+
+ColumnCell layOutCell(const QString &cluster, const QFont &font, const QPaintDevice *device)
+{
+    ColumnCell cell;
+    const QList<uint> codePoints = cluster.toUcs4();
+    cell.upright = !codePoints.isEmpty() && standsUpright(codePoints.first());
+
+    QTextLayout layout(cluster, font, device);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1.0e6);
+    layout.endLayout();
+    cell.advance = line.horizontalAdvance();
+    const QPointF toBaseline(0.0, -line.ascent());
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position += toBaseline;
+        run.setPositions(positions);
+        cell.runs << run;
     }
-    return cells;
+
+    if (cell.upright && codePoints.size() == 1 && cell.runs.size() == 1 &&
+        cell.runs.first().glyphIndexes().size() == 1) {
+        QGlyphRun &run = cell.runs.first();
+        const quint32 vertical = verticalFormGlyph(run.rawFont(), codePoints.first());
+        if (vertical != 0) {
+            run.setGlyphIndexes({vertical});
+            cell.advance = run.rawFont().advancesForGlyphIndexes({vertical}).value(0).x();
+        }
+    }
+    return cell;
+}
+
+ColumnLayout layOutColumn(const QFont &font, const QString &text, const QPaintDevice *device)
+{
+    ColumnLayout column;
+    const qreal dotsPerInch = device ? device->logicalDpiY() : 96.0;
+    column.em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
+    column.emBoxCentre = toSixtyFourths(emBoxCentre(QRawFont::fromFont(font)) * column.em);
+    column.lineWidth = QFontMetricsF(font, device).lineWidth();
+
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (clusters.toNextBoundary() > 0) {
+        const qsizetype end = clusters.position();
+        column.cells.push_back(layOutCell(text.mid(start, end - start), font, device));
+        start = end;
+    }
+    return column;
+}
+
+// A redraw stamps the same column hundreds of times; laying it out once spares the shaping.
+std::shared_ptr<const ColumnLayout> cachedColumn(const QFont &font, const QString &text,
+                                                 const QPaintDevice *device)
+{
+    constexpr std::size_t kMaxColumns = 16;
+    static std::mutex guard;
+    static std::map<QString, std::shared_ptr<const ColumnLayout>> columns;
+    const QString key = font.key() + QLatin1Char('\n') + QString::number(device ? device->logicalDpiY() : 0) +
+                        QLatin1Char('\n') + text;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto found = columns.find(key);
+    if (found != columns.end())
+        return found->second;
+    if (columns.size() >= kMaxColumns)
+        columns.clear();
+    auto column = std::make_shared<const ColumnLayout>(layOutColumn(font, text, device));
+    columns.emplace(key, column);
+    return column;
+}
+
+void drawRuns(QPainter &painter, const QList<QGlyphRun> &runs)
+{
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(QPointF(0.0, 0.0), run);
 }
 
 } // namespace
 
 void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text)
 {
-    const QFontMetricsF metrics(font.font, painter.device());
-    const std::vector<ColumnCell> cells = layoutColumn(metrics, text, font.widthScale);
+    QFont glyphFont = font.font;
+    // Lines run along the column, not under each character.
+    glyphFont.setUnderline(false);
+    glyphFont.setStrikeOut(false);
+    const std::shared_ptr<const ColumnLayout> column = cachedColumn(glyphFont, text, painter.device());
+    const qreal scale = font.widthScale;
+
+    std::vector<qreal> advances;
     qreal length = 0.0;
-    for (const ColumnCell &cell : cells)
-        length += cell.advance;
-    // Glyph boxes are centred on the column's centre line: half the ascent-to-descent span.
-    const qreal baselineOffset = (metrics.ascent() - metrics.descent()) / 2.0;
-    qreal top = -length / 2.0;
-    for (const ColumnCell &cell : cells) {
+    qreal halfAcross = 0.0;
+    for (const ColumnCell &cell : column->cells) {
+        advances.push_back(cell.upright ? toSixtyFourths(column->em) : toSixtyFourths(cell.advance * scale));
+        length += advances.back();
+        halfAcross = std::max(halfAcross, column->em * (cell.upright ? scale : 1.0) / 2.0);
+    }
+
+    const qreal columnTop = toSixtyFourths(-length / 2.0);
+    qreal top = columnTop;
+    for (std::size_t index = 0; index < column->cells.size(); ++index) {
+        const ColumnCell &cell = column->cells[index];
         painter.save();
         if (cell.upright) {
-            const qreal width = metrics.horizontalAdvance(cell.text) * font.widthScale;
-            const qreal emTop = top + (cell.advance - metrics.height()) / 2.0;
-            painter.translate(-width / 2.0, emTop + metrics.ascent());
-            painter.scale(font.widthScale, 1.0);
-            painter.drawText(QPointF(0.0, 0.0), cell.text);
+            // The em box is centred on the column; the glyph on its advance.
+            painter.translate(toSixtyFourths(-cell.advance * scale / 2.0),
+                              top + toSixtyFourths(column->em / 2.0) + column->emBoxCentre);
         } else {
-            painter.translate(-baselineOffset, top);
+            // Turned a quarter turn clockwise, the top of the letters facing right.
+            painter.translate(-column->emBoxCentre, top);
             painter.rotate(90.0);
-            painter.scale(font.widthScale, 1.0);
-            painter.drawText(QPointF(0.0, 0.0), cell.text);
         }
+        painter.scale(scale, 1.0);
+        drawRuns(painter, cell.runs);
         painter.restore();
-        top += cell.advance;
+        top += advances[index];
     }
+
+    const qreal thickness = toSixtyFourths(std::max<qreal>(1.0, column->lineWidth));
+    const QBrush ink = painter.pen().brush();
+    // Vertical Japanese sets the underline beside the column, on the right.
+    if (font.font.underline())
+        painter.fillRect(QRectF(toSixtyFourths(halfAcross), columnTop, thickness, length), ink);
+    if (font.font.strikeOut())
+        painter.fillRect(QRectF(toSixtyFourths(-thickness / 2.0), columnTop, thickness, length), ink);
 }
 
 } // namespace glyfana
