@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace glyfana {
+
+// The outcome of changing or writing a profile file: ok, or a description for the user.
+struct ProfileResult
+{
+    bool ok = false;
+    QString error;
+};
+
+// A profile (INI) file held as its lines, edited the way the Windows profile functions edit one:
+// a changed key keeps its place, a new key follows the last key of its section, a new section
+// goes at the end, and every other byte of the file stays as it was. Section and key names match
+// without regard to case.
+class ProfileFile
+{
+public:
+    enum class Encoding
+    {
+        CodePage932,
+        Utf8,
+        Utf8WithBom,
+    };
+
+    enum class State
+    {
+        Loaded,
+        Missing,    // no file at the path: reads like an empty file, writing creates it
+        Unreadable, // a folder, a file that cannot be opened or is too large: never written over
+    };
+
+    struct Loaded;
+
+    // Files larger than this are no settings files; reading one whole would only cost memory.
+    static constexpr qsizetype kMaximumBytes = 16 * 1024 * 1024;
+    // The longest value a read gives, in bytes of the file's encoding.
+    static constexpr qsizetype kMaximumValueBytes = 1023;
+
+    // An empty file: code page 932, CRLF line ends.
+    ProfileFile() = default;
+
+    // The file's text is UTF-8 when it starts with a byte-order mark or is valid UTF-8 with any
+    // byte above ASCII, otherwise code page 932.
+    static ProfileFile fromBytes(const QByteArray &bytes);
+    static Loaded load(const QString &path);
+
+    // The value with the blanks around it removed, cut to kMaximumValueBytes and at a NUL;
+    // "" for a missing section or key.
+    QString value(QStringView section, QStringView key) const;
+    bool contains(QStringView section, QStringView key) const;
+
+    // Sets a key. When the file is in code page 932 and the text cannot be written in it, the
+    // whole file turns into UTF-8 (without a byte-order mark) first.
+    ProfileResult setValue(QStringView section, QStringView key, QStringView value);
+
+    QByteArray bytes() const;
+    // Writes beside the target under a temporary name and renames, so a failure leaves the old
+    // file as it was.
+    ProfileResult save(const QString &path) const;
+
+    Encoding encoding() const { return m_encoding; }
+    QByteArray lineEnd() const { return m_lineEnd; }
+
+private:
+    enum class Kind
+    {
+        Other,
+        Section,
+        Key,
+    };
+
+    struct Line
+    {
+        QByteArray text; // without its line end
+        QByteArray end;  // "\r\n", "\n", "\r", or empty for a last line without one
+        Kind kind = Kind::Other;
+        QString name;            // the section's or key's name
+        qsizetype equalsAt = -1; // where the "=" of a key line is, in bytes
+    };
+
+    struct Place
+    {
+        qsizetype section = -1; // line of the section header, -1 when the section is missing
+        qsizetype key = -1;     // line of the key, -1 when the key is missing
+        qsizetype lastKey = -1; // last key line of the section, or its header without keys
+    };
+
+    void classify(Line &line) const;
+    Place find(QStringView section, QStringView key) const;
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(QStringView text) const;
+    void convertToUtf8();
+    void endLastLine();
+
+    QList<Line> m_lines;
+    Encoding m_encoding = Encoding::CodePage932;
+    QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
+};
+
+struct ProfileFile::Loaded
+{
+    State state = State::Missing;
+    QString error; // why an unreadable file could not be read
+    ProfileFile file;
+};
+
+} // namespace glyfana

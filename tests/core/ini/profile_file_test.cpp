@@ -1,0 +1,314 @@
+#include "core/ini/profile_file.h"
+
+#include "core/text/mbcs.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QByteArray>
+#include <QString>
+
+namespace glyfana {
+namespace {
+
+QString text(const char16_t *literal)
+{
+    return QString::fromUtf16(literal);
+}
+
+// "ＭＳ Ｐゴシック" in code page 932, as a Japanese Windows writes it.
+const QByteArray kPGothic932 =
+    QByteArrayLiteral("\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");
+// "ゾ" in code page 932: its second byte is "]".
+const QByteArray kZo932 = QByteArrayLiteral("\x83\x5D");
+
+struct EditRow
+{
+    const char *name;
+    const char *before;
+    const char16_t *section;
+    const char16_t *key;
+    const char16_t *value;
+    const char *after;
+};
+
+void PrintTo(const EditRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileEditTest : public ::testing::TestWithParam<EditRow>
+{
+};
+
+TEST_P(ProfileEditTest, setValue_changesOnlyWhatTheProfileFunctionsChange)
+{
+    const EditRow &row = GetParam();
+    ProfileFile file = ProfileFile::fromBytes(QByteArray(row.before));
+    ASSERT_TRUE(file.setValue(text(row.section), text(row.key), text(row.value)).ok);
+    EXPECT_EQ(file.bytes(), QByteArray(row.after));
+    EXPECT_EQ(file.value(text(row.section), text(row.key)), text(row.value).trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileEditTest,
+    ::testing::Values(
+        EditRow{"replaceInPlace", "[Font]\r\nFontSize=50\r\nFontName=A\r\n", u"Font", u"FontSize", u"60",
+                "[Font]\r\nFontSize=60\r\nFontName=A\r\n"},
+        EditRow{"replaceKeepsNameAsWritten", "[font]\r\n  fontsize = 50  \r\n", u"Font", u"FontSize", u"60",
+                "[font]\r\n  fontsize =60\r\n"},
+        EditRow{"replaceUpperCaseNames", "[FONT]\r\nFONTSIZE=1\r\n", u"Font", u"FontSize", u"2",
+                "[FONT]\r\nFONTSIZE=2\r\n"},
+        EditRow{"newKeyAfterLastKeyLine", "[Font]\r\nA=1\r\n\r\n; note\r\n[Width]\r\nB=2\r\n", u"Font", u"C",
+                u"3", "[Font]\r\nA=1\r\nC=3\r\n\r\n; note\r\n[Width]\r\nB=2\r\n"},
+        EditRow{"newKeyInSectionWithoutKeys", "[Font]\r\n\r\n[Width]\r\n", u"Font", u"A", u"1",
+                "[Font]\r\nA=1\r\n\r\n[Width]\r\n"},
+        EditRow{"newKeyAfterUnendedLastLine", "[Font]\r\nA=1", u"Font", u"B", u"2",
+                "[Font]\r\nA=1\r\nB=2\r\n"},
+        EditRow{"newSectionAtEndWithoutBlankLine", "[Font]\r\nA=1\r\n", u"View", u"Type", u" 1",
+                "[Font]\r\nA=1\r\n[View]\r\nType= 1\r\n"},
+        EditRow{"newSectionAfterUnendedLastLine", "; only a comment", u"View", u"Type", u"2",
+                "; only a comment\r\n[View]\r\nType=2\r\n"},
+        EditRow{"emptyFileGetsCrLf", "", u"Font", u"A", u"1", "[Font]\r\nA=1\r\n"},
+        EditRow{"commentedKeyIsNoKey",
+                "; top\r\n[Other]\r\nx = y \r\n[Font]\r\n;FontSize=1\r\nFontSize=50\r\n", u"Font",
+                u"FontSize", u"60", "; top\r\n[Other]\r\nx = y \r\n[Font]\r\n;FontSize=1\r\nFontSize=60\r\n"},
+        EditRow{"sameKeyInOtherSectionUntouched", "[Width]\r\nSolid=1\r\n[Font]\r\nX=1\r\n", u"Font",
+                u"Solid", u"2", "[Width]\r\nSolid=1\r\n[Font]\r\nX=1\r\nSolid=2\r\n"},
+        EditRow{"firstOfDuplicateKeys", "[Font]\r\nA=1\r\nA=2\r\n", u"Font", u"A", u"3",
+                "[Font]\r\nA=3\r\nA=2\r\n"},
+        EditRow{"firstOfDuplicateSections", "[Font]\r\nA=1\r\n[Font]\r\nB=2\r\n", u"Font", u"B", u"3",
+                "[Font]\r\nA=1\r\nB=3\r\n[Font]\r\nB=2\r\n"},
+        EditRow{"keysBeforeFirstSectionBelongToNone", "A=1\r\n[Font]\r\n", u"Font", u"A", u"2",
+                "A=1\r\n[Font]\r\nA=2\r\n"},
+        EditRow{"lineFeedOnlyFileKeepsLineFeeds", "[Font]\nA=1\n", u"Font", u"B", u"2", "[Font]\nA=1\nB=2\n"},
+        EditRow{"lineFeedOnlyNewSection", "[Font]\nA=1", u"View", u"Type", u"2",
+                "[Font]\nA=1\n[View]\nType=2\n"},
+        EditRow{"mixedLineEndsKeptPerLine", "[Font]\r\nA=1\nB=2\r\n", u"Font", u"A", u"5",
+                "[Font]\r\nA=5\nB=2\r\n"},
+        EditRow{"headerWithTrailingComment", "[Font] ; the face\r\nA=1\r\n", u"Font", u"A", u"2",
+                "[Font] ; the face\r\nA=2\r\n"},
+        EditRow{"namesGivenWithBlanks", "[Font]\r\nA=1\r\n", u" Font ", u" A ", u"2", "[Font]\r\nA=2\r\n"}),
+    [](const ::testing::TestParamInfo<EditRow> &info) { return std::string(info.param.name); });
+
+struct ReadRow
+{
+    const char *name;
+    const char *content;
+    const char16_t *section;
+    const char16_t *key;
+    const char16_t *expected;
+};
+
+void PrintTo(const ReadRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileReadTest : public ::testing::TestWithParam<ReadRow>
+{
+};
+
+TEST_P(ProfileReadTest, value_readsAsTheProfileFunctionsRead)
+{
+    const ReadRow &row = GetParam();
+    const ProfileFile file = ProfileFile::fromBytes(QByteArray(row.content));
+    EXPECT_EQ(file.value(text(row.section), text(row.key)), text(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileReadTest,
+    ::testing::Values(ReadRow{"exact", "[Font]\r\nFontSize=50\r\n", u"Font", u"FontSize", u"50"},
+                      ReadRow{"lowerCaseNames", "[font]\r\nfontsize=60\r\n", u"Font", u"FontSize", u"60"},
+                      ReadRow{"blanksAroundValue", "[View]\r\nType=  3 \t\r\n", u"View", u"Type", u"3"},
+                      ReadRow{"blanksAroundNames", " [ View ] \r\n  Type =3\r\n", u"View", u"Type", u"3"},
+                      ReadRow{"lineFeedOnly", "[View]\nType=3\n", u"View", u"Type", u"3"},
+                      ReadRow{"carriageReturnOnly", "[View]\rType=3\r", u"View", u"Type", u"3"},
+                      ReadRow{"equalsInValue", "[A]\r\nk=x=y\r\n", u"A", u"k", u"x=y"},
+                      ReadRow{"missingSection", "[Font]\r\nA=1\r\n", u"View", u"A", u""},
+                      ReadRow{"missingKey", "[Font]\r\nA=1\r\n", u"Font", u"B", u""},
+                      ReadRow{"keyOfLaterSection", "[Font]\r\n[View]\r\nA=1\r\n", u"Font", u"A", u""},
+                      ReadRow{"commentIsNoKey", "[Font]\r\n;A=1\r\n", u"Font", u";A", u""},
+                      ReadRow{"lineWithoutEquals", "[Font]\r\nA\r\n", u"Font", u"A", u""},
+                      ReadRow{"emptyValue", "[Font]\r\nA=\r\n", u"Font", u"A", u""},
+                      ReadRow{"firstOfDuplicates", "[Font]\r\nA=1\r\nA=2\r\n", u"Font", u"A", u"1"},
+                      ReadRow{"ideographicSpaceIsText", "[Font]\r\nA=\xE3\x80\x80X\xE3\x80\x80\r\n", u"Font",
+                              u"A", u"　X　"},
+                      ReadRow{"unclosedHeaderIsNoSection", "[Font\r\nA=1\r\n", u"Font", u"A", u""}),
+    [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
+
+TEST(ProfileFileTest, value_stopsAtNul)
+{
+    const ProfileFile file = ProfileFile::fromBytes(QByteArray("[A]\r\nk=ab\0cd\r\n", 14));
+    EXPECT_EQ(file.value(u"A", u"k"), QStringLiteral("ab"));
+}
+
+struct CutRow
+{
+    const char *name;
+    QByteArray head; // the file up to the value
+    QByteArray value;
+    qsizetype expectedBytes;
+};
+
+void PrintTo(const CutRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileCutTest : public ::testing::TestWithParam<CutRow>
+{
+};
+
+TEST_P(ProfileCutTest, value_longerThan1023Bytes_isCutBetweenCharacters)
+{
+    const CutRow &row = GetParam();
+    const ProfileFile file = ProfileFile::fromBytes(row.head + row.value + "\r\n");
+    const QByteArray kept = row.value.first(row.expectedBytes);
+    EXPECT_EQ(file.value(u"A", u"k"), file.encoding() == ProfileFile::Encoding::CodePage932
+                                          ? fromCodePage932(kept)
+                                          : QString::fromUtf8(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileCutTest,
+    ::testing::Values(
+        CutRow{"ascii", "[A]\r\nk=", QByteArray(2000, 'a'), 1023},
+        // 1 + 511 double-byte characters fill 1023 bytes exactly.
+        CutRow{"codePage932Fits", "[A]\r\nk=", "a" + QByteArrayLiteral("\x82\xA0").repeated(600), 1023},
+        // 2 + 510 double-byte characters: the next one would split at byte 1023.
+        CutRow{"codePage932NoSplit", "[A]\r\nk=", "aa" + QByteArrayLiteral("\x82\xA0").repeated(600), 1022},
+        // 1 + 340 three-byte characters; the next one would end at byte 1024.
+        CutRow{"utf8NoSplit", "[A]\r\nk=", "a" + QByteArrayLiteral("\xE3\x81\x82").repeated(400), 1021}),
+    [](const ::testing::TestParamInfo<CutRow> &info) { return std::string(info.param.name); });
+
+// The bytes of a settings file as the Windows profile functions write it on a Japanese system.
+QByteArray windowsFile()
+{
+    return "[Font]\r\nFontName=" + kPGothic932 + "\r\nFontSize=50\r\n[View]\r\nType= 3\r\n[" + kZo932 +
+           "]\r\nk=1\r\n";
+}
+
+TEST(ProfileEncodingTest, codePage932File_readsJapaneseNamesAndValues)
+{
+    const ProfileFile file = ProfileFile::fromBytes(windowsFile());
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
+    EXPECT_EQ(file.lineEnd(), QByteArrayLiteral("\r\n"));
+    EXPECT_EQ(file.value(u"Font", u"FontName"), text(u"ＭＳ Ｐゴシック"));
+    EXPECT_EQ(file.value(u"View", u"Type"), QStringLiteral("3"));
+    EXPECT_EQ(file.value(u"ゾ", u"k"), QStringLiteral("1"));
+}
+
+TEST(ProfileEncodingTest, codePage932File_valueThatFits_staysCodePage932ByteForByte)
+{
+    ProfileFile file = ProfileFile::fromBytes(windowsFile());
+    ASSERT_TRUE(file.setValue(u"Font", u"FontName", u"ＭＳ ゴシック").ok);
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
+    QByteArray expected = windowsFile();
+    expected.replace(kPGothic932, QByteArrayLiteral("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"));
+    EXPECT_EQ(file.bytes(), expected);
+}
+
+TEST(ProfileEncodingTest, codePage932File_valueThatDoesNotFit_rewritesWholeFileAsUtf8)
+{
+    ProfileFile file = ProfileFile::fromBytes(windowsFile());
+    ASSERT_TRUE(file.setValue(u"Font", u"FontName", u"나눔고딕").ok);
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::Utf8);
+    const QByteArray expected =
+        QStringLiteral("[Font]\r\nFontName=나눔고딕\r\nFontSize=50\r\n[View]\r\nType= 3\r\n[ゾ]\r\nk=1\r\n")
+            .toUtf8();
+    EXPECT_EQ(file.bytes(), expected);
+    EXPECT_EQ(ProfileFile::fromBytes(file.bytes()).value(u"Font", u"FontName"), text(u"나눔고딕"));
+}
+
+TEST(ProfileEncodingTest, asciiFile_japaneseValue_isWrittenInCodePage932)
+{
+    ProfileFile file = ProfileFile::fromBytes("[Font]\r\nFontSize=50\r\n");
+    ASSERT_TRUE(file.setValue(u"Font", u"FontName", u"ＭＳ Ｐゴシック").ok);
+    EXPECT_EQ(file.bytes(), "[Font]\r\nFontSize=50\r\nFontName=" + kPGothic932 + "\r\n");
+}
+
+TEST(ProfileEncodingTest, newFile_isCodePage932WhenValuesFitAndUtf8Otherwise)
+{
+    ProfileFile fits;
+    ASSERT_TRUE(fits.setValue(u"Font", u"FontName", u"ＭＳ Ｐゴシック").ok);
+    EXPECT_EQ(fits.bytes(), "[Font]\r\nFontName=" + kPGothic932 + "\r\n");
+
+    ProfileFile doesNotFit;
+    ASSERT_TRUE(doesNotFit.setValue(u"Font", u"FontName", u"나눔고딕").ok);
+    EXPECT_EQ(doesNotFit.bytes(), QStringLiteral("[Font]\r\nFontName=나눔고딕\r\n").toUtf8());
+}
+
+TEST(ProfileEncodingTest, utf8WithByteOrderMark_isReadAndKeepsItsMark)
+{
+    const QByteArray before =
+        "\xEF\xBB\xBF" + QStringLiteral("[Font]\r\nFontName=ＭＳ Ｐゴシック\r\n").toUtf8();
+    ProfileFile file = ProfileFile::fromBytes(before);
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::Utf8WithBom);
+    EXPECT_EQ(file.value(u"Font", u"FontName"), text(u"ＭＳ Ｐゴシック"));
+    ASSERT_TRUE(file.setValue(u"Font", u"FontSize", u"60").ok);
+    EXPECT_EQ(file.bytes(), before + "FontSize=60\r\n");
+}
+
+TEST(ProfileEncodingTest, utf8WithoutByteOrderMark_staysUtf8)
+{
+    const QByteArray before = QStringLiteral("[Font]\nFontName=ＭＳ Ｐゴシック\n").toUtf8();
+    ProfileFile file = ProfileFile::fromBytes(before);
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::Utf8);
+    EXPECT_EQ(file.value(u"Font", u"FontName"), text(u"ＭＳ Ｐゴシック"));
+    ASSERT_TRUE(file.setValue(u"Font", u"FontName", u"ＭＳ ゴシック").ok);
+    EXPECT_EQ(file.bytes(), QStringLiteral("[Font]\nFontName=ＭＳ ゴシック\n").toUtf8());
+}
+
+TEST(ProfileEncodingTest, invalidUtf8_isReadAsCodePage932)
+{
+    // "ア" in code page 932 (0x83 0x41) is no UTF-8 sequence.
+    const ProfileFile file = ProfileFile::fromBytes("[A]\r\nk=\x83\x41\r\n");
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
+    EXPECT_EQ(file.value(u"A", u"k"), text(u"ア"));
+}
+
+struct RefusedRow
+{
+    const char *name;
+    const char16_t *section;
+    const char16_t *key;
+    const char16_t *value;
+};
+
+void PrintTo(const RefusedRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileRefusedTest : public ::testing::TestWithParam<RefusedRow>
+{
+};
+
+TEST_P(ProfileRefusedTest, setValue_textThatWouldBreakTheFile_isRefusedUnchanged)
+{
+    const RefusedRow &row = GetParam();
+    const QByteArray before = "[Font]\r\nA=1\r\n";
+    ProfileFile file = ProfileFile::fromBytes(before);
+    const ProfileResult result = file.setValue(text(row.section), text(row.key), text(row.value));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(file.bytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileRefusedTest,
+                         ::testing::Values(RefusedRow{"emptySection", u"", u"A", u"1"},
+                                           RefusedRow{"bracketInSection", u"a]b", u"A", u"1"},
+                                           RefusedRow{"emptyKey", u"Font", u" ", u"1"},
+                                           RefusedRow{"equalsInKey", u"Font", u"a=b", u"1"},
+                                           RefusedRow{"commentKey", u"Font", u";a", u"1"},
+                                           RefusedRow{"headerKey", u"Font", u"[a]", u"1"},
+                                           RefusedRow{"lineBreakInValue", u"Font", u"A", u"1\r\nB=2"},
+                                           RefusedRow{"lineFeedInSection", u"Fo\nnt", u"A", u"1"}),
+                         [](const ::testing::TestParamInfo<RefusedRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace glyfana

@@ -1,0 +1,383 @@
+#include "core/ini/settings_file.h"
+
+#include "core/ini/file_size_limit.h"
+#include "core/render/presets.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace glyfana {
+namespace {
+
+QString text(const char16_t *literal)
+{
+    return QString::fromUtf16(literal);
+}
+
+// A font list as a machine without the Windows faces offers it.
+const QStringList kFontList{QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic"),
+                            QStringLiteral("IPAGothic"), QStringLiteral("Liberation Serif")};
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The design after opening a file with the given bytes over the default design.
+    SettingsDesign opened(const QByteArray &bytes, const SettingsDesign &start)
+    {
+        const QString file = path(QStringLiteral("opened.ini"));
+        write(file, bytes);
+        const SettingsRead read = readSettingsValues(file);
+        EXPECT_FALSE(read.refused()) << read.description.toStdString();
+        return applySettings(read.values, start, kFontList);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsFileTest, defaultDesign_savedIntoNewFile_givesTheSeventeenLinesByteForByte)
+{
+    const QString file = path(QStringLiteral("default.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    EXPECT_EQ(contents(file), QByteArrayLiteral("[Font]\r\n"
+                                                "FontName=IPAPGothic\r\n"
+                                                "FontSize=50\r\n"
+                                                "FontAspect=100\r\n"
+                                                "FontEscape=0\r\n"
+                                                "FontBold=0\r\n"
+                                                "FontItalic=0\r\n"
+                                                "FontUnderline=0\r\n"
+                                                "FontStrikeOut=0\r\n"
+                                                "FontUpToDown=0\r\n"
+                                                "[Width]\r\n"
+                                                "Bordering=5\r\n"
+                                                "Solid=5\r\n"
+                                                "[View]\r\n"
+                                                "Type= 1\r\n"
+                                                "[Color]\r\n"
+                                                "Color0=16745090\r\n"
+                                                "Color1=16777215\r\n"
+                                                "Color2=16711680\r\n"
+                                                "Color3=16777215\r\n"
+                                                "Color4=255\r\n"));
+}
+
+TEST_F(SettingsFileTest, windowsFaceInTheList_isSavedInCodePage932)
+{
+    const QString face = text(u"ＭＳ Ｐゴシック");
+    const QString file = path(QStringLiteral("windows.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign({face}))).ok);
+    EXPECT_TRUE(contents(file).startsWith(QByteArrayLiteral(
+        "[Font]\r\nFontName=\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n")));
+}
+
+class SettingsRoundTripTest : public SettingsFileTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SettingsRoundTripTest, saveThenOpen_givesBackEverySetting)
+{
+    SettingsDesign saved;
+    saved.FaceName = QStringLiteral("Liberation Serif");
+    saved.Size = 73;
+    saved.Aspect = 250;
+    saved.Escape = 315;
+    saved.Bold = true;
+    saved.Italic = false;
+    saved.Underline = true;
+    saved.StrikeOut = true;
+    saved.UpToDown = true;
+    saved.Bordering = 9;
+    saved.Solid = 17;
+    saved.Type = GetParam();
+    // None of these is in any preset.
+    saved.colours = {rgbColour(1, 2, 3), rgbColour(10, 20, 30), rgbColour(200, 100, 50), rgbColour(7, 7, 7),
+                     rgbColour(0, 255, 1)};
+    const QString file = path(QStringLiteral("round.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(saved)).ok);
+
+    const SettingsRead read = readSettingsValues(file);
+    ASSERT_FALSE(read.refused());
+    EXPECT_EQ(applySettings(read.values, defaultSettingsDesign(kFontList), kFontList), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, SettingsRoundTripTest, ::testing::Range(0, kDecorationTypeCount),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "type" + std::to_string(info.param);
+                         });
+
+struct OpenRow
+{
+    const char *name;
+    const char *content;
+    std::function<void(SettingsDesign &)> change; // what opening does to the default design
+};
+
+void PrintTo(const OpenRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SettingsOpenTest : public SettingsFileTest, public ::testing::WithParamInterface<OpenRow>
+{
+};
+
+TEST_P(SettingsOpenTest, open_takesWhatTheControlsTakeAndKeepsTheRest)
+{
+    const OpenRow &row = GetParam();
+    const SettingsDesign start = defaultSettingsDesign(kFontList);
+    SettingsDesign expected = start;
+    row.change(expected);
+    EXPECT_EQ(opened(QByteArray(row.content), start), expected);
+}
+
+const ColourSet kDefaultColours = applyPreset(1, ColourSet{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsOpenTest,
+    ::testing::Values(
+        OpenRow{"halfDownToEven", "[Font]\r\nFontSize=50.5\r\n[View]\r\nType=1\r\n", [](SettingsDesign &) {}},
+        OpenRow{"halfUpToEven", "[Font]\r\nFontSize=51.5\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.Size = 52; }},
+        OpenRow{"belowSliderKeepsSize", "[Font]\r\nFontSize=5\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &) {}},
+        OpenRow{"notANumberKeepsSize", "[Font]\r\nFontSize=50x\r\nFontAspect=120\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.Aspect = 120; }},
+        OpenRow{"emptyKeepsSize", "[Font]\r\nFontSize=\r\n[View]\r\nType=1\r\n", [](SettingsDesign &) {}},
+        OpenRow{"lowerCaseNames", "[font]\r\nfontsize=60\r\n[view]\r\ntype=1\r\n",
+                [](SettingsDesign &d) { d.Size = 60; }},
+        OpenRow{"slidersAtTheirEnds",
+                "[Font]\r\nFontSize=100\r\nFontAspect=10\r\nFontEscape=360\r\n[Width]\r\nBordering="
+                "1\r\nSolid=0\r\n"
+                "[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) {
+                    d.Size = 100;
+                    d.Aspect = 10;
+                    d.Escape = 360;
+                    d.Bordering = 1;
+                    d.Solid = 0;
+                }},
+        OpenRow{"slidersBeyondTheirEnds",
+                "[Font]\r\nFontSize=101\r\nFontAspect=301\r\nFontEscape=-1\r\n[Width]\r\nBordering=11\r\n"
+                "Solid=21\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &) {}},
+        OpenRow{"checkStates",
+                "[Font]\r\nFontBold=1\r\nFontItalic=2\r\nFontUnderline=32768\r\nFontStrikeOut= 1 \r\n"
+                "FontUpToDown=0.6\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) {
+                    d.Bold = true;
+                    d.StrikeOut = true;
+                    d.UpToDown = true;
+                }},
+        OpenRow{"unknownFaceKeepsFace",
+                "[Font]\r\nFontName=No Such Face\r\nFontSize=40\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.Size = 40; }},
+        OpenRow{"windowsFaceSelectsStandIn", "[Font]\r\nFontName=MS Gothic\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
+        OpenRow{"missingTypeSelectsTypeZero", "[Font]\r\nFontSize=40\r\n",
+                [](SettingsDesign &d) {
+                    d.Size = 40;
+                    d.Type = 0;
+                    d.colours = applyPreset(0, kDefaultColours);
+                }},
+        OpenRow{"unreadableTypeSelectsTypeZero", "[View]\r\nType=three\r\n",
+                [](SettingsDesign &d) {
+                    d.Type = 0;
+                    d.colours = applyPreset(0, kDefaultColours);
+                }},
+        OpenRow{"typeOutsideRangeKeepsTypeAndColours", "[View]\r\nType=9\r\n", [](SettingsDesign &) {}},
+        OpenRow{"negativeTypeKeepsType", "[View]\r\nType=-2\r\n", [](SettingsDesign &) {}},
+        OpenRow{"newTypeAppliesPresetThenStoredColours",
+                "[View]\r\nType= 2\r\n[Color]\r\nColor0=1\r\nColor2=2\r\n",
+                [](SettingsDesign &d) {
+                    d.Type = 2;
+                    d.colours = applyPreset(2, kDefaultColours);
+                    d.colours[0] = 1;
+                    d.colours[2] = 2;
+                }},
+        OpenRow{"sameTypeKeepsColoursNotStored", "[View]\r\nType=1\r\n[Color]\r\nColor4=5\r\n",
+                [](SettingsDesign &d) { d.colours[4] = 5; }},
+        OpenRow{"coloursOutsideTheThreeBytesAreNotTaken",
+                "[View]\r\nType=1\r\n[Color]\r\nColor0=-1\r\nColor1=16777216\r\nColor2=16777215\r\n",
+                [](SettingsDesign &d) { d.colours[2] = 16777215; }}),
+    [](const ::testing::TestParamInfo<OpenRow> &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
+{
+    const QStringList fontList{QStringLiteral("IPAGothic"), text(u"ＭＳ Ｐゴシック")};
+    SettingsDesign start = defaultSettingsDesign(fontList);
+    start.FaceName = QStringLiteral("IPAGothic");
+    const QByteArray windows =
+        "[Font]\r\nFontName=\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n"
+        "FontSize=60\r\nFontAspect=100\r\nFontEscape=0\r\nFontBold=1\r\nFontItalic=0\r\n"
+        "FontUnderline=0\r\nFontStrikeOut=0\r\nFontUpToDown=0\r\n[Width]\r\nBordering=3\r\n"
+        "Solid=5\r\n[View]\r\nType= 3\r\n[Color]\r\nColor0=16745090\r\nColor1=16777215\r\n"
+        "Color2=327935\r\nColor3=16777215\r\nColor4=255\r\n";
+    SettingsDesign expected = start;
+    expected.FaceName = text(u"ＭＳ Ｐゴシック");
+    expected.Size = 60;
+    expected.Bold = true;
+    expected.Bordering = 3;
+    expected.Type = 3;
+    expected.colours = {16745090, 16777215, 327935, 16777215, 255};
+    const QString file = path(QStringLiteral("windows.ini"));
+    write(file, windows);
+    const SettingsRead read = readSettingsValues(file);
+    ASSERT_FALSE(read.refused());
+    EXPECT_EQ(applySettings(read.values, start, fontList), expected);
+
+    // Saving the same design back over it leaves the file as Windows wrote it.
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(expected)).ok);
+    EXPECT_EQ(contents(file), windows);
+}
+
+TEST_F(SettingsFileTest, sizeBoxHoldingNoNumber_isSavedUnchangedAndSkippedOnOpening)
+{
+    SettingsDesign design = defaultSettingsDesign(kFontList);
+    design.Size = 30;
+    SettingsControls controls = SettingsControls::of(design);
+    controls.FontSize = QStringLiteral("3o");
+    const QString file = path(QStringLiteral("typed.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(controls)).ok);
+    EXPECT_TRUE(contents(file).contains("\r\nFontSize=3o\r\n"));
+
+    const SettingsDesign start = defaultSettingsDesign(kFontList);
+    const SettingsRead read = readSettingsValues(file);
+    ASSERT_FALSE(read.refused());
+    EXPECT_EQ(applySettings(read.values, start, kFontList).Size, start.Size);
+}
+
+TEST_F(SettingsFileTest, saveIntoForeignFile_keepsItsOtherSectionsAndComments)
+{
+    const QString file = path(QStringLiteral("shared.ini"));
+    write(
+        file,
+        "; shared with another program\r\n[Other]\r\nKey = kept \r\n\r\n[Font]\r\nFontSize=10\r\nOwn=1\r\n");
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    EXPECT_TRUE(
+        contents(file).startsWith("; shared with another program\r\n[Other]\r\nKey = kept \r\n\r\n[Font]\r\n"
+                                  "FontSize=50\r\nOwn=1\r\nFontName=IPAPGothic\r\nFontAspect=100\r\n"));
+}
+
+struct RefusedFileRow
+{
+    const char *name;
+    SettingsFileState state;
+    std::function<QString(const QString &folder)> make; // makes the file, returns its path
+};
+
+void PrintTo(const RefusedFileRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SettingsRefusedTest : public SettingsFileTest, public ::testing::WithParamInterface<RefusedFileRow>
+{
+};
+
+TEST_P(SettingsRefusedTest, read_fileThatIsNoSettingsFile_isRefusedWithADescription)
+{
+    const RefusedFileRow &row = GetParam();
+    const SettingsRead read = readSettingsValues(row.make(m_dir.path()));
+    EXPECT_TRUE(read.refused());
+    EXPECT_EQ(read.state, row.state);
+    EXPECT_FALSE(read.description.isEmpty());
+}
+
+QString writtenFile(const QString &folder, const QByteArray &bytes)
+{
+    const QString path = folder + QStringLiteral("/file.ini");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsRefusedTest,
+    ::testing::Values(
+        RefusedFileRow{"missing", SettingsFileState::Missing,
+                       [](const QString &folder) { return folder + QStringLiteral("/none.ini"); }},
+        RefusedFileRow{"folder", SettingsFileState::Unreadable,
+                       [](const QString &folder) {
+                           QDir(folder).mkdir(QStringLiteral("folder.ini"));
+                           return folder + QStringLiteral("/folder.ini");
+                       }},
+        RefusedFileRow{"emptyFile", SettingsFileState::NoSettings,
+                       [](const QString &folder) { return writtenFile(folder, {}); }},
+        RefusedFileRow{
+            "foreignKeysOnly", SettingsFileState::NoSettings,
+            [](const QString &folder) { return writtenFile(folder, "[Other]\r\nFontSize=50\r\n"); }},
+        RefusedFileRow{"keyInWrongSection", SettingsFileState::NoSettings,
+                       [](const QString &folder) { return writtenFile(folder, "[Font]\r\nType=1\r\n"); }},
+        RefusedFileRow{"binary", SettingsFileState::NoSettings,
+                       [](const QString &folder) {
+                           return writtenFile(folder, QByteArray("\x89PNG\r\n\x1A\n\0\0", 10));
+                       }}),
+    [](const ::testing::TestParamInfo<RefusedFileRow> &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, read_fileWithOneEmptyKey_isASettingsFile)
+{
+    const QString file = path(QStringLiteral("one.ini"));
+    write(file, "[Font]\r\nFontSize=\r\n");
+    EXPECT_EQ(readSettingsValues(file).state, SettingsFileState::Read);
+}
+
+TEST_F(SettingsFileTest, save_parentIsRegularFile_isReportedAndTheFileStaysAsItWas)
+{
+    const QString parent = path(QStringLiteral("old.ini"));
+    const QByteArray before = "[Font]\r\nFontSize=20\r\n";
+    write(parent, before);
+    const ProfileResult result = writeSettingsFile(parent + QStringLiteral("/new.ini"),
+                                                   settingsLines(defaultSettingsDesign(kFontList)));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(contents(parent), before);
+}
+
+TEST_F(SettingsFileTest, save_writeFailsPartway_oldFileStaysWhole)
+{
+    const QString file = path(QStringLiteral("old.ini"));
+    const QByteArray before = "[Font]\r\nFontSize=20\r\n[View]\r\nType= 4\r\n";
+    write(file, before);
+    ProfileResult result;
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        result = writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList)));
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(contents(file), before);
+}
+
+TEST_F(SettingsFileTest, save_folderAtThePath_isReportedAndLeftAlone)
+{
+    const QString folder = path(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(writeSettingsFile(folder, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+} // namespace
+} // namespace glyfana
