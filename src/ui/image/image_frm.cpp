@@ -177,9 +177,22 @@ void ImageFrm::toolbarButtonClicked(int button)
 
 bool ImageFrm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::ParentChange) {
+        // Inside the frame, activation is the sub-window's: the frame's own activation reaches
+        // every child window alike and says nothing about which one the user works in.
+        if (auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(subWindow, &QMdiSubWindow::windowStateChanged, this, &ImageFrm::subWindowStateChanged,
+                    Qt::UniqueConnection);
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
         activated();
+    }
     return QWidget::event(event);
+}
+
+void ImageFrm::subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)
+{
+    if (now.testFlag(Qt::WindowActive) && !before.testFlag(Qt::WindowActive))
+        activated();
 }
 
 void ImageFrm::activated()

@@ -62,6 +62,7 @@ private:
     void buildMenus();
     void layoutChildren();
     QAction *addMenuAction(QMenu *menu, const char *objectName, const QString &caption);
+    void subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
     void activated();
 
     Platform &platform;
