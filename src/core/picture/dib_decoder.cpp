@@ -111,6 +111,8 @@ std::array<quint32, 4> defaultMasks(int bits, Source source)
 {
     if (bits == 16)
         return {0x7C00, 0x03E0, 0x001F, 0};
+    if (bits != 32)
+        return {};
     // Icons carry alpha in the fourth byte; plain bitmaps leave it unused.
     return {0x00FF0000, 0x0000FF00, 0x000000FF, source == Source::Icon ? 0xFF000000u : 0u};
 }
