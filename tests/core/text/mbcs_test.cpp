@@ -1,0 +1,88 @@
+#include "core/text/mbcs.h"
+
+#include "core/text/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace glyfana {
+namespace {
+
+struct LengthCase
+{
+    const char *name;
+    const char16_t *text;
+    int bytes;
+};
+
+void PrintTo(const LengthCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LenMbcsTable : public ::testing::TestWithParam<LengthCase>
+{
+};
+
+TEST_P(LenMbcsTable, text_countsCodePage932Bytes)
+{
+    EXPECT_EQ(LenMbcs(QString::fromUtf16(GetParam().text)), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LenMbcsTable,
+                         ::testing::Values(LengthCase{"hiraganaAndLetter", u"あA", 3},
+                                           LengthCase{"kanji", u"色", 2}, LengthCase{"circledOne", u"①", 2},
+                                           LengthCase{"windowsFaceName", u"ＭＳ Ｐゴシック", 15},
+                                           LengthCase{"empty", u"", 0},
+                                           LengthCase{"halfWidthKatakana", u"ｱｲｳ", 3},
+                                           LengthCase{"fullWidthTilde", u"～", 2},
+                                           LengthCase{"emoji", u"😀", 1}, LengthCase{"hangul", u"한", 1},
+                                           LengthCase{"emojiBetweenKana", u"あ😀い", 5},
+                                           LengthCase{"kanjiOutsideCodePage", u"𠮷", 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct WidthCase
+{
+    const char *name;
+    char32_t codePoint;
+    bool doubleByte;
+};
+
+void PrintTo(const WidthCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DoubleByteTable : public ::testing::TestWithParam<WidthCase>
+{
+};
+
+TEST_P(DoubleByteTable, character_isDoubleByteOnlyInCodePage932Pairs)
+{
+    EXPECT_EQ(isDoubleByte(GetParam().codePoint), GetParam().doubleByte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, DoubleByteTable,
+    ::testing::Values(WidthCase{"hiragana", U'あ', true}, WidthCase{"letter", U'A', false},
+                      WidthCase{"halfWidthKatakana", U'ｱ', false}, WidthCase{"ideographicComma", U'、', true},
+                      WidthCase{"longVowelMark", U'ー', true}, WidthCase{"necCircledOne", U'①', true},
+                      WidthCase{"emoji", U'😀', false}, WidthCase{"questionMark", U'?', false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CodePage932, windowsFaceName_encodesFifteenBytes)
+{
+    const QByteArray bytes = toCodePage932(QString::fromUtf16(u"ＭＳ Ｐゴシック"));
+    EXPECT_EQ(bytes, QByteArray("\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"));
+    EXPECT_EQ(fromCodePage932(bytes), QString::fromUtf16(u"ＭＳ Ｐゴシック"));
+}
+
+TEST(CodePage932, characterOutsideCodePage_becomesOneQuestionMark)
+{
+    EXPECT_EQ(toCodePage932(QString::fromUtf16(u"あ😀A")), QByteArray("\x82\xA0?A"));
+}
+
+} // namespace
+} // namespace glyfana
