@@ -115,6 +115,9 @@ void ImageFrm::buildMenus()
             &QAction::triggered, this, &ImageFrm::showAboutBox);
 
     windowMenus = {fileMenu, helpMenu};
+    // The frame shows a child's menus from the child's own actions.
+    for (QMenu *menu : windowMenus)
+        addAction(menu->menuAction());
 }
 
 QSize ImageFrm::pictureSize() const

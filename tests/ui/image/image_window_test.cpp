@@ -181,6 +181,18 @@ TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorClose)
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP")->isSeparator());
 }
 
+TEST_F(ImageWindowTest, windowActions_carryTheMenusForTheFrame)
+{
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    QList<QMenu *> carried;
+    for (QAction *action : window->actions()) {
+        if (action->menu())
+            carried << action->menu();
+    }
+    EXPECT_EQ(carried, window->menus());
+}
+
 TEST_F(ImageWindowTest, toolbar_hasTwoIconButtonsWithTheirTooltipsAndCommands)
 {
     ImageFrm *window = createWith(QStringLiteral("ABC"));
