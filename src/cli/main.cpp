@@ -1,6 +1,8 @@
 #include "cli/render_options.h"
 
 #include "core/picture/bmp_writer.h"
+#include "core/picture/picture_loader.h"
+#include "core/picture/picture_view.h"
 #include "core/render/print_font.h"
 #include "core/text/face_names.h"
 #include "core/text/units.h"
@@ -55,8 +57,19 @@ int main(int argc, char **argv)
     }
 
     setLogicalDpi(options.dpi);
-    const QImage picture =
-        PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips, options.engine);
+    QImage picture;
+    if (!options.picture.isEmpty()) {
+        const PictureLoadResult loaded = loadPicture(options.picture);
+        if (!loaded.ok()) {
+            printLine(stderr, QStringLiteral("glyfana-render: --picture: cannot read ") + options.picture +
+                                  QStringLiteral(": ") + loaded.error);
+            return 1;
+        }
+        picture = composeOnGround(loaded.image, options.design.colours[0]);
+    } else {
+        picture =
+            PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips, options.engine);
+    }
     const WriteResult written = saveBmp(picture, options.output);
     if (!written.ok) {
         printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output +

@@ -41,9 +41,12 @@ std::optional<Colour> parseColour(const QString &text)
 QString renderUsage()
 {
     return tr("Usage: glyfana-render --text TEXT -o FILE [options]\n"
+              "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
               "Draws decorated lettering into a picture file (24-bit BMP).\n"
               "\n"
-              "  --text TEXT        the text to draw (required)\n"
+              "  --text TEXT        the text to draw (required unless --picture)\n"
+              "  --picture FILE     convert a picture file (bmp, rle, ico, cur) to BMP on colour 1,\n"
+              "                     at its natural size, as an image window shows it\n"
               "  -o FILE            the output picture; written as BMP\n"
               "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
               "  --size PT          character size in points, 10-100 (default 50)\n"
@@ -118,6 +121,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         if (option == QStringLiteral("--text")) {
             options.design.ImageText = value;
             options.textGiven = true;
+        } else if (option == QStringLiteral("--picture")) {
+            options.picture = value;
         } else if (option == QStringLiteral("-o")) {
             options.output = value;
         } else if (option == QStringLiteral("--font")) {
@@ -169,7 +174,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         if (colours[slot])
             options.design.colours[slot] = *colours[slot];
     }
-    if (!options.textGiven)
+    if (!options.textGiven && options.picture.isEmpty())
         return OptionError{tr("--text: the text to draw is required")};
     if (options.output.isEmpty())
         return OptionError{tr("-o: the output file is required")};

@@ -19,6 +19,8 @@ struct RenderOptions
     QSize canvas{317, 109};
     int dpi = 96;
     QString output;
+    // A picture file to convert instead of drawing the text.
+    QString picture;
     bool textGiven = false;
     bool help = false;
     RingEngine engine = RingEngine::Fast;
