@@ -1,0 +1,107 @@
+#include "core/render/legend.h"
+
+#include "core/render/layers.h"
+#include "core/text/make_font.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+
+namespace glyfana {
+
+namespace {
+
+// The outlines of 1.8, 1.2 and 0.6 times a bordering of 7, each rounded.
+constexpr RingWidths kLegendWidths{13, 8, 4};
+constexpr int kLegendDepthSolid = 5;
+constexpr Colour kWhite = rgbColour(255, 255, 255);
+
+} // namespace
+
+QString legendSample()
+{
+    return QString::fromUtf16(u"色");
+}
+
+FontSpec legendFontSpec()
+{
+    FontSpec spec;
+    spec.FaceName = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    spec.Size = 20.0f;
+    spec.Weight = 0;
+    spec.Escape = 0.0f;
+    spec.Aspect = 100;
+    return spec;
+}
+
+const std::vector<LegendRow> &legendRows(int type)
+{
+    static const std::array<std::vector<LegendRow>, 6> rows{{
+        {{0, 10, {55, 5}, {65, 5}},
+         {1, 20, {50, 15}, {65, 15}},
+         {2, 30, {46, 25}, {65, 25}},
+         {3, 40, {44, 35}, {65, 35}},
+         {4, 50, {40, 40}, {65, 45}}},
+        {{0, 10, {55, 5}, {65, 5}},
+         {1, 20, {50, 15}, {65, 15}},
+         {2, 30, {45, 25}, {65, 25}},
+         {3, 40, {44, 35}, {65, 35}},
+         {4, 50, {38, 40}, {65, 45}}},
+        {{0, 10, {55, 5}, {65, 5}},
+         {1, 25, {45, 20}, {65, 20}},
+         {2, 40, {43, 35}, {65, 35}},
+         {3, 55, {35, 40}, {65, 50}}},
+        {{0, 20, {55, 15}, {65, 15}}, {1, 35, {41, 30}, {65, 30}}, {2, 50, {38, 41}, {65, 45}}},
+        {{0, 20, {55, 15}, {65, 15}}, {1, 35, {42, 30}, {65, 30}}, {2, 50, {38, 40}, {65, 45}}},
+        {{0, 20, {55, 15}, {65, 15}}, {1, 35, {38, 30}, {65, 30}}},
+    }};
+    static const std::vector<LegendRow> none;
+    if (type < 0 || type >= static_cast<int>(rows.size()))
+        return none;
+    return rows[static_cast<size_t>(type)];
+}
+
+QString slotNumber(int slot)
+{
+    return QChar(static_cast<char16_t>(u'①' + slot));
+}
+
+QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
+{
+    QImage picture(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(toQColor(inputs.colours[0]));
+    {
+        QPainter strip(&picture);
+        strip.fillRect(QRect(kLegendStripLeft, 0, size.width() - kLegendStripLeft, size.height()),
+                       toQColor(inputs.windowColour));
+    }
+
+    const FontSpec spec = legendFontSpec();
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
+    const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(spec.Size));
+    const std::vector<Layer> layers =
+        decorationLayers(inputs.decorationType, kLegendWidths, depth, inputs.solid, kLegendAnchor);
+    paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);
+
+    // The numbers are printed as plain screen text, crisp in their colour.
+    QFont numberFont = inputs.numberFont;
+    numberFont.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&picture);
+    painter.setFont(numberFont);
+    const int ascent = QFontMetrics(numberFont, &picture).ascent();
+    for (const LegendRow &row : legendRows(inputs.decorationType)) {
+        const QColor colour = toQColor(inputs.colours[static_cast<size_t>(row.slot)]);
+        painter.setPen(colour);
+        painter.drawText(QPoint(kLegendNumberLeft, row.top + ascent), slotNumber(row.slot));
+        painter.setPen(row.slot == 0 ? toQColor(kWhite) : colour);
+        painter.drawLine(row.lineFrom, row.lineTo);
+    }
+    return picture;
+}
+
+} // namespace glyfana

@@ -1,0 +1,77 @@
+#include "core/render/preview.h"
+
+#include "core/render/layers.h"
+#include "core/text/leading_number.h"
+#include "core/text/make_font.h"
+#include "core/text/rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glyfana {
+
+namespace {
+
+double heldTo(double value, double low, double high)
+{
+    return std::clamp(value, low, high);
+}
+
+} // namespace
+
+QString previewSample()
+{
+    return QString::fromUtf16(u"あA");
+}
+
+double previewSize(const QString &sizeText)
+{
+    return heldTo(leadingNumber(sizeText), 10.0, 100.0);
+}
+
+double previewWidthPercent(const QString &widthText)
+{
+    return heldTo(leadingNumber(widthText), 10.0, 300.0);
+}
+
+double previewAngle(const QString &angleText)
+{
+    return heldTo(leadingNumber(angleText), 0.0, 360.0);
+}
+
+FontSpec previewFontSpec(const PreviewInputs &inputs)
+{
+    FontSpec spec;
+    spec.FaceName = inputs.face;
+    spec.Size = static_cast<float>(std::floor(previewSize(inputs.sizeText) * 3.0 / 10.0));
+    spec.Weight = 0;
+    spec.Bold = inputs.bold;
+    spec.Italic = inputs.italic;
+    spec.Underline = inputs.underline;
+    spec.StrikeOut = inputs.strikeOut;
+    spec.UpToDown = inputs.vertical;
+    spec.Escape = static_cast<float>(previewAngle(inputs.angleText));
+    spec.Aspect = static_cast<std::int16_t>(roundToWhole(previewWidthPercent(inputs.widthText)));
+    return spec;
+}
+
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine)
+{
+    QImage picture(inner.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    if (picture.isNull())
+        return picture;
+    picture.fill(toQColor(inputs.colours[0]));
+
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    const TextFont font = MakeFont(previewFontSpec(inputs), logFont, pixelsPerPoint);
+
+    const QPoint centre(inner.width() / 2, inner.height() / 2);
+    const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText));
+    const std::vector<Layer> layers =
+        decorationLayers(inputs.decorationType, ringWidths(inputs.bordering), steps, inputs.solid, centre);
+    paintLayers(picture, font, previewSample(), layers, inputs.colours, engine);
+    return picture;
+}
+
+} // namespace glyfana

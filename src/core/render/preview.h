@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "core/render/ring_engine.h"
+#include "core/text/font_spec.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace glyfana {
+
+// The preview always shows this sample, never the user's text.
+QString previewSample();
+
+// What the settings window's preview reads from its controls. The number boxes are read as they
+// stand, with the leading-number rule, so they may hold anything the user is typing.
+struct PreviewInputs
+{
+    QString face;
+    QString sizeText;
+    QString widthText;
+    QString angleText;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool vertical = false;
+    int decorationType = 1; // anything outside 0 to 5 draws plain colour ①
+    int bordering = 5;
+    int solid = 5;
+    ColourSet colours{};
+};
+
+// A value a number box holds while the user types may lie beyond what its slider takes (a huge
+// size, a width past 16 bits); for drawing it is held to the slider's range.
+double previewSize(const QString &sizeText);
+double previewWidthPercent(const QString &widthText);
+double previewAngle(const QString &angleText);
+
+// The preview font: three tenths of the size, rounded down, with the styles, width and angle.
+FontSpec previewFontSpec(const PreviewInputs &inputs);
+
+// The inner picture of the preview box: colour ① with the type's layers of the sample around
+// the centre, outlines and extrusion in the same pixel widths as a full-size picture.
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine = RingEngine::Fast);
+
+} // namespace glyfana
