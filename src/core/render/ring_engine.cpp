@@ -1,55 +1,95 @@
 #include "core/render/ring_engine.h"
 
+#include "core/render/fast_ring_engine.h"
 #include "core/render/print_ring.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace glyfana {
+
+namespace {
+
+// Paints one row of pixels over with the colour, each pixel as far as its coverage says.
+void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+{
+    const unsigned red = colour & 0xFF;
+    const unsigned green = (colour >> 8) & 0xFF;
+    const unsigned blue = (colour >> 16) & 0xFF;
+    const QRgb solid = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+    for (int column = 0; column < width; ++column) {
+        const unsigned a = alpha[column];
+        if (a == 0)
+            continue;
+        if (a == 255) {
+            pixel[column] = solid;
+            continue;
+        }
+        const QRgb old = pixel[column];
+        const auto mix = [a](unsigned over, unsigned under) {
+            return static_cast<int>((over * a + under * (255 - a) + 127) / 255);
+        };
+        pixel[column] =
+            qRgb(mix(red, static_cast<unsigned>(qRed(old))), mix(green, static_cast<unsigned>(qGreen(old))),
+                 mix(blue, static_cast<unsigned>(qBlue(old))));
+    }
+}
+
+void compositeRegion(QImage &picture, const CoverageRegion &coverage, Colour colour)
+{
+    const QRect area = coverage.rect & picture.rect();
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left();
+        compositeRow(pixel, coverage.row(row) + (area.left() - coverage.rect.left()), area.width(), colour);
+    }
+}
+
+} // namespace
 
 QImage layerCoverage(const TextFont &font, const QString &text, const Layer &layer, QSize picture,
                      RingEngine engine)
 {
-    (void)engine;
     QImage coverage = newCoverage(picture);
-    for (const Ring &ring : layer.rings)
-        PrintRing(coverage, font, text, static_cast<std::int16_t>(ring.halfSide), ring.point.x(), ring.point.y());
+    if (coverage.isNull())
+        return coverage;
+    if (engine == RingEngine::Reference) {
+        for (const Ring &ring : layer.rings)
+            PrintRing(coverage, font, text, static_cast<std::int16_t>(ring.halfSide), ring.point.x(),
+                      ring.point.y());
+        return coverage;
+    }
+    FastRingEngine fast(font, text, {layer}, picture);
+    const CoverageRegion region = fast.layerCoverage(layer);
+    const QRect area = region.rect & coverage.rect();
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        std::memcpy(coverage.scanLine(row) + area.left(),
+                    region.row(row) + (area.left() - region.rect.left()),
+                    static_cast<std::size_t>(area.width()));
     return coverage;
 }
 
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour)
 {
-    const unsigned red = colour & 0xFF;
-    const unsigned green = (colour >> 8) & 0xFF;
-    const unsigned blue = (colour >> 16) & 0xFF;
     const int height = std::min(picture.height(), coverage.height());
     const int width = std::min(picture.width(), coverage.width());
-    for (int row = 0; row < height; ++row) {
-        const uchar *alpha = coverage.constScanLine(row);
-        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row));
-        for (int column = 0; column < width; ++column) {
-            const unsigned a = alpha[column];
-            if (a == 0)
-                continue;
-            if (a == 255) {
-                pixel[column] = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
-                continue;
-            }
-            const QRgb old = pixel[column];
-            const auto mix = [a](unsigned over, unsigned under) {
-                return static_cast<int>((over * a + under * (255 - a) + 127) / 255);
-            };
-            pixel[column] = qRgb(mix(red, static_cast<unsigned>(qRed(old))),
-                                 mix(green, static_cast<unsigned>(qGreen(old))),
-                                 mix(blue, static_cast<unsigned>(qBlue(old))));
-        }
-    }
+    for (int row = 0; row < height; ++row)
+        compositeRow(reinterpret_cast<QRgb *>(picture.scanLine(row)), coverage.constScanLine(row), width,
+                     colour);
 }
 
 void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
                  const ColourSet &colours, RingEngine engine)
 {
-    for (const Layer &layer : layers) {
-        const QImage coverage = layerCoverage(font, text, layer, picture.size(), engine);
-        compositeCoverage(picture, coverage, colours[static_cast<size_t>(layer.colourSlot)]);
+    if (engine == RingEngine::Reference) {
+        for (const Layer &layer : layers) {
+            const QImage coverage = layerCoverage(font, text, layer, picture.size(), engine);
+            compositeCoverage(picture, coverage, colours[static_cast<size_t>(layer.colourSlot)]);
+        }
+        return;
     }
+    FastRingEngine fast(font, text, layers, picture.size());
+    for (const Layer &layer : layers)
+        compositeRegion(picture, fast.layerCoverage(layer), colours[static_cast<size_t>(layer.colourSlot)]);
 }
 
 } // namespace glyfana

@@ -1,0 +1,98 @@
+#include "core/render/presets.h"
+#include "core/render/print_font.h"
+#include "core/text/face_names.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace glyfana;
+
+namespace {
+
+struct BenchDesign
+{
+    const char16_t *text;
+    float size;
+    int bordering;
+    int solid;
+    int type;
+    QSize picture;
+    QPoint offsetTwips;
+};
+
+ImageDesign imageDesign(const BenchDesign &bench)
+{
+    ImageDesign design;
+    design.ImageSpec.FaceName = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
+    design.ImageSpec.Size = bench.size;
+    design.ImageSpec.Aspect = 100;
+    design.ImageText = QString::fromUtf16(bench.text);
+    design.Bordering = bench.bordering;
+    design.Solid = bench.solid;
+    design.colours = applyPreset(bench.type, applyPreset(1, {}));
+    return design;
+}
+
+// A whole redraw: the font made, the ground filled, every layer drawn and composited.
+void redraw(benchmark::State &state, const BenchDesign &bench, RingEngine engine)
+{
+    const ImageDesign design = imageDesign(bench);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintFont(design, bench.type, bench.picture, bench.offsetTwips, engine));
+}
+
+// The image window's first picture with the program's default design.
+const BenchDesign kDefaultDesign{u"文字列", 50, 5, 5, 1, {317, 109}, kImagePictureOffsetTwips};
+// The most stamps any design makes: 20 extrusion steps of rings 18, 12 and 6 at size 100.
+const BenchDesign kWorstCase{u"装飾文字ABCあいう", 100, 10, 20, 0, {1200, 300}, kImagePictureOffsetTwips};
+// The settings window's preview at one slider step: 3/10 of size 50 in the 85 × 69 inner box.
+const BenchDesign kPreview{u"あA", 15, 5, 5, 1, {85, 69}, {0, 0}};
+
+void defaultDesignFast(benchmark::State &state)
+{
+    redraw(state, kDefaultDesign, RingEngine::Fast);
+}
+void defaultDesignReference(benchmark::State &state)
+{
+    redraw(state, kDefaultDesign, RingEngine::Reference);
+}
+void worstCaseFast(benchmark::State &state)
+{
+    redraw(state, kWorstCase, RingEngine::Fast);
+}
+void worstCaseReference(benchmark::State &state)
+{
+    redraw(state, kWorstCase, RingEngine::Reference);
+}
+void previewFast(benchmark::State &state)
+{
+    redraw(state, kPreview, RingEngine::Fast);
+}
+void previewReference(benchmark::State &state)
+{
+    redraw(state, kPreview, RingEngine::Reference);
+}
+
+BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);
+// About four seconds a redraw: a few redraws are enough.
+BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QGuiApplication app(argc, argv);
+    installFaceSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/render/coverage_region.h"
+
+#include <QRect>
+
+namespace glyfana {
+
+// Sliding-window maxima in the manner of van Herk and Gil-Werman: a few comparisons per pixel
+// whatever the window's length, so a ring costs the same at half-side 1 and 18.
+
+// out(x, y) = max of in(x + dx, y + dy) over |dx|, |dy| <= halfSide, for the pixels of region:
+// the coverage grown by the full square (rows, then columns). A negative half-side gives zero.
+CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect region);
+
+// out(x, y) = max of in(x - k, y - k) over k = 0 … steps - 1, for the pixels of region: the
+// coverage dragged down and to the right along the diagonal. Fewer than one step gives zero.
+CoverageRegion diagonalRun(const CoverageRegion &in, int steps, QRect region);
+
+} // namespace glyfana

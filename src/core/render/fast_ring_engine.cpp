@@ -1,0 +1,131 @@
+#include "core/render/fast_ring_engine.h"
+
+#include "core/render/dilation.h"
+#include "core/text/text_draw.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdint>
+#include <cstring>
+
+namespace glyfana {
+
+namespace {
+
+// The text drawn once, as one stamp is drawn, anchored at the point, for the pixels of rect only.
+CoverageRegion rasterise(const TextFont &font, const QString &text, QPoint anchor, QRect rect)
+{
+    if (text.isEmpty() || rect.isEmpty())
+        return {};
+    QImage image(rect.size(), QImage::Format_Alpha8);
+    if (image.isNull())
+        return {};
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, anchor - rect.topLeft());
+    }
+    CoverageRegion whole;
+    whole.rect = rect;
+    whole.values.resize(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(whole.row(rect.top() + y), image.constScanLine(y),
+                    static_cast<std::size_t>(rect.width()));
+
+    const QRect inked = coveredBounds(whole);
+    CoverageRegion tight = CoverageRegion::zero(inked);
+    maximumInto(tight, whole);
+    return tight;
+}
+
+} // namespace
+
+FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                               QSize picture)
+    : m_picture(QPoint(0, 0), picture)
+{
+    bool anchored = false;
+    for (const Layer &layer : layers) {
+        for (const RingRun &run : runsOf(layer)) {
+            if (!anchored) {
+                m_anchor = run.first;
+                anchored = true;
+            }
+            m_drawn |= reachOf(run, m_anchor, m_picture);
+        }
+    }
+    if (anchored)
+        m_text = rasterise(font, text, m_anchor, m_drawn);
+}
+
+std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)
+{
+    std::vector<RingRun> runs;
+    for (const Ring &ring : layer.rings) {
+        // Half-sides are 16-bit, as the literal stamping takes them.
+        const int halfSide = static_cast<std::int16_t>(ring.halfSide);
+        if (halfSide < 0)
+            continue;
+        if (!runs.empty()) {
+            RingRun &last = runs.back();
+            if (last.halfSide == halfSide && ring.point == last.first + QPoint(last.steps, last.steps)) {
+                ++last.steps;
+                continue;
+            }
+        }
+        runs.push_back({halfSide, ring.point, 1});
+    }
+    return runs;
+}
+
+QRect FastRingEngine::reachOf(const RingRun &run, QPoint anchor, QRect picture)
+{
+    if (picture.isEmpty())
+        return {};
+    // The raster pixels that land in the picture from any stamp of the run.
+    const QRect firstStep = picture.translated(anchor - run.first);
+    return firstStep.adjusted(-(run.steps - 1) - run.halfSide, -(run.steps - 1) - run.halfSide, run.halfSide,
+                              run.halfSide);
+}
+
+const CoverageRegion &FastRingEngine::draggedText(int steps)
+{
+    if (steps == 1)
+        return m_text;
+    auto found = m_dragged.find(steps);
+    if (found == m_dragged.end()) {
+        const QRect reach = m_text.rect.adjusted(0, 0, steps - 1, steps - 1) & m_drawn;
+        found = m_dragged.emplace(steps, diagonalRun(m_text, steps, reach)).first;
+    }
+    return found->second;
+}
+
+CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
+{
+    std::vector<CoverageRegion> parts;
+    QRect covered;
+    for (const RingRun &run : runsOf(layer)) {
+        if (m_text.isEmpty())
+            break;
+        const CoverageRegion &dragged = draggedText(run.steps);
+        const QPoint shift = run.first - m_anchor;
+        const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
+                             m_picture.translated(-shift);
+        CoverageRegion part = squareDilation(dragged, run.halfSide, region);
+        if (part.isEmpty())
+            continue;
+        part.rect.translate(shift);
+        covered |= part.rect;
+        parts.push_back(std::move(part));
+    }
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    CoverageRegion coverage = CoverageRegion::zero(covered);
+    for (const CoverageRegion &part : parts)
+        maximumInto(coverage, part);
+    return coverage;
+}
+
+} // namespace glyfana

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/render/coverage_region.h"
+#include "core/render/layers.h"
+#include "core/text/make_font.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace glyfana {
+
+// Layer coverage from one raster of the text per redraw. A ring is the raster grown by the full
+// square; a run of rings stepping down the diagonal (the solid type's extrusion) is the raster
+// dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
+// picture's size, not the rings' half-sides or the extrusion depth, and the pixels are the ones
+// literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels.
+class FastRingEngine
+{
+public:
+    // Rasterises the text once, over all of the plane that the rings of these layers bring into
+    // the picture (text outside the picture counts when a ring moves it in).
+    FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                   QSize picture);
+
+    // The coverage of one of the layers, inside the picture; zero outside its rectangle.
+    CoverageRegion layerCoverage(const Layer &layer);
+
+private:
+    // Rings of one half-side whose points step by (1, 1) from first, one per step.
+    struct RingRun
+    {
+        int halfSide = 0;
+        QPoint first;
+        int steps = 0;
+    };
+    static std::vector<RingRun> runsOf(const Layer &layer);
+    static QRect reachOf(const RingRun &run, QPoint anchor, QRect picture);
+
+    const CoverageRegion &draggedText(int steps);
+
+    QRect m_picture;
+    QPoint m_anchor;
+    QRect m_drawn;
+    CoverageRegion m_text;
+    std::map<int, CoverageRegion> m_dragged;
+};
+
+} // namespace glyfana

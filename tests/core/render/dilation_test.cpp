@@ -1,0 +1,161 @@
+#include "core/render/dilation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+using namespace glyfana;
+
+namespace {
+
+CoverageRegion randomCoverage(QRect rect, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(0, 255);
+    std::bernoulli_distribution inked(0.2);
+    CoverageRegion region = CoverageRegion::zero(rect);
+    for (std::uint8_t &pixel : region.values)
+        pixel = inked(random) ? static_cast<std::uint8_t>(value(random)) : std::uint8_t{0};
+    return region;
+}
+
+CoverageRegion dotAt(QPoint point)
+{
+    CoverageRegion region = CoverageRegion::zero(QRect(point, QSize(1, 1)));
+    region.values[0] = 255;
+    return region;
+}
+
+CoverageRegion bruteSquare(const CoverageRegion &in, int halfSide, QRect region)
+{
+    CoverageRegion out = CoverageRegion::zero(region);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            std::uint8_t best = 0;
+            for (int dy = -halfSide; dy <= halfSide; ++dy)
+                for (int dx = -halfSide; dx <= halfSide; ++dx)
+                    best = std::max(best, in.at(x + dx, y + dy));
+            out.row(y)[x - region.left()] = best;
+        }
+    }
+    return out;
+}
+
+CoverageRegion bruteDiagonal(const CoverageRegion &in, int steps, QRect region)
+{
+    CoverageRegion out = CoverageRegion::zero(region);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            std::uint8_t best = 0;
+            for (int k = 0; k < steps; ++k)
+                best = std::max(best, in.at(x - k, y - k));
+            out.row(y)[x - region.left()] = best;
+        }
+    }
+    return out;
+}
+
+struct WindowCase
+{
+    const char *name;
+    int length; // half-side for squares, steps for diagonal runs
+    QRect region;
+};
+
+void PrintTo(const WindowCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+// The input always lies at (10, 20) sized 23 × 17; the regions look at it from every side.
+const QRect kInput(10, 20, 23, 17);
+
+class SlidingMaxima : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+TEST_P(SlidingMaxima, squareDilation_matchesTheMaximumOverTheSquare)
+{
+    const CoverageRegion in = randomCoverage(kInput, 7);
+    const WindowCase &row = GetParam();
+    const CoverageRegion fast = squareDilation(in, row.length, row.region);
+    EXPECT_EQ(fast.rect, row.region);
+    EXPECT_EQ(fast.values, bruteSquare(in, row.length, row.region).values);
+}
+
+TEST_P(SlidingMaxima, diagonalRun_matchesTheMaximumAlongTheDiagonal)
+{
+    const CoverageRegion in = randomCoverage(kInput, 11);
+    const WindowCase &row = GetParam();
+    const CoverageRegion fast = diagonalRun(in, row.length + 1, row.region);
+    EXPECT_EQ(fast.rect, row.region);
+    EXPECT_EQ(fast.values, bruteDiagonal(in, row.length + 1, row.region).values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SlidingMaxima,
+                         ::testing::Values(WindowCase{"zeroSameRegion", 0, kInput},
+                                           WindowCase{"oneGrown", 1, kInput.adjusted(-1, -1, 1, 1)},
+                                           WindowCase{"twoInsideOnly", 2, QRect(14, 24, 9, 6)},
+                                           WindowCase{"fiveGrown", 5, kInput.adjusted(-5, -5, 5, 5)},
+                                           WindowCase{"sevenCornerOverlap", 7, QRect(0, 0, 16, 25)},
+                                           WindowCase{"windowLongerThanInput", 30, QRect(-5, 0, 70, 60)},
+                                           WindowCase{"singleRowAbove", 3, QRect(5, 18, 30, 1)},
+                                           WindowCase{"regionFarAway", 4, QRect(200, 200, 5, 5)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct DotCase
+{
+    const char *name;
+    int halfSide;
+};
+
+void PrintTo(const DotCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DotDilation : public ::testing::TestWithParam<DotCase>
+{
+};
+
+// A feature smaller than the ring must come out as a filled square, not as the square's border.
+TEST_P(DotDilation, dot_becomesAFilledSquareOfSideTwiceTheHalfSidePlusOne)
+{
+    const int w = GetParam().halfSide;
+    const QPoint dot(40, 30);
+    const QRect square(dot - QPoint(w, w), QSize(2 * w + 1, 2 * w + 1));
+    const QRect region = square.adjusted(-3, -3, 3, 3);
+    const CoverageRegion grown = squareDilation(dotAt(dot), w, region);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x)
+            EXPECT_EQ(grown.at(x, y), square.contains(x, y) ? 255 : 0) << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfSides, DotDilation,
+                         ::testing::Values(DotCase{"zero", 0}, DotCase{"one", 1}, DotCase{"six", 6},
+                                           DotCase{"eighteen", 18}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SlidingMaxima, negativeHalfSideOrNoStep_givesZeroCoverage)
+{
+    const CoverageRegion in = randomCoverage(kInput, 3);
+    const CoverageRegion none = squareDilation(in, -1, kInput);
+    EXPECT_EQ(none.rect, kInput);
+    EXPECT_TRUE(std::all_of(none.values.begin(), none.values.end(), [](std::uint8_t v) { return v == 0; }));
+    const CoverageRegion still = diagonalRun(in, 0, kInput);
+    EXPECT_TRUE(std::all_of(still.values.begin(), still.values.end(), [](std::uint8_t v) { return v == 0; }));
+}
+
+TEST(CoverageRegion, coveredBounds_isTheSmallestRectangleOfInk)
+{
+    CoverageRegion region = CoverageRegion::zero(QRect(5, 5, 20, 10));
+    EXPECT_EQ(coveredBounds(region), QRect());
+    region.row(7)[3] = 1;
+    region.row(12)[15] = 200;
+    EXPECT_EQ(coveredBounds(region), QRect(QPoint(8, 7), QPoint(20, 12)));
+}
+
+} // namespace
