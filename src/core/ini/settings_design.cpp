@@ -19,6 +19,13 @@ SettingsDesign defaultSettingsDesign(const QStringList &fontList)
 ImageDesign imageDesignOf(const SettingsDesign &design, const QString &text)
 {
     ImageDesign image;
+    image.ImageText = text;
+    storeInImageDesign(design, image);
+    return image;
+}
+
+void storeInImageDesign(const SettingsDesign &design, ImageDesign &image)
+{
     image.ImageSpec.FaceName = design.FaceName;
     image.ImageSpec.Size = static_cast<float>(design.Size);
     image.ImageSpec.Aspect = static_cast<std::int16_t>(design.Aspect);
@@ -28,11 +35,9 @@ ImageDesign imageDesignOf(const SettingsDesign &design, const QString &text)
     image.ImageSpec.Underline = design.Underline;
     image.ImageSpec.StrikeOut = design.StrikeOut;
     image.ImageSpec.UpToDown = design.UpToDown;
-    image.ImageText = text;
     image.Bordering = design.Bordering;
     image.Solid = design.Solid;
     image.colours = design.colours;
-    return image;
 }
 
 SettingsDesign settingsDesignOf(const ImageDesign &image, int type)
