@@ -47,12 +47,7 @@ bool isWideEastAsian(char32_t codePoint)
 
 bool standsUpright(char32_t codePoint)
 {
-    if (isDoubleByte(codePoint))
-        return true;
-    const char32_t units[1] = {codePoint};
-    const bool inCodePage =
-        codePoint == U'?' || toCodePage932(QString::fromUcs4(units, 1)) != QByteArrayLiteral("?");
-    return !inCodePage && isWideEastAsian(codePoint);
+    return isDoubleByte(codePoint) || isWideEastAsian(codePoint);
 }
 
 struct ColumnCell
@@ -77,7 +72,6 @@ ColumnCell layOutCell(const QString &cluster, const QFont &font, const QPaintDev
     cell.upright = !codePoints.isEmpty() && standsUpright(codePoints.first());
 
     QTextLayout layout(cluster, font, device);
-    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1.0e6);
