@@ -8,7 +8,6 @@
 #include "ui/about/version_text.h"
 #include "ui/app/icons.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -81,6 +80,12 @@ AboutFrm::AboutFrm(LinkLauncher &links, MessageBoxes &messages)
     setWindowTitle(QString::fromUtf16(u"Glyfanaのバージョン情報"));
     setFixedSize(twipsToPixels(4425), twipsToPixels(2370));
     setMouseTracking(true);
+    // Closed is no longer open, though the deletion itself waits for the event loop.
+    connect(this, &QDialog::finished, this, [this] {
+        if (openBox == this) {
+            openBox = nullptr;
+        }
+    });
     createControls();
     load();
 }
@@ -99,8 +104,6 @@ void AboutFrm::createControls()
         created->setObjectName(name);
         created->setTextFormat(Qt::PlainText);
         created->setGeometry(place);
-        // A move over a control that is not a link leaves the highlight where it is.
-        created->setAttribute(Qt::WA_NoMousePropagation);
         return created;
     };
     Image1 = label(QStringLiteral("Image1"), {}, twipsRect(240, 120, 540, 540));
@@ -133,7 +136,6 @@ void AboutFrm::createControls()
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(1680, 1920, 1215, 300));
-    Command1->setAttribute(Qt::WA_NoMousePropagation);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -158,7 +160,6 @@ QLabel *AboutFrm::reliefCopy(QLabel *label, int offsetTwips, const QString &name
     copy->adjustSize();
     const int offset = twipsToPixels(offsetTwips);
     copy->move(label->pos() + QPoint(offset, offset));
-    copy->setAttribute(Qt::WA_NoMousePropagation);
     setTextColour(label, kReliefColour);
     copy->show();
     return copy;
@@ -215,6 +216,8 @@ bool AboutFrm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Only moves over the bare surface arrive here: the other controls do not track the mouse, and Qt
+// drops their moves rather than passing them up.
 void AboutFrm::mouseMoveEvent(QMouseEvent *event)
 {
     if (HotLink != -1) {
@@ -222,14 +225,6 @@ void AboutFrm::mouseMoveEvent(QMouseEvent *event)
     }
     HotLink = -1;
     event->accept();
-}
-
-void AboutFrm::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (event->isAccepted() && openBox == this) {
-        openBox = nullptr;
-    }
 }
 
 } // namespace glyfana

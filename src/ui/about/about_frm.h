@@ -32,7 +32,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     AboutFrm(LinkLauncher &links, MessageBoxes &messages);

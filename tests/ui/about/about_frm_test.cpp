@@ -26,13 +26,17 @@ class AboutBox : public ::testing::Test
 protected:
     void TearDown() override
     {
-        if (AboutFrm::isOpen()) {
-            AboutFrm::showAbout(launcher, messages)->close();
+        if (opened) {
+            opened->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    AboutFrm *open() { return AboutFrm::showAbout(launcher, messages); }
+    AboutFrm *open()
+    {
+        opened = AboutFrm::showAbout(launcher, messages);
+        return opened;
+    }
 
     template <typename Widget = QLabel> Widget *control(AboutFrm *box, const char *name)
     {
@@ -57,6 +61,7 @@ protected:
 
     ScriptedLinkLauncher launcher;
     RecordingMessageBoxes messages;
+    QPointer<AboutFrm> opened;
 };
 
 TEST_F(AboutBox, opened_isCentredTopLevelFixedDialog)
@@ -231,16 +236,40 @@ TEST_F(AboutBox, okThenReopen_looksExactlyAsTheFirstTime)
     EXPECT_EQ(lookOf(again), first);
 }
 
-TEST_F(AboutBox, closed_isNoLongerOpenAndGone)
+TEST_F(AboutBox, closedByWindowOrEscape_isNoLongerOpenAndGone)
 {
-    QPointer<AboutFrm> box = open();
-    box->close();
-    EXPECT_FALSE(AboutFrm::isOpen());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(box.isNull());
+    for (const bool byEscape : {false, true}) {
+        QPointer<AboutFrm> box = open();
+        if (byEscape) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            box->close();
+        }
+        EXPECT_FALSE(AboutFrm::isOpen()) << "by escape " << byEscape;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(box.isNull()) << "by escape " << byEscape;
+    }
 }
 
-TEST_F(AboutBox, pointer_highlightFollowsLinks_staysOverControls_clearsOnBareSurface)
+// A toolkit text colour that is not black, so that the plain look can be told from the first one.
+class AboutBoxGreyText : public AboutBox
+{
+protected:
+    void SetUp() override
+    {
+        QPalette palette = saved;
+        palette.setColor(QPalette::WindowText, QColor(60, 60, 90));
+        QApplication::setPalette(palette);
+    }
+    void TearDown() override
+    {
+        AboutBox::TearDown();
+        QApplication::setPalette(saved);
+    }
+    const QPalette saved = QApplication::palette();
+};
+
+TEST_F(AboutBoxGreyText, pointer_highlightFollowsLinks_staysOverControls_clearsOnBareSurface)
 {
     AboutFrm *box = open();
     QLabel *web = control(box, "Label4(0)");
@@ -248,14 +277,14 @@ TEST_F(AboutBox, pointer_highlightFollowsLinks_staysOverControls_clearsOnBareSur
     const QColor blue(0, 0, 255);
     const QColor black(0, 0, 0);
     EXPECT_EQ(box->hotLink(), -1);
-    EXPECT_EQ(textColour(web), defaultTextColour(web));
+    EXPECT_EQ(textColour(web), QColor(60, 60, 90));
     EXPECT_FALSE(web->font().underline());
 
     moveOver(web);
     EXPECT_EQ(box->hotLink(), 0);
     EXPECT_TRUE(web->font().underline());
     EXPECT_EQ(textColour(web), blue);
-    EXPECT_EQ(textColour(mail), defaultTextColour(mail)) << "the other link keeps its first look";
+    EXPECT_EQ(textColour(mail), QColor(60, 60, 90)) << "the other link keeps its first look";
 
     moveOver(web, QPoint(1, 1));
     EXPECT_EQ(box->hotLink(), 0);
