@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 #include <map>
+#include <string>
+#include <tuple>
 
 namespace glyfana {
 namespace {
