@@ -1,0 +1,47 @@
+// Arbitrary bytes as a picture file: the bitmap, run-length, icon and cursor readers must never
+// crash, and must keep the promises image windows rely on.
+#include "core/picture/picture_limits.h"
+#include "core/picture/picture_loader.h"
+#include "core/picture/picture_view.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace glyfana;
+
+namespace {
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // PNG entries in icons go through Qt's image readers, which expect an application.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const PictureLoadResult loaded = loadPictureFromBytes(bytes);
+    // Either a picture or a reason, never both and never neither.
+    check(loaded.ok() == loaded.error.isEmpty());
+    if (!loaded.ok())
+        return 0;
+    check(loaded.image.format() == QImage::Format_ARGB32);
+    check(pictureSizeAllowed(loaded.image.width(), loaded.image.height()));
+    const QImage shown = composeOnGround(loaded.image, rgbColour(130, 130, 255));
+    check(shown.size() == loaded.image.size() && !shown.hasAlphaChannel());
+    return 0;
+}
