@@ -52,6 +52,8 @@ std::optional<Candidate> describe(ByteView entry)
 
 PictureLoadResult decodePng(ByteView entry, std::int64_t width, std::int64_t height)
 {
+    if (width <= 0 || height <= 0)
+        return {QImage(), notAPictureMessage()};
     if (!pictureSizeAllowed(width, height))
         return {QImage(), pictureTooLargeMessage()};
     QImage image;
