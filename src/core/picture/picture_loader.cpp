@@ -3,6 +3,7 @@
 #include "core/picture/byte_view.h"
 #include "core/picture/dib_decoder.h"
 #include "core/picture/icon_decoder.h"
+#include "core/picture/metafile/metafile.h"
 #include "core/picture/picture_limits.h"
 
 #include <QFile>
@@ -15,23 +16,6 @@ namespace {
 // No picture the bounds allow needs a file this large, headers and colour tables included.
 constexpr qint64 kMaxFileBytes = 2 * kMaxPictureBytes;
 
-constexpr quint32 kPlaceableMetafileKey = 0x9AC6CDD7;
-constexpr quint32 kEnhancedMetafileSignature = 0x464D4520; // " EMF"
-
-bool looksLikeMetafile(ByteView file)
-{
-    if (file.holds(0, 4) && file.little32(0) == kPlaceableMetafileKey)
-        return true;
-    // A standard metafile header: in memory (1) or on disk (2), nine words long, version 1 or 3.
-    if (file.holds(0, 6)) {
-        const quint16 type = file.little16(0);
-        const quint16 version = file.little16(4);
-        if ((type == 1 || type == 2) && file.little16(2) == 9 && (version == 0x0100 || version == 0x0300))
-            return true;
-    }
-    return file.holds(0, 44) && file.little32(0) == 1 && file.little32(40) == kEnhancedMetafileSignature;
-}
-
 } // namespace
 
 PictureLoadResult loadPictureFromBytes(const QByteArray &bytes)
@@ -41,8 +25,10 @@ PictureLoadResult loadPictureFromBytes(const QByteArray &bytes)
         return decodeBmpFile(file);
     if (looksLikeIconFile(file))
         return decodeIconFile(file);
-    if (looksLikeMetafile(file))
-        return {QImage(), notAPictureMessage()};
+    if (looksLikeMetafile(bytes)) {
+        MetafileResult played = renderMetafile(bytes);
+        return {std::move(played.image), std::move(played.error)};
+    }
     return {QImage(), notAPictureMessage()};
 }
 

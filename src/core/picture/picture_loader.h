@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/picture/picture_limits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -18,9 +20,9 @@ struct PictureLoadResult
     bool ok() const { return !image.isNull(); }
 };
 
-// Reads a bitmap (BMP, run-length RLE), icon or cursor file, deciding the kind by the bytes,
-// not the name. A picture that would decode to more than kMaxPictureBytes or more than
-// kMaxPictureSide pixels a side is refused before anything is allocated.
+// Reads a bitmap (BMP, run-length RLE), icon, cursor, Windows metafile or enhanced metafile,
+// deciding the kind by the bytes, not the name. A picture that would decode to more than kMaxPictureBytes or
+// more than kMaxPictureSide pixels a side is refused before anything is allocated.
 PictureLoadResult loadPicture(const QString &path);
 
 // The same for bytes already in memory.

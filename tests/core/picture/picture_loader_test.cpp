@@ -1,5 +1,6 @@
 #include "bitmap_builder.h"
 
+#include "core/picture/metafile/metafile.h"
 #include "core/picture/picture_loader.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,50 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedPictures,
                          [](const ::testing::TestParamInfo<RenamedCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A placeable Windows metafile of 96 x 48 units at 96 units an inch that draws nothing.
+QByteArray emptyPlaceableMetafile()
+{
+    using testing::putLittle16;
+    using testing::putLittle32;
+    QByteArray out;
+    putLittle32(out, 0x9AC6CDD7);
+    for (quint16 word : {0, 0, 0, 96, 48, 96})
+        putLittle16(out, word);
+    putLittle32(out, 0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= static_cast<quint16>(static_cast<uchar>(out[i]) | static_cast<uchar>(out[i + 1]) << 8);
+    putLittle16(out, checksum);
+    for (quint16 word : {1, 9, 0x0300})
+        putLittle16(out, word);
+    putLittle32(out, 9 + 3);
+    putLittle16(out, 0);
+    putLittle32(out, 3);
+    putLittle16(out, 0);
+    putLittle32(out, 3);
+    putLittle16(out, 0);
+    return out;
+}
+
+TEST_F(PictureFileLoading, metafileUnderAnyName_isPlayed)
+{
+    const QByteArray bytes = emptyPlaceableMetafile();
+    const MetafileResult played = renderMetafile(bytes);
+    ASSERT_TRUE(played.ok()) << played.error.toStdString();
+    const PictureLoadResult loaded = loadPicture(write(QStringLiteral("drawing.bmp"), bytes));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.image, played.image);
+}
+
+TEST_F(PictureFileLoading, metafileWithoutRecords_isRefusedWithItsReason)
+{
+    const QByteArray bytes = emptyPlaceableMetafile().left(22);
+    const PictureLoadResult loaded = loadPicture(write(QStringLiteral("drawing.wmf"), bytes));
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_FALSE(loaded.error.isEmpty());
+    EXPECT_EQ(loaded.error, renderMetafile(bytes).error);
+}
 
 } // namespace
 } // namespace glyfana
