@@ -1,5 +1,7 @@
 #include "core/text/vertical_layout.h"
 
+#include "core/text/synthetic_bold.h"
+
 #include "core/text/mbcs.h"
 #include "core/text/vertical_forms.h"
 
@@ -136,12 +138,6 @@ std::shared_ptr<const ColumnLayout> cachedColumn(const QFont &font, const QStrin
     return column;
 }
 
-void drawRuns(QPainter &painter, const QList<QGlyphRun> &runs)
-{
-    for (const QGlyphRun &run : runs)
-        painter.drawGlyphRun(QPointF(0.0, 0.0), run);
-}
-
 } // namespace
 
 void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text)
@@ -150,6 +146,9 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
     // Lines run along the column, not under each character.
     glyphFont.setUnderline(false);
     glyphFont.setStrikeOut(false);
+    const qreal boldStroke = syntheticBoldStroke(font.font, font.font.pixelSize());
+    if (boldStroke > 0.0)
+        glyphFont.setWeight(QFont::Normal);
     const std::shared_ptr<const ColumnLayout> column = cachedColumn(glyphFont, text, painter.device());
     const qreal scale = font.widthScale;
 
@@ -177,7 +176,7 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
             painter.rotate(90.0);
         }
         painter.scale(scale, 1.0);
-        drawRuns(painter, cell.runs);
+        drawGlyphRuns(painter, cell.runs, boldStroke);
         painter.restore();
         top += advances[index];
     }
