@@ -1,11 +1,11 @@
+#include "ui/app/application.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Glyfana"));
-    frame.show();
+    glyfana::Application glyfana;
+    glyfana.Main();
     return app.exec();
 }

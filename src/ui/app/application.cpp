@@ -1,0 +1,42 @@
+#include "ui/app/application.h"
+
+#include "core/text/face_names.h"
+#include "ui/about/about_frm.h"
+#include "ui/app/icons.h"
+#include "ui/app/mdi_frm.h"
+#include "ui/settings/main_frm.h"
+
+#include <QApplication>
+
+namespace glyfana {
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+void Application::Main()
+{
+    installFaceSubstitutions();
+    QApplication::setWindowIcon(glyfanaIcon());
+
+    mdiFrm = std::make_unique<MDIFrm>();
+    mdiFrm->show();
+
+    mainFrm = new MainFrm(platform);
+    mainFrm->setCursor(Qt::WaitCursor);
+    connectCommands();
+    mdiFrm->addChildWindow(mainFrm);
+    QCoreApplication::processEvents();
+
+    mainFrm->addFontNames(screenFontFamilies());
+    mainFrm->MNU_R_D_Click();
+    mainFrm->unsetCursor();
+}
+
+void Application::connectCommands()
+{
+    mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(links, messages); };
+    mainFrm->onAboutCommand = [this] { mdiFrm->showAbout(); };
+}
+
+} // namespace glyfana

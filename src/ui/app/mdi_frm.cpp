@@ -1,0 +1,168 @@
+#include "ui/app/mdi_frm.h"
+
+#include "core/text/units.h"
+#include "ui/app/icons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace glyfana {
+
+QSize MDIFrm::clientAreaSize()
+{
+    return {twipsToPixels(9390), twipsToPixels(6885)};
+}
+
+MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menusOfActions)
+{
+    setObjectName(QStringLiteral("MDIFrm"));
+    setWindowTitle(QStringLiteral("Glyfana"));
+    setWindowIcon(glyfanaIcon());
+    area = new QMdiArea(this);
+    area->setObjectName(QStringLiteral("MDIClient"));
+    // The workspace behind the child windows has the desktop's workspace colour.
+    area->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(area);
+    resize(clientAreaSize());
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *child) {
+        // Losing the activation to another program leaves the last child's menus in place.
+        if (child)
+            showMenusOf(child);
+        else if (area->subWindowList().isEmpty())
+            showMenusOf(nullptr);
+        rebuildWindowList();
+    });
+}
+
+MDIFrm::~MDIFrm()
+{
+    // The children go after the frame's own members: nothing may reach back while they do.
+    disconnect(area, nullptr, this, nullptr);
+    for (QMdiSubWindow *child : area->subWindowList())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+void MDIFrm::setMenuSource(MenuSource source)
+{
+    menuSource = source ? std::move(source) : MenuSource(&MDIFrm::menusOfActions);
+    showMenusOf(area->activeSubWindow());
+}
+
+QList<QMenu *> MDIFrm::menusOfActions(QMdiSubWindow *child)
+{
+    QList<QMenu *> menus;
+    const auto collect = [&menus](const QWidget *owner) {
+        for (QAction *action : owner->actions()) {
+            if (action->menu())
+                menus << action->menu();
+        }
+    };
+    collect(child);
+    if (menus.isEmpty() && child->widget())
+        collect(child->widget());
+    return menus;
+}
+
+void MDIFrm::showMenusOf(QMdiSubWindow *child)
+{
+    if (windowListMenu) {
+        for (QAction *action : listActions)
+            windowListMenu->removeAction(action);
+        disconnect(windowListMenu, &QMenu::aboutToShow, this, nullptr);
+    }
+    menuBar()->clear();
+    menuChild = child;
+    windowListMenu = nullptr;
+    if (!child)
+        return;
+    const QList<QMenu *> menus = menuSource(child);
+    for (QMenu *menu : menus)
+        menuBar()->addMenu(menu);
+    if (!menus.isEmpty()) {
+        windowListMenu = menus.first();
+        connect(windowListMenu, &QMenu::aboutToShow, this, &MDIFrm::rebuildWindowList);
+    }
+    if (!clientAreaFitted && !menus.isEmpty()) {
+        // The frame is sized so that its workspace, below the menu bar, has its design size.
+        clientAreaFitted = true;
+        resize(clientAreaSize() + QSize(0, menuBar()->sizeHint().height()));
+    }
+}
+
+void MDIFrm::rebuildWindowList()
+{
+    for (QAction *action : listActions) {
+        if (windowListMenu)
+            windowListMenu->removeAction(action);
+        // An entry may be the one whose choice led here.
+        action->deleteLater();
+    }
+    listActions.clear();
+    const QList<QMdiSubWindow *> children = area->subWindowList();
+    if (children.isEmpty() || !windowListMenu)
+        return;
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    listActions << separator;
+    QMdiSubWindow *active = area->activeSubWindow() ? area->activeSubWindow() : menuChild.data();
+    int number = 1;
+    for (QMdiSubWindow *child : children) {
+        auto *entry = new QAction(
+            QLatin1Char('&') + QString::number(number++) + QLatin1Char(' ') + child->windowTitle(), this);
+        entry->setCheckable(true);
+        entry->setChecked(child == active);
+        connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(child)] {
+            if (target) {
+                target->showNormal();
+                area->setActiveSubWindow(target);
+            }
+        });
+        listActions << entry;
+    }
+    windowListMenu->addActions(listActions);
+}
+
+int MDIFrm::loadedWindowCount() const
+{
+    const int aboutOpen = about && about->isVisible() ? 1 : 0;
+    return 1 + static_cast<int>(area->subWindowList().size()) + aboutOpen;
+}
+
+void MDIFrm::addChildWindow(QWidget *window)
+{
+    // A ready sub-window keeps its own flags; a plain widget lends its hints to its new one.
+    const bool ready = qobject_cast<QMdiSubWindow *>(window) != nullptr;
+    QMdiSubWindow *child =
+        area->addSubWindow(window, ready ? Qt::WindowFlags() : window->windowFlags() & ~Qt::WindowType_Mask);
+    connect(child, &QObject::destroyed, this, [this] { rebuildWindowList(); });
+    child->show();
+    rebuildWindowList();
+}
+
+void MDIFrm::showAbout()
+{
+    if (!aboutWindow)
+        return;
+    about = aboutWindow();
+    if (!about)
+        return;
+    about->show();
+    about->raise();
+    about->activateWindow();
+}
+
+void MDIFrm::closeEvent(QCloseEvent *event)
+{
+    // Closing the frame ends the program with every window in it, as the exit command does.
+    event->accept();
+    if (about)
+        about->close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace glyfana

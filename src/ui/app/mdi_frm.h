@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/settings/settings_access.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace glyfana {
+
+// The frame window: a workspace that holds the settings window and the image windows. It has no
+// menus of its own; its menu bar shows those of the active child, and the child's first menu
+// ends with the list of open windows.
+class MDIFrm : public QMainWindow, public AppWindows
+{
+    Q_OBJECT
+
+public:
+    // The workspace of a new frame, in pixels (9390 × 6885 twips).
+    static QSize clientAreaSize();
+
+    explicit MDIFrm(QWidget *parent = nullptr);
+    ~MDIFrm() override;
+
+    QMdiArea *workspace() const { return area; }
+
+    // A child's menus; by default the actions of the child (or of the widget it holds) that
+    // carry a menu, in their order.
+    using MenuSource = std::function<QList<QMenu *>(QMdiSubWindow *child)>;
+    void setMenuSource(MenuSource source);
+
+    // Makes (or finds) the About box; the frame shows it and counts it while it is open.
+    std::function<QWidget *()> aboutWindow;
+
+    int loadedWindowCount() const override;
+    void addChildWindow(QWidget *window) override;
+    void showAbout() override;
+
+    // The entries of the window list as they stand now (for the File menu of the active child).
+    QList<QAction *> windowListActions() const { return listActions; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static QList<QMenu *> menusOfActions(QMdiSubWindow *child);
+    void showMenusOf(QMdiSubWindow *child);
+    void rebuildWindowList();
+
+    QMdiArea *area = nullptr;
+    MenuSource menuSource;
+    QPointer<QMdiSubWindow> menuChild;
+    QPointer<QMenu> windowListMenu;
+    QList<QAction *> listActions;
+    QPointer<QWidget> about;
+    bool clientAreaFitted = false;
+};
+
+} // namespace glyfana

@@ -1,0 +1,377 @@
+#include "ui/settings/main_frm.h"
+
+#include "core/render/legend.h"
+#include "core/render/presets.h"
+#include "core/render/preview.h"
+#include "core/text/face_names.h"
+#include "core/text/leading_number.h"
+#include "core/text/rounding.h"
+#include "core/text/units.h"
+#include "ui/settings/accessible_caption.h"
+#include "ui/settings/colour_button.h"
+#include "ui/settings/picture_view.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace glyfana {
+
+namespace {
+
+template <typename Control, size_t count> Control *at(const std::array<Control *, count> &controls, int index)
+{
+    return index >= 0 && index < static_cast<int>(count) ? controls[static_cast<size_t>(index)] : nullptr;
+}
+
+// The setting a slider of the font group holds after the default command.
+constexpr int kDefaultFontSettings[3] = {50, 100, 0};
+constexpr int kDefaultBordering = 5;
+constexpr int kDefaultSolid = 5;
+
+} // namespace
+
+MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), platform(platform)
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QString::fromUtf16(u"設定"));
+    // A fixed window without control box: nothing on its title bar closes, shrinks or widens it.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setSystemMenu(nullptr);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    buildMenus();
+    connectControls();
+    load();
+}
+
+QLineEdit *MainFrm::Text1(int index) const
+{
+    return index == 0 ? text1 : nullptr;
+}
+
+QLineEdit *MainFrm::Text2(int index) const
+{
+    return at(text2, index);
+}
+
+QSlider *MainFrm::Slider1(int index) const
+{
+    return at(slider1, index);
+}
+
+QCheckBox *MainFrm::Check1(int index) const
+{
+    return at(check1, index);
+}
+
+QSlider *MainFrm::Slider2(int index) const
+{
+    return at(slider2, index);
+}
+
+QRadioButton *MainFrm::Option1(int index) const
+{
+    return at(option1, index);
+}
+
+ColourButton *MainFrm::Command1(int index) const
+{
+    return at(command1, index);
+}
+
+QLabel *MainFrm::Label2(int index) const
+{
+    return at(label2, index);
+}
+
+QLabel *MainFrm::Label3(int index) const
+{
+    return at(label3, index);
+}
+
+void MainFrm::connectControls()
+{
+    for (size_t i = 0; i < slider1.size(); ++i) {
+        // valueChanged comes both when code sets the value and at every step of a drag.
+        connect(slider1[i], &QSlider::valueChanged, this, [this, i](int value) {
+            text2[i]->setText(QString::number(value));
+            DrawPreview();
+        });
+    }
+    for (QSlider *slider : slider2)
+        connect(slider, &QSlider::valueChanged, this, [this] { DrawPreview(); });
+    for (QCheckBox *check : check1)
+        connect(check, &QCheckBox::toggled, this, [this] { DrawPreview(); });
+    connect(combo1, &QComboBox::currentIndexChanged, this, [this] { DrawPreview(); });
+    for (size_t i = 0; i < command1.size(); ++i)
+        connect(command1[i], &QPushButton::clicked, this,
+                [this, i] { colourButtonClick(static_cast<int>(i)); });
+    for (size_t i = 0; i < option1.size(); ++i) {
+        connect(option1[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+            if (checked)
+                Option1_Click(static_cast<int>(i));
+        });
+    }
+}
+
+void MainFrm::load()
+{
+    setFixedSize(twipsToPixels(6990), twipsToPixels(4600));
+    option1[1]->setChecked(true);
+}
+
+ColourSet MainFrm::colours() const
+{
+    ColourSet set{};
+    for (size_t slot = 0; slot < set.size(); ++slot)
+        set[slot] = command1[slot]->colour();
+    return set;
+}
+
+void MainFrm::setColour(int slot, Colour colour)
+{
+    if (ColourButton *button = Command1(slot))
+        button->setColour(colour);
+}
+
+int MainFrm::decorationType() const
+{
+    for (size_t i = 0; i < option1.size(); ++i) {
+        if (option1[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return kDecorationTypes;
+}
+
+void MainFrm::DrawPreview()
+{
+    if (previewBatchDepth > 0)
+        return;
+    PreviewInputs inputs;
+    inputs.face = combo1->currentText();
+    inputs.sizeText = text2[0]->text();
+    inputs.widthText = text2[1]->text();
+    inputs.angleText = text2[2]->text();
+    inputs.bold = check1[0]->isChecked();
+    inputs.italic = check1[1]->isChecked();
+    inputs.underline = check1[2]->isChecked();
+    inputs.strikeOut = check1[3]->isChecked();
+    inputs.vertical = check1[4]->isChecked();
+    inputs.decorationType = decorationType();
+    inputs.bordering = slider2[0]->value();
+    inputs.solid = slider2[1]->value();
+    inputs.colours = colours();
+    picture1->setPicture(previewPicture(inputs, picture1->innerSize()));
+    emit previewDrawn();
+}
+
+void MainFrm::DrawLegend()
+{
+    LegendInputs inputs;
+    inputs.colours = colours();
+    inputs.decorationType = decorationType();
+    inputs.solid = slider2[1]->value();
+    inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
+    inputs.numberFont = picture2->font();
+    picture2->setPicture(legendPicture(inputs, picture2->innerSize()));
+    for (const LegendRow &row : legendRows(inputs.decorationType)) {
+        QLabel *slotLabel = label2[static_cast<size_t>(row.slot)];
+        QPalette recoloured = slotLabel->palette();
+        recoloured.setColor(QPalette::WindowText, toQColor(inputs.colours[static_cast<size_t>(row.slot)]));
+        slotLabel->setPalette(recoloured);
+    }
+    emit legendDrawn();
+}
+
+void MainFrm::Option1_Click(int index)
+{
+    if (index >= 0 && index < kDecorationTypes) {
+        const ColourSet preset = applyPreset(index, colours());
+        for (size_t slot = 0; slot < preset.size(); ++slot)
+            command1[slot]->setColour(preset[slot]);
+
+        const TypeControls shown = typeControls(index);
+        const bool slotShown[3] = {shown.slot3, shown.slot4, shown.slot5};
+        for (size_t slot = 2; slot < 5; ++slot) {
+            command1[slot]->setVisible(slotShown[slot - 2]);
+            label2[slot]->setVisible(slotShown[slot - 2]);
+        }
+        slider2[0]->setVisible(shown.bordering);
+        label3[0]->setVisible(shown.bordering);
+        slider2[1]->setVisible(shown.solid);
+        label3[1]->setVisible(shown.solid);
+        if (!shown.solidCaption.isEmpty()) {
+            label3[1]->setText(shown.solidCaption);
+            label3[1]->adjustSize();
+            slider2[1]->setAccessibleName(accessibleCaption(shown.solidCaption));
+        }
+    }
+    DrawPreview();
+    DrawLegend();
+}
+
+void MainFrm::MNU_R_D_Click()
+{
+    beginPreviewBatch();
+    const QString face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), [this] {
+        QStringList faces;
+        for (int i = 0; i < combo1->count(); ++i)
+            faces << combo1->itemText(i);
+        return faces;
+    }());
+    // Without the face or a stand-in for it, the first face of the list is the default.
+    const int faceIndex = face.isEmpty() ? 0 : combo1->findText(face, Qt::MatchExactly);
+    if (combo1->count() > 0)
+        combo1->setCurrentIndex(faceIndex);
+    for (size_t i = 0; i < slider1.size(); ++i) {
+        slider1[i]->setValue(kDefaultFontSettings[i]);
+        text2[i]->setText(QString::number(slider1[i]->value()));
+    }
+    for (QCheckBox *check : check1)
+        check->setChecked(false);
+    slider2[0]->setValue(kDefaultBordering);
+    slider2[1]->setValue(kDefaultSolid);
+    const int type = decorationType();
+    Option1_Click(type < kDecorationTypes ? type : 0);
+    endPreviewBatch();
+    DrawPreview();
+}
+
+void MainFrm::addFontNames(const QStringList &faces)
+{
+    // Appending names is no choice of a face: the list raises no selection for it.
+    const QSignalBlocker quiet(combo1);
+    combo1->addItems(faces);
+}
+
+void MainFrm::beginPreviewBatch()
+{
+    ++previewBatchDepth;
+}
+
+void MainFrm::endPreviewBatch()
+{
+    if (previewBatchDepth > 0)
+        --previewBatchDepth;
+}
+
+void MainFrm::numberBoxCheck(int index)
+{
+    QLineEdit *box = text2[static_cast<size_t>(index)];
+    QSlider *slider = slider1[static_cast<size_t>(index)];
+    const LeadingNumber number = readLeadingNumber(box->text());
+    // The range is tested before rounding, so a value that passes always rounds into the range.
+    // A text that is more than its leading number (trailing letters, nothing at all) is no entry.
+    if (number.wholeText && number.value >= slider->minimum() && number.value <= slider->maximum())
+        slider->setValue(static_cast<int>(roundToWhole(number.value)));
+    // Setting a new value has rewritten the box already; otherwise the box shows the value in force.
+    const QString shown = QString::number(slider->value());
+    if (box->text() != shown)
+        box->setText(shown);
+}
+
+void MainFrm::colourButtonClick(int index)
+{
+    const DialogOutcome outcome = platform.dialogs.showColour(this);
+    if (outcome.status == DialogOutcome::Status::Ok) {
+        const Colour picked = fromQColor(outcome.colour);
+        if (picked != 0)
+            command1[static_cast<size_t>(index)]->setColour(picked);
+    }
+    DrawPreview();
+    DrawLegend();
+    text1->setFocus(Qt::OtherFocusReason);
+}
+
+void MainFrm::exitProgram()
+{
+    hide();
+    // Leaving the event loop ends the program without any window's own closing steps.
+    QCoreApplication::exit(0);
+}
+
+ImageDesign MainFrm::imageDesign() const
+{
+    ImageDesign design;
+    design.ImageSpec.FaceName = combo1->currentText();
+    design.ImageSpec.Size = static_cast<float>(slider1[0]->value());
+    design.ImageSpec.Bold = check1[0]->isChecked();
+    design.ImageSpec.Italic = check1[1]->isChecked();
+    design.ImageSpec.Underline = check1[2]->isChecked();
+    design.ImageSpec.StrikeOut = check1[3]->isChecked();
+    design.ImageSpec.UpToDown = check1[4]->isChecked();
+    design.ImageSpec.Escape = static_cast<float>(slider1[2]->value());
+    design.ImageSpec.Aspect = static_cast<std::int16_t>(slider1[1]->value());
+    design.ImageText = text1->text();
+    design.Bordering = slider2[0]->value();
+    design.Solid = slider2[1]->value();
+    design.colours = colours();
+    return design;
+}
+
+QImage &MainFrm::scratchPicture()
+{
+    return picture3->picture();
+}
+
+void MainFrm::setScratchPictureSize(QSize pixels)
+{
+    const QSize size = pixels.expandedTo(QSize(0, 0));
+    // The picture box keeps its drawing: what fits stays, new area is the box's ground.
+    QImage resized(size, QImage::Format_RGB32);
+    resized.fill(palette().color(QPalette::Button));
+    {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, picture3->picture());
+    }
+    picture3->resize(size);
+    picture3->picture() = resized;
+}
+
+bool MainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // A menu opening only borrows the keyboard; the box keeps the focus.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            for (size_t i = 0; i < text2.size(); ++i) {
+                if (watched == text2[i])
+                    numberBoxCheck(static_cast<int>(i));
+            }
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void MainFrm::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    DrawPreview();
+    DrawLegend();
+}
+
+void MainFrm::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // The legend's label strip is painted in the window's own colour.
+    if (event->type() == QEvent::PaletteChange && form) {
+        DrawPreview();
+        DrawLegend();
+    }
+}
+
+void MainFrm::closeEvent(QCloseEvent *event)
+{
+    // The settings window lives as long as the program; only the exit command ends it.
+    event->ignore();
+}
+
+} // namespace glyfana

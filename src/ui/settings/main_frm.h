@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "ui/platform/platform.h"
+#include "ui/settings/settings_access.h"
+
+#include <QList>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSlider;
+class QToolBar;
+
+namespace glyfana {
+
+class ColourButton;
+class PictureView;
+
+// The settings window. Its controls are the only store of the design: everything that needs the
+// design reads them, everything that changes it sets them, and setting a control from code runs
+// its handler at once, as a user's change would.
+class MainFrm : public QMdiSubWindow, public SettingsAccess
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDecorationTypes = 6;
+
+    explicit MainFrm(Platform &platform, QWidget *parent = nullptr);
+
+    // The controls, by their names in the window's design.
+    QLineEdit *Text1(int index = 0) const;
+    QComboBox *Combo1() const { return combo1; }
+    QLineEdit *Text2(int index) const;
+    QSlider *Slider1(int index) const;
+    QCheckBox *Check1(int index) const;
+    QSlider *Slider2(int index) const;
+    QRadioButton *Option1(int index) const;
+    ColourButton *Command1(int index) const;
+    QLabel *Label2(int index) const;
+    QLabel *Label3(int index) const;
+    PictureView *Picture1() const { return picture1; }
+    PictureView *Picture2() const { return picture2; }
+    PictureView *Picture3() const { return picture3; }
+    QToolBar *Toolbar1() const { return toolbar1; }
+
+    // The menus the frame shows while this window is active: ファイル, 実行, ヘルプ.
+    const QList<QMenu *> &menus() const { return windowMenus; }
+
+    // Colours ① to ⑤ by slot 0 to 4, as the colour buttons hold them.
+    ColourSet colours() const;
+    void setColour(int slot, Colour colour);
+
+    // Redraws the preview box, and the colour legend with the labels beside the colour buttons.
+    void DrawPreview();
+    void DrawLegend();
+    // Selecting decoration type index: its colour preset, the controls it uses, both redraws.
+    // Any other index only redraws.
+    void Option1_Click(int index);
+    // Puts the default design into the controls; the text and the decoration type stay.
+    void MNU_R_D_Click();
+    // Button 1 opens, 2 saves the settings, 4 creates; the gap (3) and others do nothing.
+    void Toolbar1_ButtonClick(int index);
+
+    // Appends the face names to the font list, in the order given, selecting none of them anew.
+    void addFontNames(const QStringList &faces);
+
+    // While a batch is open, preview redraws are held back; whoever opens one changes the
+    // controls, closes it and calls DrawPreview once. Batches nest.
+    void beginPreviewBatch();
+    void endPreviewBatch();
+
+    // The commands other windows carry out; one that is not set does nothing.
+    std::function<void()> onOpenImageCommand;    // MNU_F_I
+    std::function<void()> onOpenSettingsCommand; // MNU_F_O
+    std::function<void()> onSaveSettingsCommand; // MNU_F_S, toolbar button 2
+    std::function<void()> onCreateCommand;       // MNU_R_M, toolbar button 4
+    std::function<void()> onAboutCommand;        // MNU_H_A
+    std::function<void()> onToolbarOpenCommand;  // toolbar button 1
+
+    ImageDesign imageDesign() const override;
+    int decorationType() const override;
+    QImage &scratchPicture() override;
+    void setScratchPictureSize(QSize pixels) override;
+
+signals:
+    void previewDrawn();
+    void legendDrawn();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildFontFrame(QWidget *form);
+    void buildWidthFrame(QWidget *form);
+    void buildTypeFrame(QWidget *form);
+    void buildColourFrame(QWidget *form);
+    void buildMenus();
+    void buildToolbar(QWidget *form);
+    void chainTabOrder();
+    void connectControls();
+    void load();
+
+    void numberBoxCheck(int index);
+    void colourButtonClick(int index);
+    void runCommand(const std::function<void()> &command);
+    void exitProgram();
+
+    Platform &platform;
+    QWidget *form = nullptr;
+    QLineEdit *text1 = nullptr;
+    QComboBox *combo1 = nullptr;
+    std::array<QLineEdit *, 3> text2{};
+    std::array<QSlider *, 3> slider1{};
+    std::array<QCheckBox *, 5> check1{};
+    std::array<QSlider *, 2> slider2{};
+    std::array<QLabel *, 2> label3{};
+    std::array<QRadioButton *, kDecorationTypes> option1{};
+    std::array<ColourButton *, 5> command1{};
+    std::array<QLabel *, 5> label2{};
+    PictureView *picture1 = nullptr;
+    PictureView *picture2 = nullptr;
+    PictureView *picture3 = nullptr;
+    QToolBar *toolbar1 = nullptr;
+    QList<QMenu *> windowMenus;
+    int previewBatchDepth = 0;
+};
+
+} // namespace glyfana

@@ -1,0 +1,258 @@
+#include "ui/settings/main_frm.h"
+
+#include "core/text/face_names.h"
+#include "core/text/units.h"
+#include "ui/settings/accessible_caption.h"
+#include "ui/settings/colour_button.h"
+#include "ui/settings/picture_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include <limits>
+
+namespace glyfana {
+
+namespace {
+
+QString text(const char16_t *utf16)
+{
+    return QString::fromUtf16(utf16);
+}
+
+// Layouts are given in twips, each figure converted on its own.
+void place(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+// Labels, check boxes and option buttons take the size their caption needs.
+void placeSized(QWidget *widget, int left, int top)
+{
+    widget->adjustSize();
+    widget->move(twipsToPixels(left), twipsToPixels(top));
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                 int height)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    place(box, left, top, width, height);
+    return box;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, int left, int top)
+{
+    auto *shown = new QLabel(caption, parent);
+    shown->setObjectName(name);
+    placeSized(shown, left, top);
+    return shown;
+}
+
+QString indexed(const char *name, int index)
+{
+    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+void setSliderScale(QSlider *slider, int minimum, int maximum, int smallStep, int largeStep, int tick)
+{
+    slider->setRange(minimum, maximum);
+    slider->setSingleStep(smallStep);
+    slider->setPageStep(largeStep);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(tick);
+}
+
+} // namespace
+
+void MainFrm::buildControls()
+{
+    form = new QWidget;
+    form->setObjectName(QStringLiteral("MainFrmForm"));
+    // The window's own font is that of the Windows dialogs it was laid out for.
+    const QString face = resolveFaceName(text(u"ＭＳ Ｐゴシック"), screenFontFamilies());
+    if (!face.isEmpty()) {
+        QFont windowFont(face);
+        windowFont.setPointSize(9);
+        form->setFont(windowFont);
+    }
+    setWidget(form);
+
+    buildToolbar(form);
+
+    auto *label1 = label(form, indexed("Label1", 0), text(u"文字列(&C):"), 120, 480);
+    text1 = new QLineEdit(form);
+    text1->setObjectName(indexed("Text1", 0));
+    text1->setMaxLength(std::numeric_limits<int>::max());
+    place(text1, 1080, 480, 2535, 270);
+    label1->setBuddy(text1);
+    text1->setAccessibleName(accessibleCaption(label1->text()));
+
+    buildFontFrame(form);
+    buildWidthFrame(form);
+    buildTypeFrame(form);
+
+    auto *frame4 = frame(form, "Frame4", text(u"プレビュー"), 5280, 1050, 1575, 1695);
+    picture1 = new PictureView(PictureView::Border::Sunken, frame4);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setAccessibleName(text(u"プレビュー"));
+    picture1->setFocusPolicy(Qt::TabFocus);
+    place(picture1, 120, 360, 1335, 1095);
+
+    buildColourFrame(form);
+
+    // The scratch picture for saving lies below the window's lower edge.
+    picture3 = new PictureView(PictureView::Border::None, form);
+    picture3->setObjectName(QStringLiteral("Picture3"));
+    picture3->setAccessibleName(text(u"保存用イメージ"));
+    picture3->setFocusPolicy(Qt::TabFocus);
+    place(picture3, 240, 4320, 2055, 495);
+    picture3->picture() = QImage(picture3->innerSize(), QImage::Format_RGB32);
+    picture3->picture().fill(palette().color(QPalette::Button));
+
+    // The width group reaches into the toolbar's strip, over its empty right-hand part.
+    form->findChild<QGroupBox *>(QStringLiteral("Frame2"))->raise();
+    chainTabOrder();
+}
+
+void MainFrm::buildFontFrame(QWidget *parent)
+{
+    auto *frame1 = frame(parent, "Frame1", text(u"フォント"), 120, 840, 3495, 3270);
+    auto *faceLabel = label(frame1, indexed("Label1", 1), text(u"フォント(&F):"), 120, 240);
+    combo1 = new QComboBox(frame1);
+    combo1->setObjectName(QStringLiteral("Combo1"));
+    combo1->setEditable(false);
+    place(combo1, 1080, 240, 2175, 300);
+    faceLabel->setBuddy(combo1);
+    combo1->setAccessibleName(accessibleCaption(faceLabel->text()));
+
+    struct NumberSetting
+    {
+        const char16_t *caption;
+        int minimum, maximum, largeStep, tick, designValue;
+    };
+    const NumberSetting settings[3] = {
+        {u"サイズ(&S):", 10, 100, 10, 10, 10},
+        {u"横幅(&W):", 10, 300, 30, 30, 10},
+        {u"角度(&E):", 0, 360, 45, 45, 0},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int top = 600 + 600 * i;
+        auto *caption = label(frame1, indexed("Label1", 2 + i), text(settings[i].caption), 120, top);
+        auto *box = new QLineEdit(frame1);
+        box->setObjectName(indexed("Text2", i));
+        place(box, 1080, top, 375, 270);
+        caption->setBuddy(box);
+        auto *slider = new QSlider(Qt::Horizontal, frame1);
+        slider->setObjectName(indexed("Slider1", i));
+        place(slider, 120, top + 240, 3255, 255);
+        setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, settings[i].largeStep,
+                       settings[i].tick);
+        slider->setValue(settings[i].designValue);
+        box->setText(QString::number(slider->value()));
+        // The box and its slider hold one setting; a screen reader tells them apart by their role.
+        box->setAccessibleName(accessibleCaption(caption->text()));
+        slider->setAccessibleName(accessibleCaption(caption->text()));
+        box->installEventFilter(this);
+        text2[static_cast<size_t>(i)] = box;
+        slider1[static_cast<size_t>(i)] = slider;
+    }
+
+    const char16_t *styleCaptions[5] = {u"太字(&B)", u"斜体(&I)", u"下線(&U)", u"取消線(&O)", u"縦書(&D)"};
+    const QPoint stylePlaces[5] = {{120, 2520}, {120, 2760}, {1200, 2520}, {1200, 2760}, {2280, 2520}};
+    for (int i = 0; i < 5; ++i) {
+        auto *check = new QCheckBox(text(styleCaptions[i]), frame1);
+        check->setObjectName(indexed("Check1", i));
+        placeSized(check, stylePlaces[i].x(), stylePlaces[i].y());
+        check->setAccessibleName(accessibleCaption(check->text()));
+        check1[static_cast<size_t>(i)] = check;
+    }
+}
+
+void MainFrm::buildWidthFrame(QWidget *parent)
+{
+    auto *frame2 = frame(parent, "Frame2", text(u"幅"), 3720, 50, 3135, 975);
+    struct WidthSetting
+    {
+        const char16_t *caption;
+        int minimum, maximum, tick, designValue;
+    };
+    const WidthSetting settings[2] = {
+        {u"縁取り(&R):", 1, 10, 1, 5},
+        {u"立体幅(&L):", 0, 20, 2, 5},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const int top = 240 + 360 * i;
+        auto *caption = label(frame2, indexed("Label3", i), text(settings[i].caption), 120, top);
+        auto *slider = new QSlider(Qt::Horizontal, frame2);
+        slider->setObjectName(indexed("Slider2", i));
+        place(slider, 960, top, 1935, 255);
+        setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, 3, settings[i].tick);
+        slider->setValue(settings[i].designValue);
+        caption->setBuddy(slider);
+        slider->setAccessibleName(accessibleCaption(caption->text()));
+        label3[static_cast<size_t>(i)] = caption;
+        slider2[static_cast<size_t>(i)] = slider;
+    }
+}
+
+void MainFrm::buildTypeFrame(QWidget *parent)
+{
+    auto *frame3 = frame(parent, "Frame3", text(u"種別"), 3720, 1050, 1455, 1695);
+    const char16_t *captions[kDecorationTypes] = {u"立体縁取り", u"三重縁取り", u"二重縁取り",
+                                                  u"一重縁取り", u"影付き",     u"ノーマル"};
+    for (int i = 0; i < kDecorationTypes; ++i) {
+        auto *option = new QRadioButton(text(captions[i]), frame3);
+        option->setObjectName(indexed("Option1", i));
+        placeSized(option, 120, 240 + 240 * i);
+        option1[static_cast<size_t>(i)] = option;
+    }
+}
+
+void MainFrm::buildColourFrame(QWidget *parent)
+{
+    auto *frame5 = frame(parent, "Frame5", text(u"カラー"), 3720, 2770, 3135, 1335);
+    picture2 = new PictureView(PictureView::Border::None, frame5);
+    picture2->setObjectName(QStringLiteral("Picture2"));
+    picture2->setAccessibleName(text(u"カラー凡例"));
+    picture2->setFocusPolicy(Qt::TabFocus);
+    place(picture2, 120, 240, 1215, 975);
+
+    const QPoint labelPlaces[5] = {{1440, 240}, {1440, 480}, {1440, 720}, {2280, 240}, {2280, 480}};
+    for (int i = 0; i < 5; ++i) {
+        const QString number = QChar(static_cast<char16_t>(u'①' + i));
+        auto *slotLabel = label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
+        auto *button = new ColourButton(frame5);
+        button->setObjectName(indexed("Command1", i));
+        button->setAccessibleName(text(u"色") + number);
+        place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);
+        label2[static_cast<size_t>(i)] = slotLabel;
+        command1[static_cast<size_t>(i)] = button;
+    }
+}
+
+void MainFrm::chainTabOrder()
+{
+    QList<QWidget *> order{text1, combo1};
+    for (size_t i = 0; i < text2.size(); ++i)
+        order << text2[i] << slider1[i];
+    for (QCheckBox *check : check1)
+        order << check;
+    order << slider2[0] << slider2[1];
+    for (QRadioButton *option : option1)
+        order << option;
+    order << picture1 << picture2;
+    for (ColourButton *button : command1)
+        order << button;
+    order << picture3;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+} // namespace glyfana

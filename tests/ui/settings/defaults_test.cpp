@@ -1,0 +1,140 @@
+#include "settings_window_fixture.h"
+
+#include "core/render/presets.h"
+#include "ui/settings/colour_button.h"
+#include "ui/settings/picture_view.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <array>
+
+using namespace glyfana;
+using namespace glyfana::testing;
+
+namespace {
+
+// Everything the settings window holds, to compare whole states.
+struct WindowState
+{
+    QString text, face;
+    std::array<QString, 3> boxes;
+    std::array<int, 3> fontSliders;
+    std::array<bool, 5> styles;
+    std::array<int, 2> widths;
+    int type;
+    ColourSet colours;
+    std::array<bool, 5> shown;
+
+    bool operator==(const WindowState &) const = default;
+};
+
+WindowState stateOf(const MainFrm &window)
+{
+    WindowState state{};
+    state.text = window.Text1(0)->text();
+    state.face = window.Combo1()->currentText();
+    for (int i = 0; i < 3; ++i) {
+        state.boxes[static_cast<size_t>(i)] = window.Text2(i)->text();
+        state.fontSliders[static_cast<size_t>(i)] = window.Slider1(i)->value();
+    }
+    for (int i = 0; i < 5; ++i) {
+        state.styles[static_cast<size_t>(i)] = window.Check1(i)->isChecked();
+        state.shown[static_cast<size_t>(i)] = !window.Command1(i)->isHidden();
+    }
+    state.widths = {window.Slider2(0)->value(), window.Slider2(1)->value()};
+    state.type = window.decorationType();
+    state.colours = window.colours();
+    return state;
+}
+
+} // namespace
+
+TEST_F(SettingsWindowTest, defaultCommand_restoresTheDesignButKeepsTextAndType)
+{
+    settings->Text1(0)->setText(QStringLiteral("keep me"));
+    settings->Option1(4)->click();
+    settings->Combo1()->setCurrentIndex(settings->Combo1()->count() - 1);
+    settings->Slider1(0)->setValue(20);
+    settings->Slider1(1)->setValue(250);
+    settings->Slider1(2)->setValue(90);
+    settings->Text2(1)->setText(QStringLiteral("77"));
+    for (int i = 0; i < 5; ++i)
+        settings->Check1(i)->setChecked(true);
+    settings->Slider2(0)->setValue(1);
+    settings->Slider2(1)->setValue(20);
+    for (int slot = 0; slot < 5; ++slot)
+        settings->setColour(slot, rgbColour(1, 2, 3));
+    redraws.clear();
+
+    settings->MNU_R_D_Click();
+
+    const WindowState state = stateOf(*settings);
+    EXPECT_EQ(state.text, QStringLiteral("keep me"));
+    EXPECT_EQ(state.type, 4);
+    EXPECT_EQ(state.face, resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies()));
+    EXPECT_EQ(state.boxes,
+              (std::array<QString, 3>{QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("0")}));
+    EXPECT_EQ(state.fontSliders, (std::array<int, 3>{50, 100, 0}));
+    EXPECT_EQ(state.styles, (std::array<bool, 5>{}));
+    EXPECT_EQ(state.widths, (std::array<int, 2>{5, 5}));
+    EXPECT_EQ(state.colours,
+              applyPreset(4, ColourSet{rgbColour(1, 2, 3), rgbColour(1, 2, 3), rgbColour(1, 2, 3),
+                                       rgbColour(1, 2, 3), rgbColour(1, 2, 3)}));
+    EXPECT_EQ(state.shown, (std::array<bool, 5>{true, true, true, false, false}));
+    // The changes land off screen; the legend of the type switch and one preview at the end show.
+    EXPECT_EQ(redraws, "LP");
+}
+
+TEST_F(SettingsWindowTest, defaultCommand_twiceEqualsOnce)
+{
+    settings->Option1(0)->click();
+    settings->Slider1(0)->setValue(33);
+    settings->MNU_R_D_Click();
+    const WindowState once = stateOf(*settings);
+    const QImage preview = settings->Picture1()->picture();
+    settings->MNU_R_D_Click();
+    EXPECT_EQ(stateOf(*settings), once);
+    EXPECT_EQ(settings->Picture1()->picture(), preview);
+}
+
+TEST_F(SettingsWindowTest, defaultCommand_withoutTheDefaultFace_takesTheFirstOfTheList)
+{
+    MainFrm window(platform);
+    window.addFontNames({QStringLiteral("Zeta Sans"), QStringLiteral("Alpha Serif")});
+    window.MNU_R_D_Click();
+    EXPECT_EQ(window.Combo1()->currentText(), QStringLiteral("Zeta Sans"));
+}
+
+TEST_F(SettingsWindowTest, defaultCommand_withAnEmptyFontList_stillSetsEverythingElse)
+{
+    MainFrm window(platform);
+    window.Slider1(0)->setValue(90);
+    window.MNU_R_D_Click();
+    EXPECT_EQ(window.Combo1()->currentIndex(), -1);
+    EXPECT_EQ(window.Slider1(0)->value(), 50);
+}
+
+TEST_F(SettingsWindowTest, addingFontNames_selectsNothingAnew)
+{
+    MainFrm window(platform);
+    std::string drawn;
+    QObject::connect(&window, &MainFrm::previewDrawn, [&drawn] { drawn += 'P'; });
+    window.addFontNames({QStringLiteral("Zeta Sans"), QStringLiteral("Alpha Serif")});
+    EXPECT_EQ(window.Combo1()->count(), 2);
+    EXPECT_EQ(drawn, "");
+}
+
+TEST_F(SettingsWindowTest, newWindow_loadsWithThreeOutlinesOverTheDesignValues)
+{
+    MainFrm window(platform);
+    EXPECT_EQ(window.decorationType(), 1);
+    EXPECT_EQ(window.colours(), applyPreset(1, window.colours()));
+    EXPECT_EQ(window.Slider1(0)->value(), 10);
+    EXPECT_EQ(window.Slider1(1)->value(), 10);
+    EXPECT_EQ(window.Slider1(2)->value(), 0);
+    EXPECT_EQ(window.Text2(0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(window.Slider2(0)->value(), 5);
+    EXPECT_EQ(window.Slider2(1)->value(), 5);
+    EXPECT_TRUE(window.Text1(0)->text().isEmpty());
+}

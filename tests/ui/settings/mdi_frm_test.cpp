@@ -1,0 +1,149 @@
+#include "ui/app/mdi_frm.h"
+
+#include "ui/platform/scripted_platform.h"
+#include "ui/settings/main_frm.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+using namespace glyfana;
+
+namespace {
+
+// A child window with one menu of its own, as image windows have.
+QWidget *childWithMenu(const QString &title, const QString &menuTitle)
+{
+    auto *child = new QWidget;
+    child->setWindowTitle(title);
+    auto *menu = new QMenu(menuTitle, child);
+    menu->addAction(QStringLiteral("item"));
+    child->addAction(menu->menuAction());
+    child->resize(200, 100);
+    return child;
+}
+
+QStringList menuBarTitles(MDIFrm &frame)
+{
+    QStringList titles;
+    for (QAction *action : frame.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+QStringList windowList(QMenu *menu, QString *checked)
+{
+    QStringList entries;
+    bool afterSeparator = false;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            afterSeparator = true;
+            entries.clear();
+            continue;
+        }
+        if (!afterSeparator)
+            continue;
+        entries << action->text();
+        if (action->isChecked())
+            *checked = action->text();
+    }
+    return entries;
+}
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = std::make_unique<MDIFrm>();
+        frame->show();
+        settings = new MainFrm(platform);
+        frame->addChildWindow(settings);
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingMessageBoxes messages;
+    ScriptedLinkLauncher links;
+    Platform platform{dialogs, messages, links};
+    std::unique_ptr<MDIFrm> frame;
+    MainFrm *settings = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameTest, menuBar_showsTheMenusOfTheActiveChild)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    frame->workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(image->parentWidget()));
+    EXPECT_EQ(menuBarTitles(*frame), QStringList{QStringLiteral("Image(&I)")});
+    frame->workspace()->setActiveSubWindow(settings);
+    EXPECT_EQ(menuBarTitles(*frame).size(), 3);
+    EXPECT_EQ(menuBarTitles(*frame).front(), QString::fromUtf16(u"ファイル(&F)"));
+}
+
+TEST_F(FrameTest, firstMenu_endsWithTheOpenWindowsAndTheActiveOneChecked)
+{
+    frame->addChildWindow(childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)")));
+    frame->workspace()->setActiveSubWindow(settings);
+    QMenu *file = settings->menus().front();
+    emit file->aboutToShow();
+    QString checked;
+    EXPECT_EQ(windowList(file, &checked),
+              (QStringList{QString::fromUtf16(u"&1 設定"), QString::fromUtf16(u"&2 イメージ - 1")}));
+    EXPECT_EQ(checked, QString::fromUtf16(u"&1 設定"));
+    // The settings window's own items stay before the list.
+    EXPECT_EQ(file->actions().front()->objectName(), QStringLiteral("MNU_F_I"));
+}
+
+TEST_F(FrameTest, windowListEntry_activatesItsWindow)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    frame->workspace()->setActiveSubWindow(settings);
+    emit settings->menus().front()->aboutToShow();
+    frame->windowListActions().back()->trigger();
+    EXPECT_EQ(frame->workspace()->activeSubWindow()->widget(), image);
+}
+
+TEST_F(FrameTest, loadedWindows_countFrameSettingsImagesAndAnOpenAboutBox)
+{
+    EXPECT_EQ(frame->loadedWindowCount(), 2);
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    EXPECT_EQ(frame->loadedWindowCount(), 3);
+
+    QWidget about;
+    int opened = 0;
+    frame->aboutWindow = [&about, &opened] {
+        ++opened;
+        return &about;
+    };
+    frame->showAbout();
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(frame->loadedWindowCount(), 4);
+    about.hide();
+    EXPECT_EQ(frame->loadedWindowCount(), 3);
+
+    delete image->parentWidget();
+    EXPECT_EQ(frame->loadedWindowCount(), 2);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(FrameTest, aboutWithoutItsWindow_doesNothing)
+{
+    frame->showAbout();
+    EXPECT_EQ(frame->loadedWindowCount(), 2);
+}
+
+TEST_F(FrameTest, closingTheSettingsWindow_isRefused)
+{
+    EXPECT_FALSE(settings->close());
+    EXPECT_EQ(frame->workspace()->subWindowList().size(), 1);
+}

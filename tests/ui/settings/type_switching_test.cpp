@@ -1,0 +1,168 @@
+#include "settings_window_fixture.h"
+
+#include "ui/settings/colour_button.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include <array>
+#include <optional>
+
+using namespace glyfana;
+using namespace glyfana::testing;
+
+namespace {
+
+// A colour the user picked before switching: slots a type leaves alone keep it.
+constexpr Colour kPicked = rgbColour(1, 2, 3);
+
+struct TypeCase
+{
+    const char *name;
+    int type;
+    std::array<std::optional<Colour>, 5> preset; // empty: the slot keeps its colour
+    std::array<bool, 3> slotsShown;              // ③, ④, ⑤
+    bool borderingShown;
+    bool solidShown;
+    const char16_t *solidCaption; // the caption of Label3(1) afterwards (type 5 comes after type 0)
+};
+
+void PrintTo(const TypeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TypeSwitchingTest : public SettingsWindowTest, public ::testing::WithParamInterface<TypeCase>
+{
+};
+
+const char16_t *const kDesignCaption = u"立体幅(&L):";
+
+} // namespace
+
+TEST_P(TypeSwitchingTest, selectingAType_appliesItsPresetShowsItsControlsAndRedrawsBoth)
+{
+    const TypeCase &row = GetParam();
+    // Start from the other end of the list so that every cell must be written.
+    settings->Option1(row.type == 5 ? 0 : 5)->setChecked(true);
+    for (int slot = 0; slot < 5; ++slot)
+        settings->setColour(slot, kPicked);
+    redraws.clear();
+
+    settings->Option1(row.type)->click();
+
+    for (size_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(settings->Command1(static_cast<int>(slot))->colour(), row.preset[slot].value_or(kPicked))
+            << "slot " << slot + 1;
+    }
+    for (int slot = 2; slot < 5; ++slot) {
+        EXPECT_EQ(!settings->Command1(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)])
+            << slot;
+        EXPECT_EQ(!settings->Label2(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)]) << slot;
+    }
+    EXPECT_FALSE(settings->Command1(0)->isHidden());
+    EXPECT_FALSE(settings->Command1(1)->isHidden());
+    EXPECT_EQ(!settings->Slider2(0)->isHidden(), row.borderingShown);
+    EXPECT_EQ(!settings->Label3(0)->isHidden(), row.borderingShown);
+    EXPECT_EQ(!settings->Slider2(1)->isHidden(), row.solidShown);
+    EXPECT_EQ(!settings->Label3(1)->isHidden(), row.solidShown);
+    EXPECT_EQ(settings->Label3(1)->text(), QString::fromUtf16(row.solidCaption));
+    EXPECT_EQ(redraws, "PL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, TypeSwitchingTest,
+    ::testing::Values(TypeCase{"solid",
+                               0,
+                               {rgbColour(0, 0, 255), rgbColour(255, 255, 255), rgbColour(255, 0, 0),
+                                rgbColour(255, 255, 255), rgbColour(0, 0, 255)},
+                               {true, true, true},
+                               true,
+                               true,
+                               u"立体幅(&L)"},
+                      TypeCase{"threeOutlines",
+                               1,
+                               {rgbColour(130, 130, 255), rgbColour(255, 255, 255), rgbColour(0, 0, 255),
+                                rgbColour(255, 255, 255), rgbColour(255, 0, 0)},
+                               {true, true, true},
+                               true,
+                               false,
+                               kDesignCaption},
+                      TypeCase{"twoOutlines",
+                               2,
+                               {rgbColour(0, 0, 150), rgbColour(255, 255, 255), rgbColour(255, 0, 0),
+                                rgbColour(255, 255, 0), std::nullopt},
+                               {true, true, false},
+                               true,
+                               false,
+                               kDesignCaption},
+                      TypeCase{"oneOutline",
+                               3,
+                               {rgbColour(130, 130, 255), rgbColour(255, 255, 255), rgbColour(255, 0, 5),
+                                std::nullopt, std::nullopt},
+                               {true, false, false},
+                               true,
+                               false,
+                               kDesignCaption},
+                      TypeCase{"shadow",
+                               4,
+                               {rgbColour(130, 130, 255), rgbColour(0, 0, 0), rgbColour(255, 255, 255),
+                                std::nullopt, std::nullopt},
+                               {true, false, false},
+                               false,
+                               true,
+                               u"影位置(&L)"},
+                      TypeCase{"plain",
+                               5,
+                               {rgbColour(0, 0, 150), rgbColour(255, 255, 255), std::nullopt, std::nullopt,
+                                std::nullopt},
+                               {false, false, false},
+                               false,
+                               false,
+                               u"立体幅(&L)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsWindowTest, solidAfterShadow_showsEverythingAndRenamesTheSlider)
+{
+    settings->Option1(4)->click();
+    settings->Option1(0)->click();
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_FALSE(settings->Command1(slot)->isHidden()) << slot;
+    EXPECT_FALSE(settings->Slider2(0)->isHidden());
+    EXPECT_FALSE(settings->Slider2(1)->isHidden());
+    EXPECT_EQ(settings->Label3(1)->text(), QString::fromUtf16(u"立体幅(&L)"));
+}
+
+TEST_F(SettingsWindowTest, hiddenSlot_keepsAPickedColourUntilItsTypeComesBack)
+{
+    settings->Option1(0)->click();
+    dialogs.answerColour(QColor(9, 8, 7));
+    settings->Command1(4)->click();
+    settings->Option1(2)->click();
+    EXPECT_TRUE(settings->Command1(4)->isHidden());
+    EXPECT_EQ(settings->Command1(4)->colour(), rgbColour(9, 8, 7));
+    settings->Option1(0)->click();
+    EXPECT_EQ(settings->Command1(4)->colour(), rgbColour(0, 0, 255));
+}
+
+TEST_F(SettingsWindowTest, indexOutsideTheTypes_onlyRedraws)
+{
+    settings->Option1(3)->click();
+    const ColourSet before = settings->colours();
+    redraws.clear();
+    settings->Option1_Click(6);
+    EXPECT_EQ(settings->colours(), before);
+    EXPECT_TRUE(settings->Command1(3)->isHidden());
+    EXPECT_FALSE(settings->Slider2(0)->isHidden());
+    EXPECT_EQ(redraws, "PL");
+}
+
+TEST_F(SettingsWindowTest, clickingTheSetType_keepsThePickedColours)
+{
+    dialogs.answerColour(QColor(9, 8, 7));
+    settings->Command1(0)->click();
+    redraws.clear();
+    settings->Option1(1)->click();
+    EXPECT_EQ(settings->Command1(0)->colour(), rgbColour(9, 8, 7));
+    EXPECT_EQ(redraws, "");
+}
