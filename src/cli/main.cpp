@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     if (const auto error = parseRenderOptions(arguments, screenFontFamilies(), options)) {
         if (!options.help) {
             printLine(stderr, QStringLiteral("glyfana-render: ") + error->message);
-            return 2;
+            return error->exitStatus;
         }
     }
     if (options.help) {

@@ -1,5 +1,6 @@
 #include "cli/render_options.h"
 
+#include "core/ini/settings_file.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
 
@@ -36,36 +37,53 @@ std::optional<Colour> parseColour(const QString &text)
                      static_cast<int>(rgb & 0xFF));
 }
 
+QString settingsRefusal(SettingsFileState state, const QString &path)
+{
+    switch (state) {
+    case SettingsFileState::Missing:
+        return tr(": no such file: ") + path;
+    case SettingsFileState::Unreadable:
+        return tr(": cannot read ") + path;
+    case SettingsFileState::NoSettings:
+    case SettingsFileState::Read:
+        break;
+    }
+    return tr(": ") + path + tr(" holds none of the settings keys");
+}
+
 } // namespace
 
 QString renderUsage()
 {
-    return tr("Usage: glyfana-render --text TEXT -o FILE [options]\n"
-              "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
-              "Draws decorated lettering into a picture file (24-bit BMP).\n"
-              "\n"
-              "  --text TEXT        the text to draw (required unless --picture)\n"
-              "  --picture FILE     convert a picture file (bmp, rle, ico, cur) to BMP on colour 1,\n"
-              "                     at its natural size, as an image window shows it\n"
-              "  -o FILE            the output picture; written as BMP\n"
-              "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
-              "  --size PT          character size in points, 10-100 (default 50)\n"
-              "  --width PCT        character width in percent, 10-300 (default 100)\n"
-              "  --angle DEG        angle of the line in degrees, 0-360 (default 0)\n"
-              "  --bold --italic --underline --strikeout --vertical\n"
-              "                     the five styles (default off)\n"
-              "  --type N           decoration type 0-5 (default 1): 0 solid with three outlines,\n"
-              "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
-              "  --bordering PX     outline width unit, 1-10 (default 5)\n"
-              "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
-              "  --color1 … --color5 #RRGGBB\n"
-              "                     colours 1 (background) to 5 (default: the type's preset)\n"
-              "  --canvas WxH       inner picture size in pixels (default 317x109)\n"
-              "  --dpi N            logical dots per inch (default 96)\n"
-              "  --reference        draw every stamp literally (slow; for verification)\n"
-              "  --help             this text\n"
-              "\n"
-              "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
+    return tr(
+        "Usage: glyfana-render --text TEXT -o FILE [options]\n"
+        "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
+        "Draws decorated lettering into a picture file (24-bit BMP).\n"
+        "\n"
+        "  --text TEXT        the text to draw (required unless --picture)\n"
+        "  --picture FILE     convert a picture file (bmp, rle, ico, cur) to BMP on colour 1,\n"
+        "                     at its natural size, as an image window shows it\n"
+        "  -o FILE            the output picture; written as BMP\n"
+        "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
+        "  --size PT          character size in points, 10-100 (default 50)\n"
+        "  --width PCT        character width in percent, 10-300 (default 100)\n"
+        "  --angle DEG        angle of the line in degrees, 0-360 (default 0)\n"
+        "  --bold --italic --underline --strikeout --vertical\n"
+        "                     the five styles (default off)\n"
+        "  --type N           decoration type 0-5 (default 1): 0 solid with three outlines,\n"
+        "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
+        "  --bordering PX     outline width unit, 1-10 (default 5)\n"
+        "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
+        "  --color1 … --color5 #RRGGBB\n"
+        "                     colours 1 (background) to 5 (default: the type's preset)\n"
+        "  --canvas WxH       inner picture size in pixels (default 317x109)\n"
+        "  --dpi N            logical dots per inch (default 96)\n"
+        "  --reference        draw every stamp literally (slow; for verification)\n"
+        "  --settings FILE    take the design from a settings file (.ini); options after it\n"
+        "                     change single values, options before it are overridden by it\n"
+        "  --help             this text\n"
+        "\n"
+        "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
 }
 
 std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
@@ -73,6 +91,23 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
 {
     QString face = QString::fromUtf16(u"ＭＳ Ｐゴシック");
     std::array<std::optional<Colour>, 5> colours{};
+    // Colours a settings file gave, with the type it gave them for; a later --type that changes
+    // the type applies its preset over them, as selecting the type in the window does.
+    std::optional<ColourSet> settingsColours;
+    int settingsType = 0;
+    const auto currentColours = [&] {
+        ColourSet current = applyPreset(1, ColourSet{});
+        if (!settingsColours)
+            current = applyPreset(options.type, current);
+        else
+            current =
+                options.type == settingsType ? *settingsColours : applyPreset(options.type, *settingsColours);
+        for (size_t slot = 0; slot < colours.size(); ++slot) {
+            if (colours[slot])
+                current[slot] = *colours[slot];
+        }
+        return current;
+    };
     options.design.ImageSpec.Size = 50;
     options.design.ImageSpec.Aspect = 100;
 
@@ -121,6 +156,22 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         if (option == QStringLiteral("--text")) {
             options.design.ImageText = value;
             options.textGiven = true;
+        } else if (option == QStringLiteral("--settings")) {
+            const SettingsRead read = readSettingsValues(value);
+            if (read.refused()) {
+                error = OptionError{option + settingsRefusal(read.state, value), 1};
+            } else {
+                SettingsDesign design = settingsDesignOf(options.design, options.type);
+                design.FaceName = face;
+                design.colours = currentColours();
+                design = applySettings(read.values, design, fontList);
+                storeInImageDesign(design, options.design);
+                face = design.FaceName;
+                options.type = design.Type;
+                settingsColours = design.colours;
+                settingsType = design.Type;
+                colours = {};
+            }
         } else if (option == QStringLiteral("--picture")) {
             options.picture = value;
         } else if (option == QStringLiteral("-o")) {
@@ -130,7 +181,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         } else if (option == QStringLiteral("--size")) {
             error = number(10, 100, [&](int v) { options.design.ImageSpec.Size = static_cast<float>(v); });
         } else if (option == QStringLiteral("--width")) {
-            error = number(10, 300, [&](int v) { options.design.ImageSpec.Aspect = static_cast<std::int16_t>(v); });
+            error = number(10, 300,
+                           [&](int v) { options.design.ImageSpec.Aspect = static_cast<std::int16_t>(v); });
         } else if (option == QStringLiteral("--angle")) {
             error = number(0, 360, [&](int v) { options.design.ImageSpec.Escape = static_cast<float>(v); });
         } else if (option == QStringLiteral("--type")) {
@@ -169,11 +221,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         return OptionError{tr("--font: no installed face for \"") + face + tr("\"")};
     options.design.ImageSpec.FaceName = listed;
 
-    options.design.colours = applyPreset(options.type, applyPreset(1, ColourSet{}));
-    for (size_t slot = 0; slot < colours.size(); ++slot) {
-        if (colours[slot])
-            options.design.colours[slot] = *colours[slot];
-    }
+    options.design.colours = currentColours();
     if (!options.textGiven && options.picture.isEmpty())
         return OptionError{tr("--text: the text to draw is required")};
     if (options.output.isEmpty())

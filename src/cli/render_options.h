@@ -26,10 +26,12 @@ struct RenderOptions
     RingEngine engine = RingEngine::Fast;
 };
 
-// A refused command line: the message names the option; exit status 2.
+// A refused command line: the message names the option; exit status 2 for bad arguments, 1 for
+// a file that cannot be read.
 struct OptionError
 {
     QString message;
+    int exitStatus = 2;
 };
 
 // Parses the arguments (without the program name). Face names resolve against fontList.

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
 
 namespace glyfana {
 
@@ -40,12 +43,18 @@ bool isValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
-bool fitsCodePage932(QStringView text)
+// The text in code page 932 when every character has its own bytes there, else nothing.
+std::optional<QByteArray> inCodePage932(QStringView text)
 {
     if (isAscii(text))
-        return true;
-    const QString owned = text.toString();
-    return fromCodePage932(toCodePage932(owned)) == owned;
+        return text.toLatin1();
+    // A character the code page lacks comes out as a substitute, so only a text that decodes back
+    // to itself was written faithfully.
+    QStringEncoder encoder("Shift_JIS", QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || fromCodePage932(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 bool isCodePage932LeadByte(unsigned char byte)
@@ -101,6 +110,7 @@ ProfileFile ProfileFile::fromBytes(const QByteArray &bytes)
         file.m_encoding = Encoding::Utf8;
     }
 
+    file.m_lines.reserve(body.count('\n') + body.count('\r') + 1);
     bool lineEndSeen = false;
     qsizetype start = 0;
     for (qsizetype at = 0; at <= body.size(); ++at) {
@@ -253,7 +263,7 @@ ProfileResult ProfileFile::setValue(QStringView section, QStringView key, QStrin
         return {false, tr(u"キー「%1」の値は改行を含むため書き込めません。").arg(key)};
 
     if (m_encoding == Encoding::CodePage932 &&
-        !(fitsCodePage932(section) && fitsCodePage932(key) && fitsCodePage932(value)))
+        !(inCodePage932(section) && inCodePage932(key) && inCodePage932(value)))
         convertToUtf8();
 
     const Place place = find(section, key);
@@ -328,10 +338,11 @@ QString ProfileFile::decode(QByteArrayView bytes) const
 
 QByteArray ProfileFile::encode(QStringView text) const
 {
-    if (isAscii(text))
-        return text.toLatin1();
-    if (m_encoding == Encoding::CodePage932)
+    if (m_encoding == Encoding::CodePage932) {
+        if (std::optional<QByteArray> bytes = inCodePage932(text))
+            return *bytes;
         return toCodePage932(text.toString());
+    }
     return text.toUtf8();
 }
 
