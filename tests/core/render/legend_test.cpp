@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace glyfana;
 
 namespace {
@@ -66,6 +68,11 @@ struct LeaderCase
     int y; // the row of a level leader line
 };
 
+void PrintTo(const LeaderCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class LegendLeaderTest : public ::testing::TestWithParam<LeaderCase>
 {
 };
@@ -76,6 +83,11 @@ struct FaceCase
     int type;
     int faceSlot;
 };
+
+void PrintTo(const FaceCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class LegendFaceTest : public ::testing::TestWithParam<FaceCase>
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 using namespace glyfana;
@@ -80,6 +82,11 @@ struct FontSizeCase
     float points;
 };
 
+void PrintTo(const FontSizeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class PreviewFontSizeTest : public ::testing::TestWithParam<FontSizeCase>
 {
 };
@@ -93,6 +100,11 @@ struct NumberBoxCase
     float escape;
 };
 
+void PrintTo(const NumberBoxCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class PreviewNumberBoxTest : public ::testing::TestWithParam<NumberBoxCase>
 {
 };
@@ -103,6 +115,11 @@ struct FaceCase
     int type;
     int faceSlot;
 };
+
+void PrintTo(const FaceCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class PreviewFaceTest : public ::testing::TestWithParam<FaceCase>
 {
@@ -115,6 +132,11 @@ struct ExtrusionCase
     int solid;
     int rightReach; // how far the extruded outline reaches right of the plain face
 };
+
+void PrintTo(const ExtrusionCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class PreviewExtrusionTest : public ::testing::TestWithParam<ExtrusionCase>
 {

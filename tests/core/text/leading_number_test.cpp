@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 using namespace glyfana;
@@ -15,6 +17,11 @@ struct LeadingNumberCase
     double value;
     bool wholeText;
 };
+
+void PrintTo(const LeadingNumberCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 class LeadingNumberTest : public ::testing::TestWithParam<LeadingNumberCase>
 {
