@@ -122,6 +122,8 @@ std::optional<PlaybackLayout> emfLayout(const ByteReader &file)
     const std::int64_t headerSize = std::min<std::int64_t>(file.u32(4), file.size());
     const ByteReader header = file.part(0, headerSize);
 
+    // Device pixels per millimetre as players have always taken them, from the whole
+    // millimetres; the micrometres stand in only when those are missing.
     QSizeF unitsPerMillimetre(kOutputPixelsPerMillimetre, kOutputPixelsPerMillimetre);
     const double devicePixelsX = header.s32(72);
     const double devicePixelsY = header.s32(76);
@@ -129,8 +131,9 @@ std::optional<PlaybackLayout> emfLayout(const ByteReader &file)
     double millimetresY = header.s32(84);
     const std::uint32_t descriptionLength = header.u32(60);
     const std::uint32_t descriptionAt = header.u32(64);
-    const bool hasMicrometres = headerSize >= 108 && (descriptionLength == 0 || descriptionAt >= 108);
-    if (hasMicrometres && header.s32(100) > 0 && header.s32(104) > 0) {
+    const bool hasMicrometres =
+        headerSize >= 108 && (descriptionLength == 0 || descriptionAt >= 108);
+    if ((millimetresX <= 0 || millimetresY <= 0) && hasMicrometres) {
         millimetresX = header.s32(100) / 1000.0;
         millimetresY = header.s32(104) / 1000.0;
     }
