@@ -1,0 +1,127 @@
+#include "core/render/transparent_picture.h"
+
+#include "core/render/layers.h"
+#include "core/text/make_font.h"
+
+#include <algorithm>
+
+namespace glyfana {
+
+namespace {
+
+struct LetteringLayers
+{
+    TextFont font;
+    std::vector<Layer> layers;
+};
+
+// The font and layers exactly as PrintFont makes them, so both pictures hold the same lettering.
+LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, QSize picture,
+                                QPoint pictureOffsetTwips)
+{
+    FontSpec spec = design.ImageSpec;
+    spec.Weight = 0;
+    spec.CharSet.reset();
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    LetteringLayers lettering{MakeFont(spec, logFont, pixelsPerPoint), {}};
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(spec.Size));
+    lettering.layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
+                                        imageReferencePoint(picture, pictureOffsetTwips));
+    return lettering;
+}
+
+// Premultiplied "over" of one colour whose alpha is the coverage, rounded once per channel.
+void compositeOver(QImage &picture, const QImage &coverage, Colour colour)
+{
+    const unsigned red = colour & 0xFF;
+    const unsigned green = (colour >> 8) & 0xFF;
+    const unsigned blue = (colour >> 16) & 0xFF;
+    const int height = std::min(picture.height(), coverage.height());
+    const int width = std::min(picture.width(), coverage.width());
+    for (int row = 0; row < height; ++row) {
+        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row));
+        const uchar *alpha = coverage.constScanLine(row);
+        for (int column = 0; column < width; ++column) {
+            const unsigned a = alpha[column];
+            if (a == 0)
+                continue;
+            const QRgb under = pixel[column];
+            const auto over = [a](unsigned top, unsigned below) {
+                return static_cast<int>((top * a + below * (255 - a) + 127) / 255);
+            };
+            pixel[column] = qRgba(over(red, static_cast<unsigned>(qRed(under))),
+                                  over(green, static_cast<unsigned>(qGreen(under))),
+                                  over(blue, static_cast<unsigned>(qBlue(under))),
+                                  over(255, static_cast<unsigned>(qAlpha(under))));
+        }
+    }
+}
+
+// Adds the span of one row from its first to its last covered pixel.
+template <typename Covered> void addCoveredSpan(QRect &bounds, int row, int width, Covered covered)
+{
+    int first = 0;
+    while (first < width && !covered(first))
+        ++first;
+    if (first == width)
+        return;
+    int last = width - 1;
+    while (!covered(last))
+        --last;
+    bounds |= QRect(first, row, last - first + 1, 1);
+}
+
+} // namespace
+
+QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, RingEngine engine)
+{
+    QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
+    for (const Layer &layer : lettering.layers) {
+        const QImage coverage = layerCoverage(lettering.font, design.ImageText, layer, image.size(), engine);
+        compositeOver(image, coverage, design.colours[static_cast<size_t>(layer.colourSlot)]);
+    }
+    return image;
+}
+
+QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
+                      RingEngine engine)
+{
+    QRect bounds;
+    if (picture.isEmpty())
+        return bounds;
+    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
+    for (const Layer &layer : lettering.layers) {
+        const QImage coverage = layerCoverage(lettering.font, design.ImageText, layer, picture, engine);
+        for (int row = 0; row < coverage.height(); ++row) {
+            const uchar *alpha = coverage.constScanLine(row);
+            addCoveredSpan(bounds, row, coverage.width(), [alpha](int x) { return alpha[x] != 0; });
+        }
+    }
+    return bounds;
+}
+
+QRect letteringBounds(const QImage &transparentPicture)
+{
+    const QImage picture = transparentPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRect bounds;
+    for (int row = 0; row < picture.height(); ++row) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(picture.constScanLine(row));
+        addCoveredSpan(bounds, row, picture.width(), [pixel](int x) { return qAlpha(pixel[x]) != 0; });
+    }
+    return bounds;
+}
+
+QRect cropRectangle(const QRect &bounds, int margin, QSize picture)
+{
+    if (bounds.isEmpty())
+        return {};
+    return bounds.adjusted(-margin, -margin, margin, margin) & QRect(QPoint(0, 0), picture);
+}
+
+} // namespace glyfana
