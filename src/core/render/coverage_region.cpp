@@ -1,8 +1,29 @@
 #include "core/render/coverage_region.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace glyfana {
+
+namespace {
+
+// The index of the first value above zero, or count if there is none; mostly empty rows are
+// passed over eight values at a time.
+int firstInked(const std::uint8_t *row, int count)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, row + x, sizeof eight);
+        if (eight != 0)
+            break;
+    }
+    while (x < count && row[x] == 0)
+        ++x;
+    return x;
+}
+
+} // namespace
 
 CoverageRegion CoverageRegion::zero(QRect rect)
 {
@@ -18,27 +39,36 @@ QRect coveredBounds(const CoverageRegion &region)
 {
     if (region.isEmpty())
         return {};
-    int left = region.rect.right() + 1;
-    int right = region.rect.left() - 1;
-    int top = region.rect.bottom() + 1;
-    int bottom = region.rect.top() - 1;
-    const int width = region.rect.width();
-    for (int y = region.rect.top(); y <= region.rect.bottom(); ++y) {
-        const std::uint8_t *row = region.row(y);
-        const std::uint8_t *end = row + width;
-        const std::uint8_t *first = std::find_if(row, end, [](std::uint8_t value) { return value != 0; });
-        if (first == end)
+    return coveredBounds(region.values.data(), static_cast<std::size_t>(region.rect.width()), region.rect);
+}
+
+QRect coveredBounds(const std::uint8_t *first, std::size_t stride, QRect rect)
+{
+    if (rect.isEmpty())
+        return {};
+    const int width = rect.width();
+    int left = width;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < rect.height(); ++y) {
+        const std::uint8_t *row = first + static_cast<std::size_t>(y) * stride;
+        const int begin = firstInked(row, width);
+        if (begin == width)
             continue;
-        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-                                       [](std::uint8_t value) { return value != 0; });
-        left = std::min(left, region.rect.left() + static_cast<int>(first - row));
-        right = std::max(right, region.rect.left() + static_cast<int>(last.base() - row) - 1);
-        top = std::min(top, y);
+        int end = width;
+        while (row[end - 1] == 0)
+            --end;
+        left = std::min(left, begin);
+        right = std::max(right, end - 1);
+        if (top < 0)
+            top = y;
         bottom = y;
     }
-    if (right < left)
+    if (top < 0)
         return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(rect.left() + left, rect.top() + top),
+                 QPoint(rect.left() + right, rect.top() + bottom));
 }
 
 void maximumInto(CoverageRegion &target, const CoverageRegion &source)

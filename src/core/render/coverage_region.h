@@ -36,6 +36,10 @@ private:
 // The smallest rectangle that holds every pixel of the region above zero (empty if there is none).
 QRect coveredBounds(const CoverageRegion &region);
 
+// The same for rows of rect.width() values laid out stride bytes apart, the first row being
+// rect.top(): an image's pixels can be measured before they are copied.
+QRect coveredBounds(const std::uint8_t *first, std::size_t stride, QRect rect);
+
 // Raises every pixel of target to at least the source's value where the two overlap.
 void maximumInto(CoverageRegion &target, const CoverageRegion &source);
 

@@ -27,16 +27,12 @@ CoverageRegion rasterise(const TextFont &font, const QString &text, QPoint ancho
         painter.setPen(Qt::black);
         drawAnchoredText(painter, font, text, anchor - rect.topLeft());
     }
-    CoverageRegion whole;
-    whole.rect = rect;
-    whole.values.resize(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
-    for (int y = 0; y < rect.height(); ++y)
-        std::memcpy(whole.row(rect.top() + y), image.constScanLine(y),
-                    static_cast<std::size_t>(rect.width()));
-
-    const QRect inked = coveredBounds(whole);
+    const QRect inked =
+        coveredBounds(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), rect);
     CoverageRegion tight = CoverageRegion::zero(inked);
-    maximumInto(tight, whole);
+    for (int y = inked.top(); y <= inked.bottom(); ++y)
+        std::memcpy(tight.row(y), image.constScanLine(y - rect.top()) + (inked.left() - rect.left()),
+                    static_cast<std::size_t>(inked.width()));
     return tight;
 }
 

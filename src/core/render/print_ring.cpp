@@ -21,6 +21,8 @@ void PrintRing(QImage &coverage, const TextFont &font, const QString &text, std:
     if (w < 0 || text.isEmpty() || coverage.isNull())
         return;
     QImage stamp = newCoverage(coverage.size());
+    const int width = coverage.width();
+    const int height = coverage.height();
     for (int dy = -w; dy <= w; ++dy) {
         for (int dx = -w; dx <= w; ++dx) {
             stamp.fill(0);
@@ -29,10 +31,10 @@ void PrintRing(QImage &coverage, const TextFont &font, const QString &text, std:
                 painter.setPen(Qt::black);
                 drawAnchoredText(painter, font, text, QPoint(x + dx, y + dy));
             }
-            for (int row = 0; row < coverage.height(); ++row) {
+            for (int row = 0; row < height; ++row) {
                 const uchar *from = stamp.constScanLine(row);
                 uchar *to = coverage.scanLine(row);
-                for (int column = 0; column < coverage.width(); ++column)
+                for (int column = 0; column < width; ++column)
                     to[column] = std::max(to[column], from[column]);
             }
         }
