@@ -1,0 +1,91 @@
+// Arbitrary bytes as a settings file: parsing, the whole-number conversions, loading a design
+// and writing keys must never crash, and must keep the promises the program relies on.
+#include "core/ini/profile_file.h"
+#include "core/ini/settings_file.h"
+#include "core/ini/whole_number.h"
+#include "core/text/rounding.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace glyfana;
+
+namespace {
+
+void check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+// A plain decimal of at most 15 digits converts exactly through a double, which makes it a
+// second opinion on the exact conversion.
+void checkConversion(const QString &text)
+{
+    const std::optional<std::int32_t> wide = wholeNumber32(text);
+    const std::optional<std::int16_t> narrow = wholeNumber16(text);
+    check(!narrow || (wide && *wide == *narrow));
+
+    static const QRegularExpression plain(
+        QStringLiteral("^[ \\t\\v\\f]*[+-]?([0-9]*)\\.?([0-9]*)[ \\t\\v\\f]*$"));
+    const QRegularExpressionMatch match = plain.match(text);
+    const qsizetype digits = match.hasMatch() ? match.capturedLength(1) + match.capturedLength(2) : 0;
+    if (digits == 0 || digits > 15) {
+        if (!match.hasMatch())
+            check(!wide);
+        return;
+    }
+    QString number = text;
+    static const QRegularExpression blank(QStringLiteral("[ \\t\\v\\f]"));
+    number.remove(blank);
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    check(ok);
+    const double rounded = roundHalfEven(value);
+    const bool fits = rounded >= -2147483648.0 && rounded <= 2147483647.0;
+    check(fits == wide.has_value());
+    if (wide)
+        check(static_cast<double>(*wide) == rounded);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const ProfileFile file = ProfileFile::fromBytes(bytes);
+    // Reading a file changes none of its bytes.
+    check(file.bytes() == bytes);
+
+    const QStringList fontList{QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")};
+    const SettingsDesign design =
+        applySettings(storedDesignOf(file), defaultSettingsDesign(fontList), fontList);
+    check(kFontSizeRange.contains(design.Size) && kTypeRange.contains(design.Type));
+    check(kBorderingRange.contains(design.Bordering) && kSolidRange.contains(design.Solid));
+
+    for (const SettingsKey &key : settingsKeys()) {
+        const QString value = file.value(key.section, key.key);
+        check(value.size() <= ProfileFile::kMaximumValueBytes);
+        checkConversion(value);
+    }
+    checkConversion(QString::fromUtf8(bytes.left(40)));
+
+    // A key written into the file reads back as written, whatever the file held around it.
+    const QString written[] = {QStringLiteral(" 42 "), QString::fromUtf16(u"ＭＳ Ｐゴシック"),
+                               QString::fromUtf16(u"나눔고딕")};
+    for (const QString &value : written) {
+        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11]}) {
+            ProfileFile edited = file;
+            check(edited.setValue(key.section, key.key, value).ok);
+            check(edited.value(key.section, key.key) == value.trimmed());
+            const ProfileFile reread = ProfileFile::fromBytes(edited.bytes());
+            if (reread.encoding() == edited.encoding())
+                check(reread.value(key.section, key.key) == value.trimmed());
+        }
+    }
+    return 0;
+}
