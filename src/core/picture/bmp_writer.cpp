@@ -70,7 +70,9 @@ WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile buffers its writes and would rename a short file into place when the buffer
+    // cannot be written out at commit, so the flush is checked first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return {false, error};
