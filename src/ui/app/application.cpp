@@ -4,6 +4,7 @@
 #include "ui/about/about_frm.h"
 #include "ui/app/icons.h"
 #include "ui/app/mdi_frm.h"
+#include "ui/image/image_commands.h"
 #include "ui/settings/main_frm.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ void Application::connectCommands()
 {
     mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(links, messages); };
     mainFrm->onAboutCommand = [this] { mdiFrm->showAbout(); };
+    imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
+    mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
+    mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };
 }
 
 } // namespace glyfana

@@ -10,6 +10,7 @@ namespace glyfana {
 
 class MDIFrm;
 class MainFrm;
+class ImageCommands;
 
 // The program's windows and the outside effects they use, put together once.
 class Application
@@ -33,6 +34,7 @@ private:
     Platform platform{dialogs, messages, links};
     std::unique_ptr<MDIFrm> mdiFrm;
     MainFrm *mainFrm = nullptr; // a child of the frame
+    std::unique_ptr<ImageCommands> imageCommands;
 };
 
 } // namespace glyfana

@@ -141,6 +141,11 @@ ImageFrm *ImageCommands::createImageWindow()
     return newImageWindow(numberedCaption(windows.loadedWindowCount()));
 }
 
+ImageFrm *ImageCommands::sharedWindow() const
+{
+    return shared.data();
+}
+
 ImageFrm *ImageCommands::sharedWindowWithNumberedCaption()
 {
     const QString caption = numberedCaption(windows.loadedWindowCount());

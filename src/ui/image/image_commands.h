@@ -48,7 +48,7 @@ public:
     bool showPictureInSharedWindow(const QString &path);
 
     // The shared image window while it is open, otherwise null.
-    ImageFrm *sharedWindow() const { return shared.data(); }
+    ImageFrm *sharedWindow() const;
 
 private:
     ImageFrm *newImageWindow(const QString &caption);
