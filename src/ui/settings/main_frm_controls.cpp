@@ -4,6 +4,7 @@
 #include "core/text/units.h"
 #include "ui/settings/accessible_caption.h"
 #include "ui/settings/colour_button.h"
+#include "ui/settings/frame_box.h"
 #include "ui/settings/picture_view.h"
 
 #include <QCheckBox>
@@ -41,7 +42,7 @@ void placeSized(QWidget *widget, int left, int top)
 QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
                  int height)
 {
-    auto *box = new QGroupBox(caption, parent);
+    auto *box = new FrameBox(caption, parent);
     box->setObjectName(QLatin1String(name));
     place(box, left, top, width, height);
     return box;
@@ -148,6 +149,8 @@ void MainFrm::buildFontFrame(QWidget *parent)
         auto *box = new QLineEdit(frame1);
         box->setObjectName(indexed("Text2", i));
         place(box, 1080, top, 375, 270);
+        // The narrow box holds three digits when its text runs up to the frame.
+        box->setTextMargins(-2, 0, -2, 0);
         caption->setBuddy(box);
         auto *slider = new QSlider(Qt::Horizontal, frame1);
         slider->setObjectName(indexed("Slider1", i));
