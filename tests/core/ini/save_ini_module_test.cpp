@@ -1,6 +1,6 @@
 #include "core/ini/save_ini_module.h"
 
-#include "core/ini/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 

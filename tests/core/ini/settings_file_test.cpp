@@ -1,6 +1,6 @@
 #include "core/ini/settings_file.h"
 
-#include "core/ini/file_size_limit.h"
+#include "support/file_size_limit.h"
 #include "core/render/presets.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,21 @@ TEST(BmpSave, existingFile_isReplaced)
     ASSERT_TRUE(saveBmp(replacement, path).ok);
     EXPECT_EQ(QImage(path, "BMP").convertToFormat(QImage::Format_RGB32), replacement);
     EXPECT_EQ(QFileInfo(path).size(), 54 + 12 * 2);
+}
+
+TEST(BmpSave, diskFullPartway_reportsAnErrorAndKeepsTheOldFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.bmp"));
+    ASSERT_TRUE(saveBmp(patterned(4, 4), path).ok);
+    const QByteArray before = readAll(path);
+    {
+        // Small enough to sit in the save file's buffer, so the failure shows only at the end.
+        const FileSizeLimit limit(1000);
+        const WriteResult written = saveBmp(patterned(40, 30), path);
+        EXPECT_FALSE(written.ok);
+    }
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST(BmpSave, parentIsARegularFile_reportsAnErrorAndWritesNothing)
