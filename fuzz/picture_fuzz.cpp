@@ -1,5 +1,6 @@
 // Arbitrary bytes as a picture file: the bitmap, run-length, icon and cursor readers must never
 // crash, and must keep the promises image windows rely on.
+#include "core/picture/metafile/metafile.h"
 #include "core/picture/picture_limits.h"
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    // Metafiles are played by a slower reader with a target of its own.
+    if (looksLikeMetafile(bytes))
+        return 0;
     const PictureLoadResult loaded = loadPictureFromBytes(bytes);
     // Either a picture or a reason, never both and never neither.
     check(loaded.ok() == loaded.error.isEmpty());

@@ -40,7 +40,11 @@ std::optional<Candidate> describe(ByteView entry)
         static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
         const int colourType = entry.byteAt(25);
         const int depth = entry.byteAt(24) * (colourType < 7 ? channels[colourType] : 0);
-        return Candidate{entry, entry.big32(16), entry.big32(20), depth, true};
+        // Sizes past the bounds are all alike (refused), and clamped they cannot overflow an area.
+        const auto side = [&](std::int64_t at) {
+            return std::min<std::int64_t>(entry.big32(at), kMaxPictureSide + 1);
+        };
+        return Candidate{entry, side(16), side(20), depth, true};
     }
     // An entry whose header cannot be read still counts, last, so that its refusal is reported
     // when nothing better decodes.

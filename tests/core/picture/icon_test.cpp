@@ -224,6 +224,31 @@ TEST(IconRefusal, entryBeyondTheLimits_isTooLarge)
     EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
 }
 
+// A PNG stream whose header claims the given size; its pixels do not matter.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png = pngOf(QImage(1, 1, QImage::Format_ARGB32));
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    return png;
+}
+
+TEST(IconRefusal, pngClaimingAnAbsurdSize_isTooLarge)
+{
+    const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {pngClaiming(0xFFFFFFFF, 0xFFFFFFFF)}));
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
+}
+
+TEST(IconRefusal, pngClaimingAnAbsurdSize_givesWayToASoundEntry)
+{
+    const PictureLoadResult loaded = loadPictureFromBytes(
+        iconFile(1, {pngClaiming(0xFFFFFFFF, 0xFFFFFFFF), pngClaiming(0xFFFFFFFE, 0xFFFFFFFF),
+                     indexedEntry(4, 4, 1, 1, clearMask(4, 4))}));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.image.size(), QSize(4, 4));
+}
+
 TEST(IconRefusal, entryOutsideTheFile_isRefused)
 {
     QByteArray file = iconFile(1, {indexedEntry(4, 4, 1, 1, clearMask(4, 4))});
