@@ -66,7 +66,7 @@ DecodedText decodeAnsiText(const QByteArray &bytes, const QList<double> &byteAdv
         const qsizetype length = page.doubleByte && isLeadByte(charSet, byte) && i + 1 < bytes.size() ? 2 : 1;
         QString piece = decoder.isValid() ? decoder.decode(bytes.mid(i, length)) : QString();
         if (piece.isEmpty())
-            piece = QString(QChar(static_cast<char16_t>(byte)));
+            piece = QString(QChar::ReplacementCharacter);
         double advance = 0.0;
         for (qsizetype k = i; k < i + length && k < byteAdvances.size(); ++k)
             advance += byteAdvances[k];

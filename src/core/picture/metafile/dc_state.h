@@ -64,6 +64,7 @@ inline constexpr int AD_COUNTERCLOCKWISE = 1;
 inline constexpr int AD_CLOCKWISE = 2;
 inline constexpr int GM_COMPATIBLE = 1;
 inline constexpr int GM_ADVANCED = 2;
+inline constexpr int HALFTONE = 4;
 
 // Text alignment and text output options.
 inline constexpr std::uint32_t TA_UPDATECP = 0x0001;
@@ -144,6 +145,7 @@ struct DcState
     int rop2 = R2_COPYPEN;
     int arcDirection = AD_COUNTERCLOCKWISE;
     double miterLimit = 10.0;
+    int stretchMode = 1; // only HALFTONE smooths stretched bitmaps
 
     QPointF position;            // logical
     std::optional<QRegion> clip; // output pixels; none clips nothing

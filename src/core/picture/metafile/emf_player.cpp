@@ -26,6 +26,7 @@ constexpr std::uint32_t EMR_SETMAPMODE = 17;
 constexpr std::uint32_t EMR_SETBKMODE = 18;
 constexpr std::uint32_t EMR_SETPOLYFILLMODE = 19;
 constexpr std::uint32_t EMR_SETROP2 = 20;
+constexpr std::uint32_t EMR_SETSTRETCHBLTMODE = 21;
 constexpr std::uint32_t EMR_SETTEXTALIGN = 22;
 constexpr std::uint32_t EMR_SETTEXTCOLOR = 24;
 constexpr std::uint32_t EMR_SETBKCOLOR = 25;
@@ -112,14 +113,17 @@ QRectF rectAt32(const ByteReader &record, std::int64_t at)
 
 bool looksLikeEmf(const ByteReader &file)
 {
-    return file.u32(0) == EMR_HEADER && file.u32(40) == kSignature && file.u32(4) >= 88;
+    return file.u32(0) == EMR_HEADER && file.u32(40) == kSignature;
 }
 
 std::optional<PlaybackLayout> emfLayout(const ByteReader &file)
 {
     if (!looksLikeEmf(file))
         return std::nullopt;
-    const std::int64_t headerSize = std::min<std::int64_t>(file.u32(4), file.size());
+    constexpr std::int64_t kSmallestHeader = 88;
+    const std::int64_t headerSize = file.u32(4);
+    if (headerSize < kSmallestHeader || !file.fits(0, headerSize))
+        return std::nullopt;
     const ByteReader header = file.part(0, headerSize);
 
     // Device pixels per millimetre as players have always taken them, from the whole
@@ -131,8 +135,7 @@ std::optional<PlaybackLayout> emfLayout(const ByteReader &file)
     double millimetresY = header.s32(84);
     const std::uint32_t descriptionLength = header.u32(60);
     const std::uint32_t descriptionAt = header.u32(64);
-    const bool hasMicrometres =
-        headerSize >= 108 && (descriptionLength == 0 || descriptionAt >= 108);
+    const bool hasMicrometres = headerSize >= 108 && (descriptionLength == 0 || descriptionAt >= 108);
     if ((millimetresX <= 0 || millimetresY <= 0) && hasMicrometres) {
         millimetresX = header.s32(100) / 1000.0;
         millimetresY = header.s32(104) / 1000.0;
@@ -243,6 +246,9 @@ bool EmfPlayer::playStateRecord(std::uint32_t type, const ByteReader &record)
         return true;
     case EMR_SETTEXTALIGN:
         state.textAlign = record.u32(8);
+        return true;
+    case EMR_SETSTRETCHBLTMODE:
+        state.stretchMode = record.s32(8);
         return true;
     case EMR_SETTEXTCOLOR:
         state.textColour = canvas_.resolveColour(record.u32(8));

@@ -95,8 +95,7 @@ GdiCanvas::GdiCanvas(QImage *target, const DeviceSpace &device, const MetafileOp
 {
     if (target_) {
         painter_ = std::make_unique<QPainter>(target_);
-        painter_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                                 QPainter::SmoothPixmapTransform);
+        painter_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     }
 }
 
@@ -365,8 +364,10 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
     const QBrush brush = fill ? outputBrush(state_.brush) : QBrush(Qt::NoBrush);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush)
         return;
-    const double margin = pen.style() == Qt::NoPen ? 0.0 : pen.widthF() / 2.0 + 1.0;
-    if (!prepare(outline.controlPointRect().adjusted(-margin, -margin, margin, margin)))
+    const double margin = pen.style() == Qt::NoPen ? 0.0 : pen.widthF() / 2.0;
+    // Measuring wants the exact outline; painting only an estimate for the budget.
+    const QRectF geometry = painter_ ? outline.controlPointRect() : outline.boundingRect();
+    if (!prepare(geometry.adjusted(-margin, -margin, margin, margin)))
         return;
     QPainterPath path = outline;
     path.setFillRule(state_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
@@ -650,6 +651,7 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     else if (operation == SRCINVERT)
         painter_->setCompositionMode(QPainter::CompositionMode_Difference);
     if (transformIsSound(transform) && std::abs(transform.determinant()) > 1.0e-12) {
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == HALFTONE);
         painter_->setTransform(transform);
         painter_->drawImage(to, picture, from);
     }

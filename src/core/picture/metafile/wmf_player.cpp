@@ -17,6 +17,7 @@ constexpr std::uint16_t META_SETBKMODE = 0x0102;
 constexpr std::uint16_t META_SETMAPMODE = 0x0103;
 constexpr std::uint16_t META_SETROP2 = 0x0104;
 constexpr std::uint16_t META_SETPOLYFILLMODE = 0x0106;
+constexpr std::uint16_t META_SETSTRETCHBLTMODE = 0x0107;
 constexpr std::uint16_t META_RESTOREDC = 0x0127;
 constexpr std::uint16_t META_SETTEXTALIGN = 0x012E;
 constexpr std::uint16_t META_SETBKCOLOR = 0x0201;
@@ -233,6 +234,9 @@ bool WmfPlayer::playStateRecord(std::uint16_t function, const ByteReader &params
         return true;
     case META_SETTEXTALIGN:
         state.textAlign = params.u16(0);
+        return true;
+    case META_SETSTRETCHBLTMODE:
+        state.stretchMode = params.u16(0);
         return true;
     case META_SETBKCOLOR:
         state.backgroundColour = canvas_.resolveColour(params.u32(0));
