@@ -1,3 +1,5 @@
+#include "cli/batch_render.h"
+#include "cli/lettering_output.h"
 #include "cli/render_options.h"
 
 #include "core/picture/bmp_writer.h"
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
     }
 
     setLogicalDpi(options.dpi);
+    if (!options.batch.isEmpty())
+        return renderBatch(options);
     QImage picture;
     if (!options.picture.isEmpty()) {
         const PictureLoadResult loaded = loadPicture(options.picture);
@@ -65,12 +69,17 @@ int main(int argc, char **argv)
                                   QStringLiteral(": ") + loaded.error);
             return 1;
         }
-        picture = composeOnGround(loaded.image, options.design.colours[0]);
-    } else {
         picture =
-            PrintFont(options.design, options.type, options.canvas, kImagePictureOffsetTwips, options.engine);
+            options.transparent ? loaded.image : composeOnGround(loaded.image, options.design.colours[0]);
+    } else {
+        const std::optional<QRect> area = keptArea(options, options.design.ImageText);
+        if (!area) {
+            printLine(stderr, QStringLiteral("glyfana-render: --crop: the text draws nothing to crop to"));
+            return 2;
+        }
+        picture = drawLettering(options, options.design.ImageText, *area);
     }
-    const WriteResult written = saveBmp(picture, options.output);
+    const WriteResult written = writePicture(picture, options.output);
     if (!written.ok) {
         printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output +
                               QStringLiteral(": ") + written.error);

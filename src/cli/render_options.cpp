@@ -1,5 +1,6 @@
 #include "cli/render_options.h"
 
+#include "cli/output_options.h"
 #include "core/ini/settings_file.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
@@ -58,12 +59,14 @@ QString renderUsage()
     return tr(
         "Usage: glyfana-render --text TEXT -o FILE [options]\n"
         "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
-        "Draws decorated lettering into a picture file (24-bit BMP).\n"
+        "       glyfana-render --batch FILE --out-dir DIR [options]\n"
+        "Draws decorated lettering into a picture file (24-bit BMP or PNG).\n"
         "\n"
-        "  --text TEXT        the text to draw (required unless --picture)\n"
+        "  --text TEXT        the text to draw (required unless --picture or --batch)\n"
         "  --picture FILE     convert a picture file (bmp, rle, ico, cur) to BMP on colour 1,\n"
         "                     at its natural size, as an image window shows it\n"
-        "  -o FILE            the output picture; written as BMP\n"
+        "  -o FILE            the output picture: PNG when its name ends in .png, else 24-bit BMP;\n"
+        "                     an existing file is replaced only when the new one is complete\n"
         "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
         "  --size PT          character size in points, 10-100 (default 50)\n"
         "  --width PCT        character width in percent, 10-300 (default 100)\n"
@@ -81,6 +84,23 @@ QString renderUsage()
         "  --reference        draw every stamp literally (slow; for verification)\n"
         "  --settings FILE    take the design from a settings file (.ini); options after it\n"
         "                     change single values, options before it are overridden by it\n"
+        "  --transparent      a PNG picture with a transparent ground instead of colour 1, the\n"
+        "                     edges of the lettering partly transparent (needs -o FILE.png);\n"
+        "                     with --picture, the picture's own transparent parts stay so\n"
+        "  --crop MARGIN      keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
+        "                     the canvas; refused when the text draws nothing\n"
+        "  --batch FILE       one picture per line of a UTF-8 text file (byte-order mark, CRLF\n"
+        "                     allowed; blank lines skipped); takes no --text and no -o\n"
+        "  --out-dir DIR      the folder for --batch pictures, made if missing. Each is named\n"
+        "                     after its text (\"/\", \"\\\", control characters -> \"_\"; leading\n"
+        "                     dots -> \"_\"; trailing dots and blanks dropped; at most 200 bytes;\n"
+        "                     \"無題\" when nothing is left), .png with --transparent, else .bmp.\n"
+        "                     A repeated name is numbered \"NAME (2)\", \"NAME (3)\", ... (case\n"
+        "                     ignored), so no picture of the run replaces another; files already\n"
+        "                     in DIR under those names are replaced. Progress goes to stderr when\n"
+        "                     it is a terminal. Every check is made before the first picture is\n"
+        "                     written; a write that fails stops the run (status 1), keeping the\n"
+        "                     pictures already written\n"
         "  --help             this text\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
@@ -138,6 +158,10 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             options.engine = RingEngine::Reference;
             continue;
         }
+        if (option == QStringLiteral("--transparent")) {
+            options.transparent = true;
+            continue;
+        }
         if (!option.startsWith(QLatin1Char('-')))
             return OptionError{tr("unexpected argument: ") + option};
         if (i + 1 >= arguments.size())
@@ -176,6 +200,14 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             options.picture = value;
         } else if (option == QStringLiteral("-o")) {
             options.output = value;
+        } else if (option == QStringLiteral("--crop")) {
+            error = number(0, 1000, [&](int v) { options.cropMargin = v; });
+        } else if (option == QStringLiteral("--batch") || option == QStringLiteral("--out-dir")) {
+            QString &path = option == QStringLiteral("--batch") ? options.batch : options.outputFolder;
+            if (value.isEmpty())
+                error = OptionError{option + tr(": needs a path")};
+            else
+                path = value;
         } else if (option == QStringLiteral("--font")) {
             face = value;
         } else if (option == QStringLiteral("--size")) {
@@ -222,11 +254,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
     options.design.ImageSpec.FaceName = listed;
 
     options.design.colours = currentColours();
-    if (!options.textGiven && options.picture.isEmpty())
-        return OptionError{tr("--text: the text to draw is required")};
-    if (options.output.isEmpty())
-        return OptionError{tr("-o: the output file is required")};
-    return std::nullopt;
+    return checkOutputOptions(options);
 }
 
 } // namespace glyfana

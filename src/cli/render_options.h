@@ -24,6 +24,13 @@ struct RenderOptions
     bool textGiven = false;
     bool help = false;
     RingEngine engine = RingEngine::Fast;
+    // A PNG picture with a transparent ground instead of colour ①.
+    bool transparent = false;
+    // Keep only the lettering's bounds plus this many pixels.
+    std::optional<int> cropMargin;
+    // One picture per line of this file, into outputFolder, instead of -o.
+    QString batch;
+    QString outputFolder;
 };
 
 // A refused command line: the message names the option; exit status 2 for bad arguments, 1 for

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/render_options.h"
+
+namespace glyfana {
+
+// Draws one picture per text of the --batch file into the --out-dir folder and returns the exit
+// status. Everything that can be refused (the file, a text with nothing to crop to, the folder)
+// is checked before the first picture is written; a write that fails later stops the run with
+// status 1 and keeps the pictures written before it. Progress goes to stderr when it is a terminal.
+int renderBatch(const RenderOptions &options);
+
+} // namespace glyfana

@@ -1,0 +1,102 @@
+#include "cli/batch_texts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace glyfana {
+
+namespace {
+
+bool isUnsafeInName(char32_t character)
+{
+    if (character == U'/' || character == U'\\')
+        return true;
+    switch (QChar::category(character)) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDroppedAtTheEnd(QChar character)
+{
+    return character == QLatin1Char('.') || character.isSpace();
+}
+
+QString withoutTrailingDotsAndBlanks(QString name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && isDroppedAtTheEnd(name[end - 1]))
+        --end;
+    name.truncate(end);
+    return name;
+}
+
+} // namespace
+
+BatchTexts readBatchTexts(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return {{}, QStringLiteral("not UTF-8 text")};
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    BatchTexts read;
+    for (const QString &line : text.split(lineBreak)) {
+        if (!line.trimmed().isEmpty())
+            read.texts.append(line);
+    }
+    return read;
+}
+
+QString safeFileStem(const QString &text)
+{
+    QString name;
+    for (const char32_t character : text.trimmed().toUcs4())
+        name += isUnsafeInName(character) ? QStringLiteral("_") : QString::fromUcs4(&character, 1);
+
+    qsizetype dots = 0;
+    while (dots < name.size() && name[dots] == QLatin1Char('.'))
+        ++dots;
+    if (dots > 0)
+        name.replace(0, dots, QStringLiteral("_"));
+
+    QString limited;
+    qsizetype bytes = 0;
+    for (const char32_t character : name.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        bytes += one.toUtf8().size();
+        if (bytes > kMaxStemBytes)
+            break;
+        limited += one;
+    }
+    limited = withoutTrailingDotsAndBlanks(limited);
+    return limited.isEmpty() ? QString::fromUtf16(u"無題") : limited;
+}
+
+BatchFileNames::BatchFileNames(QString extension) : m_extension(std::move(extension)) {}
+
+QString BatchFileNames::next(const QString &text)
+{
+    const QString stem = safeFileStem(text);
+    QString name = stem + m_extension;
+    for (int number = 2; m_used.contains(name.toCaseFolded()); ++number)
+        name = stem + QStringLiteral(" (") + QString::number(number) + QStringLiteral(")") + m_extension;
+    m_used.insert(name.toCaseFolded());
+    return name;
+}
+
+} // namespace glyfana
