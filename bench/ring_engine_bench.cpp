@@ -77,8 +77,8 @@ void previewReference(benchmark::State &state)
 BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);
-// About four seconds a redraw: a few redraws are enough.
-BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Thousands of text draws a redraw: one redraw is enough.
+BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -13,30 +14,56 @@ namespace glyfana {
 
 namespace {
 
-// The text drawn once, as one stamp is drawn, anchored at the point, for the pixels of rect only.
-CoverageRegion rasterise(const TextFont &font, const QString &text, QPoint anchor, QRect rect)
+// One tile of the text's raster, cut down to its ink.
+CoverageRegion rasteriseTile(const TextFont &font, const QString &text, QPoint anchor, QRect tile,
+                             QImage &image)
 {
-    if (text.isEmpty() || rect.isEmpty())
-        return {};
-    QImage image(rect.size(), QImage::Format_Alpha8);
-    if (image.isNull())
-        return {};
     image.fill(0);
     {
         QPainter painter(&image);
         painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, anchor - rect.topLeft());
+        drawAnchoredText(painter, font, text, anchor - tile.topLeft());
     }
     const QRect inked =
-        coveredBounds(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), rect);
-    CoverageRegion tight = CoverageRegion::zero(inked);
+        coveredBounds(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), tile);
+    CoverageRegion part = CoverageRegion::zero(inked);
     for (int y = inked.top(); y <= inked.bottom(); ++y)
-        std::memcpy(tight.row(y), image.constScanLine(y - rect.top()) + (inked.left() - rect.left()),
+        std::memcpy(part.row(y), image.constScanLine(y - tile.top()) + (inked.left() - tile.left()),
                     static_cast<std::size_t>(inked.width()));
-    return tight;
+    return part;
 }
 
 } // namespace
+
+CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide)
+{
+    if (text.isEmpty() || rect.isEmpty() || tileSide < 1)
+        return {};
+    const QSize tileSize(std::min(rect.width(), tileSide), std::min(rect.height(), tileSide));
+    QImage image(tileSize, QImage::Format_Alpha8);
+    if (image.isNull())
+        return {};
+    std::vector<CoverageRegion> parts;
+    QRect inked;
+    for (int top = rect.top(); top <= rect.bottom(); top += tileSide) {
+        for (int left = rect.left(); left <= rect.right(); left += tileSide) {
+            // Edge tiles reach past rect; the raster is as exact there, so it may stay.
+            CoverageRegion part =
+                rasteriseTile(font, text, anchor, QRect(QPoint(left, top), tileSize), image);
+            if (part.isEmpty())
+                continue;
+            inked |= part.rect;
+            parts.push_back(std::move(part));
+        }
+    }
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    CoverageRegion whole = CoverageRegion::zero(inked);
+    for (const CoverageRegion &part : parts)
+        maximumInto(whole, part);
+    return whole;
+}
 
 FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
                                QSize picture)
@@ -53,7 +80,7 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
         }
     }
     if (anchored)
-        m_text = rasterise(font, text, m_anchor, m_drawn);
+        m_text = rasteriseText(font, text, m_anchor, m_drawn);
 }
 
 std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)

@@ -14,6 +14,15 @@
 
 namespace glyfana {
 
+// Tiles of a text raster are drawn one at a time in an image this wide and high, so that the
+// memory a raster takes follows its ink, not the plane the rings could reach.
+constexpr int kRasterTileSide = 4096;
+
+// The text drawn once, exactly as one stamp is drawn, anchored at a point of the plane, over at
+// least the pixels of rect, and cut down to its ink (empty if there is none).
+CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide = kRasterTileSide);
+
 // Layer coverage from one raster of the text per redraw. A ring is the raster grown by the full
 // square; a run of rings stepping down the diagonal (the solid type's extrusion) is the raster
 // dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
