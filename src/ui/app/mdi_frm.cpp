@@ -43,8 +43,6 @@ MDIFrm::~MDIFrm()
 {
     // The children go after the frame's own members: nothing may reach back while they do.
     disconnect(area, nullptr, this, nullptr);
-    for (QMdiSubWindow *child : area->subWindowList())
-        disconnect(child, nullptr, this, nullptr);
 }
 
 void MDIFrm::setMenuSource(MenuSource source)
@@ -139,7 +137,6 @@ void MDIFrm::addChildWindow(QWidget *window)
     const bool ready = qobject_cast<QMdiSubWindow *>(window) != nullptr;
     QMdiSubWindow *child =
         area->addSubWindow(window, ready ? Qt::WindowFlags() : window->windowFlags() & ~Qt::WindowType_Mask);
-    connect(child, &QObject::destroyed, this, [this] { rebuildWindowList(); });
     child->show();
     rebuildWindowList();
 }

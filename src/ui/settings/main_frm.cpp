@@ -46,7 +46,6 @@ MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), p
     // A fixed window without control box: nothing on its title bar closes, shrinks or widens it.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     buildMenus();
     connectControls();

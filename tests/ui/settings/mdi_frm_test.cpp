@@ -147,3 +147,15 @@ TEST_F(FrameTest, closingTheSettingsWindow_isRefused)
     EXPECT_FALSE(settings->close());
     EXPECT_EQ(frame->workspace()->subWindowList().size(), 1);
 }
+
+TEST_F(FrameTest, closedWindow_leavesTheWindowList)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    frame->workspace()->setActiveSubWindow(settings);
+    image->parentWidget()->close();
+    QMenu *file = settings->menus().front();
+    emit file->aboutToShow();
+    QString checked;
+    EXPECT_EQ(windowList(file, &checked), QStringList{QString::fromUtf16(u"&1 設定")});
+}
