@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -66,4 +68,33 @@ TEST(StartUp, frame_hasItsWorkspaceSizeColourIconAndTheSettingsMenus)
         titles << action->text();
     EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"実行(&R)"),
                                    QString::fromUtf16(u"ヘルプ(&H)")}));
+}
+
+TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
+{
+    Application program;
+    program.Main();
+    MDIFrm &frame = program.frame();
+    program.settings().Text1(0)->setText(QStringLiteral("Glyfana"));
+    program.settings().findChild<QAction *>(QStringLiteral("MNU_R_M"))->trigger();
+
+    ASSERT_EQ(frame.workspace()->subWindowList().size(), 2);
+    QMdiSubWindow *image = frame.workspace()->activeSubWindow();
+    ASSERT_NE(image, &program.settings());
+    EXPECT_EQ(image->windowTitle(), QString::fromUtf16(u"イメージ - 1"));
+    EXPECT_EQ(frame.loadedWindowCount(), 3);
+
+    QStringList titles;
+    for (QAction *action : frame.menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"ヘルプ(&H)")}));
+    QMenu *file = frame.menuBar()->actions().front()->menu();
+    emit file->aboutToShow();
+    QStringList listed;
+    for (QAction *action : frame.windowListActions()) {
+        if (!action->isSeparator())
+            listed << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+    }
+    EXPECT_EQ(listed,
+              (QStringList{QString::fromUtf16(u"&1 設定"), QString::fromUtf16(u"&2 イメージ - 1 *")}));
 }
