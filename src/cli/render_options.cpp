@@ -63,7 +63,7 @@ QString renderUsage()
         "Draws decorated lettering into a picture file (24-bit BMP or PNG).\n"
         "\n"
         "  --text TEXT        the text to draw (required unless --picture or --batch)\n"
-        "  --picture FILE     convert a picture file (bmp, rle, ico, cur) to BMP on colour 1,\n"
+        "  --picture FILE     convert a picture file (bmp, rle, ico, cur, wmf, emf) on colour 1,\n"
         "                     at its natural size, as an image window shows it\n"
         "  -o FILE            the output picture: PNG when its name ends in .png, else 24-bit BMP;\n"
         "                     an existing file is replaced only when the new one is complete\n"
