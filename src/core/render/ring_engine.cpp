@@ -4,34 +4,50 @@
 #include "core/render/print_ring.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace glyfana {
 
 namespace {
 
-// Paints one row of pixels over with the colour, each pixel as far as its coverage says.
+// Paints one row of pixels over with the colour, each pixel as far as its coverage says. Most
+// coverage is nothing or full, so eight pixels at a time are skipped or filled when they agree.
 void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
     const unsigned red = colour & 0xFF;
     const unsigned green = (colour >> 8) & 0xFF;
     const unsigned blue = (colour >> 16) & 0xFF;
     const QRgb solid = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
-    for (int column = 0; column < width; ++column) {
+    constexpr std::uint64_t kAllFull = ~std::uint64_t{0};
+    int column = 0;
+    while (column < width) {
+        if (column + 8 <= width) {
+            std::uint64_t eight;
+            std::memcpy(&eight, alpha + column, sizeof eight);
+            if (eight == 0) {
+                column += 8;
+                continue;
+            }
+            if (eight == kAllFull) {
+                std::fill(pixel + column, pixel + column + 8, solid);
+                column += 8;
+                continue;
+            }
+        }
         const unsigned a = alpha[column];
-        if (a == 0)
-            continue;
         if (a == 255) {
             pixel[column] = solid;
-            continue;
+        } else if (a != 0) {
+            const QRgb old = pixel[column];
+            const auto mix = [a](unsigned over, unsigned under) {
+                return static_cast<int>((over * a + under * (255 - a) + 127) / 255);
+            };
+            pixel[column] = qRgb(mix(red, static_cast<unsigned>(qRed(old))),
+                                 mix(green, static_cast<unsigned>(qGreen(old))),
+                                 mix(blue, static_cast<unsigned>(qBlue(old))));
         }
-        const QRgb old = pixel[column];
-        const auto mix = [a](unsigned over, unsigned under) {
-            return static_cast<int>((over * a + under * (255 - a) + 127) / 255);
-        };
-        pixel[column] =
-            qRgb(mix(red, static_cast<unsigned>(qRed(old))), mix(green, static_cast<unsigned>(qGreen(old))),
-                 mix(blue, static_cast<unsigned>(qBlue(old))));
+        ++column;
     }
 }
 
