@@ -1,0 +1,69 @@
+# Desktop integration (launcher entry, AppStream metadata, hicolor icons) and the Debian package.
+include(GNUInstallDirs)
+
+# The icon is drawn at build time by the program's own lettering renderer, so no picture file is
+# kept in the sources.
+add_executable(glyfana-icon ${PROJECT_SOURCE_DIR}/data/icons/glyfana_icon.cpp)
+glyfana_target_defaults(glyfana-icon)
+target_include_directories(glyfana-icon PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(glyfana-icon PRIVATE glyfana_core)
+
+set(glyfana_icon_files)
+foreach(side 16 32 48 64 128 256)
+  set(folder ${PROJECT_BINARY_DIR}/icons/hicolor/${side}x${side}/apps)
+  add_custom_command(
+    OUTPUT ${folder}/glyfana.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:glyfana-icon> ${side} ${folder}/glyfana.png
+    DEPENDS glyfana-icon
+    COMMENT "Drawing the ${side}x${side} icon"
+    VERBATIM)
+  list(APPEND glyfana_icon_files ${folder}/glyfana.png)
+  install(FILES ${folder}/glyfana.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
+endforeach()
+add_custom_target(glyfana_icons ALL DEPENDS ${glyfana_icon_files})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/glyfana.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The release date follows SOURCE_DATE_EPOCH when it is set, so package builds are reproducible.
+string(TIMESTAMP GLYFANA_RELEASE_DATE "%Y-%m-%d" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/data/io.github.glyfana.Glyfana.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/io.github.glyfana.Glyfana.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/io.github.glyfana.Glyfana.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The launcher entry and the metadata are checked by the validators the desktops use, when the
+# machine has them (desktop-file-utils, appstream).
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  add_test(NAME desktop_entry_valid COMMAND ${DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/data/glyfana.desktop)
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  add_test(NAME appstream_metainfo_valid
+           COMMAND ${APPSTREAMCLI} validate --no-net ${PROJECT_BINARY_DIR}/io.github.glyfana.Glyfana.metainfo.xml)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glyfana)
+set(CPACK_PACKAGE_VENDOR "Glyfana developers")
+set(CPACK_PACKAGE_CONTACT "Glyfana developers <${GLYFANA_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Decorated lettering pictures from a short text")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Glyfana turns a short text into a picture of decorated lettering: one to\n\
+three coloured outlines, a solid extrusion or a drop shadow, in any installed\n\
+font. Pictures are saved as BMP, or as PNG with a transparent ground;\n\
+glyfana-render draws them from the command line, one text or a whole list at\n\
+a time.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLYFANA_HOMEPAGE}")
+# The libraries come from dpkg-shlibdeps; the faces the default design and the stand-ins for the
+# usual Windows faces need are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-mincho, qt6-wayland, xdg-utils")
+include(CPack)
