@@ -1,5 +1,6 @@
 #include "core/picture/metafile/dib.h"
 #include "core/picture/metafile/emf_player.h"
+#include "core/picture/metafile/regions.h"
 
 #include <QPainter>
 
@@ -21,7 +22,6 @@ constexpr std::uint32_t EMR_ALPHABLEND = 114;
 constexpr std::uint32_t EMR_TRANSPARENTBLT = 116;
 
 constexpr std::uint32_t SRCCOPY = 0x00CC0020;
-constexpr std::int64_t kMaxRegionRects = 1 << 20;
 
 // Whether the stored rows run from the bottom of the picture up.
 bool bottomUp(const ByteReader &info)
@@ -69,9 +69,7 @@ QRegion regionData(const ByteReader &data)
             rects << QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                            static_cast<int>(bottom - top));
     }
-    QRegion region;
-    region.setRects(rects.constData(), static_cast<int>(rects.size()));
-    return region;
+    return regionFromRects(rects);
 }
 
 QImage EmfPlayer::dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage,

@@ -1,5 +1,7 @@
 #include "core/picture/metafile/gdi_canvas.h"
 
+#include "core/picture/metafile/regions.h"
+
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -713,7 +715,16 @@ QRegion GdiCanvas::outputRegion(const QRectF &logicalRect) const
             return {};
         return QRegion(left, top, right - left, bottom - top);
     }
-    return QRegion(toOutput(QPolygonF(logicalRect.normalized())).toPolygon());
+    QPainterPath outline;
+    outline.addPolygon(toOutput(QPolygonF(logicalRect.normalized())));
+    return pathRegion(outline);
+}
+
+QRegion GdiCanvas::pathRegion(const QPainterPath &outline) const
+{
+    if (!target_)
+        return QRegion(outline.boundingRect().toAlignedRect());
+    return regionFromPath(outline, target_->rect());
 }
 
 void GdiCanvas::combineClip(const QRegion &region, int mode)
@@ -829,12 +840,9 @@ void GdiCanvas::selectClipPath(int mode)
     endPath();
     const QPainterPath path = finishedPath_;
     finishedPath_ = QPainterPath();
-    QRegion region;
-    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
-        const QRegion piece(polygon.toPolygon(), Qt::OddEvenFill);
-        region = state_.fillMode == WINDING ? region | piece : region ^ piece;
-    }
-    combineClip(region, mode);
+    QPainterPath outline = path;
+    outline.setFillRule(state_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    combineClip(pathRegion(outline), mode);
 }
 
 void GdiCanvas::widenPath()

@@ -118,6 +118,7 @@ private:
     QPolygonF toOutput(const QPolygonF &logical) const;
     QPainterPath toOutput(const QPainterPath &logical) const;
     QRegion outputRegion(const QRectF &logicalRect) const;
+    QRegion pathRegion(const QPainterPath &outline) const;
     QPen outputPen() const;
     QBrush outputBrush(const Brush &brush) const;
     bool prepare(const QRectF &outputBounds);

@@ -1,5 +1,6 @@
 #include "core/picture/metafile/ansi_text.h"
 #include "core/picture/metafile/dib.h"
+#include "core/picture/metafile/regions.h"
 #include "core/picture/metafile/wmf_player.h"
 
 namespace glyfana::metafile {
@@ -54,7 +55,7 @@ QRegion readRegion(const ByteReader &params)
     const std::int64_t scans = std::min<std::int64_t>(params.u16(10), kMaxRegionScans);
     QList<QRect> rects;
     std::int64_t at = 22;
-    for (std::int64_t i = 0; i < scans && params.fits(at, 6); ++i) {
+    for (std::int64_t i = 0; i < scans && params.fits(at, 6) && rects.size() < kMaxRegionRects; ++i) {
         const std::int64_t count = params.u16(at);
         const int top = params.s16(at + 2);
         const int bottom = params.s16(at + 4);
@@ -67,9 +68,7 @@ QRegion readRegion(const ByteReader &params)
         }
         at += 6 + count * 2 + 2;
     }
-    QRegion region;
-    region.setRects(rects.constData(), static_cast<int>(rects.size()));
-    return region;
+    return regionFromRects(rects);
 }
 
 } // namespace

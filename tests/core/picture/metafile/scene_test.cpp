@@ -251,6 +251,56 @@ const SceneCase kScenes[] = {
      },
      {100, 100},
      {{{25, 25}, kRed}, {{75, 75}, kNothing}}},
+    {"emfClipPathAlternateLeavesTheOverlapOut",
+     [] {
+         return filled(kRed)
+             .record(EMR_BEGINPATH, {})
+             .record(EMR_RECTANGLE, {0, 0, 60, 60})
+             .record(EMR_RECTANGLE, {40, 40, 100, 100})
+             .record(EMR_ENDPATH, {})
+             .record(EMR_SELECTCLIPPATH, {5})
+             .record(EMR_RECTANGLE, {0, 0, 100, 100})
+             .bytes();
+     },
+     {100, 100},
+     {{{20, 20}, kRed}, {{50, 50}, kNothing}, {{80, 80}, kRed}, {{80, 20}, kNothing}}},
+    {"emfClipPathWindingKeepsTheOverlap",
+     [] {
+         return filled(kRed)
+             .record(EMR_SETPOLYFILLMODE, {2})
+             .record(EMR_BEGINPATH, {})
+             .record(EMR_RECTANGLE, {0, 0, 60, 60})
+             .record(EMR_RECTANGLE, {40, 40, 100, 100})
+             .record(EMR_ENDPATH, {})
+             .record(EMR_SELECTCLIPPATH, {5})
+             .record(EMR_RECTANGLE, {0, 0, 100, 100})
+             .bytes();
+     },
+     {100, 100},
+     {{{50, 50}, kRed}, {{80, 20}, kNothing}}},
+    {"emfClipRectTurnedByTheWorldTransform",
+     [] {
+         const float c = 0.70710678f;
+         return filled(kRed)
+             .record(EMR_SETWORLDTRANSFORM,
+                     {floatBits(c), floatBits(c), floatBits(-c), floatBits(c), floatBits(50), floatBits(0)})
+             .record(EMR_INTERSECTCLIPRECT, {0, 0, 50, 50})
+             .record(EMR_MODIFYWORLDTRANSFORM, {0, 0, 0, 0, 0, 0, 1})
+             .record(EMR_RECTANGLE, {0, 0, 100, 100})
+             .bytes();
+     },
+     {100, 100},
+     {{{50, 35}, kRed}, {{10, 10}, kNothing}, {{90, 90}, kNothing}, {{50, 75}, kNothing}}},
+    {"emfClipRegionOfOverlappingRectangles",
+     [] {
+         const QByteArray region = words32({32, 1, 2, 32, 0, 0, 100, 100, 50, 0, 100, 100, 0, 0, 60, 50});
+         return filled(kRed)
+             .record(EMR_EXTSELECTCLIPRGN, words32({region.size(), 5}) + region)
+             .record(EMR_RECTANGLE, {0, 0, 100, 100})
+             .bytes();
+     },
+     {100, 100},
+     {{{25, 25}, kRed}, {{55, 25}, kRed}, {{25, 75}, kNothing}, {{75, 75}, kRed}}},
     {"emfWorldTransformScales",
      [] {
          return filled(kRed)
