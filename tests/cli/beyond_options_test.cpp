@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "core/picture/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -132,6 +134,19 @@ TEST_F(BeyondOptions, transparent_groundClearEdgesPartlyFaceOpaque)
     EXPECT_GT(clear, picture.width() * picture.height() / 2);
     EXPECT_GT(partial, 20);
     EXPECT_GT(redFace, 100);
+}
+
+TEST_F(BeyondOptions, transparentPicture_keepsThePicturesOwnTransparency)
+{
+    const QString icon = QStringLiteral(GLYFANA_TEST_DATA "/pictures/qt.ico");
+    const RunResult run = runRenderer({QStringLiteral("--picture"), icon, QStringLiteral("--transparent"),
+                                       QStringLiteral("-o"), path("icon.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QImage written = QImage(path("icon.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage original = glyfana::loadPicture(icon).image.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(written.size(), original.size());
+    EXPECT_EQ(qAlpha(written.pixel(31, 0)), 0);
+    EXPECT_EQ(written, original);
 }
 
 TEST_F(BeyondOptions, crop_keepsAllInkWithTheMarginInsideTheCanvas)
