@@ -10,7 +10,8 @@ function(glyfana_target_defaults target)
   endif()
   if(GLYFANA_FUZZ)
     # Coverage instrumentation for the code the fuzz targets reach, with the sanitizers they run.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
