@@ -1,4 +1,5 @@
 #include "core/render/presets.h"
+#include "core/render/preview.h"
 #include "core/render/print_font.h"
 #include "core/text/face_names.h"
 
@@ -18,7 +19,6 @@ struct BenchDesign
     int solid;
     int type;
     QSize picture;
-    QPoint offsetTwips;
 };
 
 ImageDesign imageDesign(const BenchDesign &bench)
@@ -39,15 +39,14 @@ void redraw(benchmark::State &state, const BenchDesign &bench, RingEngine engine
 {
     const ImageDesign design = imageDesign(bench);
     for (auto _ : state)
-        benchmark::DoNotOptimize(PrintFont(design, bench.type, bench.picture, bench.offsetTwips, engine));
+        benchmark::DoNotOptimize(
+            PrintFont(design, bench.type, bench.picture, kImagePictureOffsetTwips, engine));
 }
 
 // The image window's first picture with the program's default design.
-const BenchDesign kDefaultDesign{u"文字列", 50, 5, 5, 1, {317, 109}, kImagePictureOffsetTwips};
+const BenchDesign kDefaultDesign{u"文字列", 50, 5, 5, 1, {317, 109}};
 // The most stamps any design makes: 20 extrusion steps of rings 18, 12 and 6 at size 100.
-const BenchDesign kWorstCase{u"装飾文字ABCあいう", 100, 10, 20, 0, {1200, 300}, kImagePictureOffsetTwips};
-// The settings window's preview at one slider step: 3/10 of size 50 in the 85 × 69 inner box.
-const BenchDesign kPreview{u"あA", 15, 5, 5, 1, {85, 69}, {0, 0}};
+const BenchDesign kWorstCase{u"装飾文字ABCあいう", 100, 10, 20, 0, {1200, 300}};
 
 void defaultDesignFast(benchmark::State &state)
 {
@@ -65,13 +64,26 @@ void worstCaseReference(benchmark::State &state)
 {
     redraw(state, kWorstCase, RingEngine::Reference);
 }
+// The settings window's preview at one slider step: its sample "あA" at 3/10 of size 50 in the
+// preview box's inner 85 × 69 pixels (1335 × 1095 twips less a 2-pixel border on each side).
+void previewRedraw(benchmark::State &state, RingEngine engine)
+{
+    PreviewInputs inputs;
+    inputs.face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
+    inputs.sizeText = QStringLiteral("50");
+    inputs.widthText = QStringLiteral("100");
+    inputs.angleText = QStringLiteral("0");
+    inputs.colours = applyPreset(1, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, engine));
+}
 void previewFast(benchmark::State &state)
 {
-    redraw(state, kPreview, RingEngine::Fast);
+    previewRedraw(state, RingEngine::Fast);
 }
 void previewReference(benchmark::State &state)
 {
-    redraw(state, kPreview, RingEngine::Reference);
+    previewRedraw(state, RingEngine::Reference);
 }
 
 BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
