@@ -6,6 +6,8 @@
 #include "ui/app/mdi_frm.h"
 #include "ui/image/image_commands.h"
 #include "ui/settings/main_frm.h"
+#include "ui/settings/settings_file_commands.h"
+#include "ui/settings/settings_toolbar.h"
 
 #include <QApplication>
 
@@ -41,6 +43,9 @@ void Application::connectCommands()
     imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
     mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };
+    settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
+    toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
+    connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
 }
 
 } // namespace glyfana

@@ -11,6 +11,8 @@ namespace glyfana {
 class MDIFrm;
 class MainFrm;
 class ImageCommands;
+class SettingsFileCommands;
+class SettingsToolbarOpen;
 
 // The program's windows and the outside effects they use, put together once.
 class Application
@@ -35,6 +37,8 @@ private:
     std::unique_ptr<MDIFrm> mdiFrm;
     MainFrm *mainFrm = nullptr; // a child of the frame
     std::unique_ptr<ImageCommands> imageCommands;
+    std::unique_ptr<SettingsFileCommands> settingsFiles;
+    std::unique_ptr<SettingsToolbarOpen> toolbarOpen;
 };
 
 } // namespace glyfana

@@ -1,0 +1,161 @@
+#include "ui/settings/settings_file_commands.h"
+
+#include "core/ini/settings_design.h"
+#include "core/text/face_names.h"
+#include "ui/settings/colour_button.h"
+#include "ui/settings/main_frm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace glyfana {
+
+namespace {
+
+bool cancelled(const DialogOutcome &outcome)
+{
+    return outcome.status == DialogOutcome::Status::Cancelled ||
+           (outcome.status == DialogOutcome::Status::Failed &&
+            outcome.errorNumber == DialogOutcome::kCancelError);
+}
+
+// A slider takes only values inside its own range; anything else leaves it where it is.
+void setSlider(QSlider *slider, const std::optional<std::int32_t> &value)
+{
+    if (value && *value >= slider->minimum() && *value <= slider->maximum())
+        slider->setValue(*value);
+}
+
+QStringList entriesOf(const QComboBox *list)
+{
+    QStringList entries;
+    entries.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
+} // namespace
+
+FileDialogRequest settingsFileRequest(const QString &fileName)
+{
+    FileDialogRequest request;
+    request.fileName = fileName;
+    request.filter = QString::fromUtf16(u"設定ファイル(*.ini)|*.ini");
+    request.defaultExt = QStringLiteral("ini");
+    request.flags = 4;
+    return request;
+}
+
+SettingsControls settingsControlsOf(const MainFrm &window)
+{
+    SettingsControls controls;
+    controls.FontName = window.Combo1()->currentText();
+    controls.FontSize = window.Text2(0)->text();
+    controls.FontAspect = window.Text2(1)->text();
+    controls.FontEscape = window.Text2(2)->text();
+    for (size_t style = 0; style < controls.styles.size(); ++style)
+        controls.styles[style] = window.Check1(static_cast<int>(style))->isChecked();
+    controls.Bordering = window.Slider2(0)->value();
+    controls.Solid = window.Slider2(1)->value();
+    controls.Type = window.decorationType();
+    controls.colours = window.colours();
+    return controls;
+}
+
+SettingsFileCommands::SettingsFileCommands(MainFrm &window, Platform &platform)
+    : window(window), platform(platform)
+{
+}
+
+void SettingsFileCommands::saveSettings()
+{
+    const DialogOutcome outcome =
+        platform.dialogs.showSave(&window, settingsFileRequest(QString::fromUtf16(u"無題")));
+    // The parts of the window the dialog covered repaint before the controls are read.
+    QCoreApplication::processEvents();
+    if (cancelled(outcome))
+        return;
+    if (outcome.status == DialogOutcome::Status::Failed) {
+        platform.messages.show(&window, outcome.description, saveSettingsTitle(),
+                               MessageBoxes::Icon::Exclamation);
+        return;
+    }
+    const ProfileResult written = writeSettingsFile(outcome.path, settingsLines(settingsControlsOf(window)));
+    if (!written.ok)
+        platform.messages.show(&window, written.error, saveSettingsTitle(), MessageBoxes::Icon::Exclamation);
+}
+
+void SettingsFileCommands::openSettings()
+{
+    // The preview is held back from before the dialog, so that nothing half-loaded reaches it.
+    window.beginPreviewBatch();
+    const DialogOutcome outcome = platform.dialogs.showOpen(&window, settingsFileRequest(QString()));
+    QCoreApplication::processEvents();
+    bool read = false;
+    if (outcome.status == DialogOutcome::Status::Ok)
+        read = ReadSettingsFile(outcome.path);
+    else if (!cancelled(outcome))
+        platform.messages.show(&window, outcome.description, openSettingsTitle(),
+                               MessageBoxes::Icon::Exclamation);
+    window.endPreviewBatch();
+    window.DrawPreview();
+    if (read)
+        window.DrawLegend();
+}
+
+void SettingsFileCommands::loadSettingsFile(const QString &path)
+{
+    window.beginPreviewBatch();
+    const bool read = ReadSettingsFile(path);
+    window.endPreviewBatch();
+    window.DrawPreview();
+    if (read)
+        window.DrawLegend();
+}
+
+bool SettingsFileCommands::ReadSettingsFile(const QString &path)
+{
+    const SettingsRead read = readSettingsValues(path);
+    if (read.refused()) {
+        platform.messages.show(&window, read.description, openSettingsTitle(),
+                               MessageBoxes::Icon::Exclamation);
+        return false;
+    }
+    const StoredDesign &stored = read.values;
+
+    if (stored.FontName) {
+        QComboBox *faces = window.Combo1();
+        const QString listed = resolveFaceName(*stored.FontName, entriesOf(faces));
+        if (const int entry = listed.isEmpty() ? -1 : faces->findText(listed, Qt::MatchExactly); entry >= 0)
+            faces->setCurrentIndex(entry);
+    }
+    // Each font slider's own handler writes the new value into its number box.
+    setSlider(window.Slider1(0), stored.FontSize);
+    setSlider(window.Slider1(1), stored.FontAspect);
+    setSlider(window.Slider1(2), stored.FontEscape);
+    for (size_t style = 0; style < stored.styles.size(); ++style) {
+        const std::optional<std::int16_t> &state = stored.styles[style];
+        if (state && kCheckStateRange.contains(*state))
+            window.Check1(static_cast<int>(style))->setChecked(*state != 0);
+    }
+    setSlider(window.Slider2(0), stored.Bordering);
+    setSlider(window.Slider2(1), stored.Solid);
+
+    // A file without a readable type selects the first type; one outside the buttons keeps it.
+    // Selecting a new type applies its colour preset, which the stored colours then replace.
+    if (QRadioButton *option = window.Option1(stored.Type.value_or(0)))
+        option->setChecked(true);
+    for (size_t slot = 0; slot < stored.colours.size(); ++slot) {
+        const std::optional<std::int32_t> &colour = stored.colours[slot];
+        if (colour && kColourRange.contains(*colour))
+            window.setColour(static_cast<int>(slot), static_cast<Colour>(*colour));
+    }
+    return true;
+}
+
+} // namespace glyfana

@@ -1,0 +1,63 @@
+#include "ui/settings/settings_toolbar.h"
+
+#include "ui/image/image_commands.h"
+#include "ui/settings/main_frm.h"
+#include "ui/settings/settings_file_commands.h"
+
+namespace glyfana {
+
+namespace {
+
+// A chosen file is a settings file when its name ends in ".ini" in any case: FOO.INI is one too.
+bool namesSettingsFile(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString settingsToolbarFilter()
+{
+    return QString::fromUtf16(
+        u"関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;*.wmf;*.emf|"
+        u"文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|"
+        u"カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|"
+        u"メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf");
+}
+
+SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
+                                         SettingsFileCommands &settingsFiles, ImageCommands &images)
+    : window(window), platform(platform), settingsFiles(settingsFiles), images(images)
+{
+}
+
+void SettingsToolbarOpen::open()
+{
+    FileDialogRequest request;
+    request.filter = settingsToolbarFilter();
+    request.defaultExt = QStringLiteral("ini");
+    request.flags = 4;
+    const DialogOutcome outcome = platform.dialogs.showOpen(&window, request);
+    if (outcome.status != DialogOutcome::Status::Ok) {
+        const bool cancelled = outcome.status == DialogOutcome::Status::Cancelled ||
+                               outcome.errorNumber == DialogOutcome::kCancelError;
+        if (!cancelled)
+            platform.messages.show(&window, outcome.description, QString::fromUtf16(u"イメージを開く"),
+                                   MessageBoxes::Icon::Exclamation);
+        return;
+    }
+    if (namesSettingsFile(outcome.path))
+        settingsFiles.loadSettingsFile(outcome.path);
+    else
+        images.showPictureInSharedWindow(outcome.path);
+}
+
+void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settingsFiles,
+                                 SettingsToolbarOpen &toolbarOpen)
+{
+    window.onOpenSettingsCommand = [&settingsFiles] { settingsFiles.openSettings(); };
+    window.onSaveSettingsCommand = [&settingsFiles] { settingsFiles.saveSettings(); };
+    window.onToolbarOpenCommand = [&toolbarOpen] { toolbarOpen.open(); };
+}
+
+} // namespace glyfana

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/platform/platform.h"
+
+#include <QString>
+
+namespace glyfana {
+
+class ImageCommands;
+class MainFrm;
+class SettingsFileCommands;
+
+// The filter of the toolbar's open dialog: settings files and every picture kind together, then
+// each kind on its own.
+QString settingsToolbarFilter();
+
+// The open command of the settings window's toolbar: one dialog for settings files and
+// pictures, the file's extension deciding whether it loads into the controls or into the shared
+// image window.
+class SettingsToolbarOpen
+{
+public:
+    SettingsToolbarOpen(MainFrm &window, Platform &platform, SettingsFileCommands &settingsFiles,
+                        ImageCommands &images);
+
+    void open();
+
+private:
+    MainFrm &window;
+    Platform &platform;
+    SettingsFileCommands &settingsFiles;
+    ImageCommands &images;
+};
+
+// Hooks the settings-file commands to MNU_F_O, MNU_F_S and toolbar button 2, and the toolbar's
+// open command to button 1.
+void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settingsFiles,
+                                 SettingsToolbarOpen &toolbarOpen);
+
+} // namespace glyfana

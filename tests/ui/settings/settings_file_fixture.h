@@ -1,0 +1,150 @@
+#pragma once
+
+#include "settings_window_fixture.h"
+
+#include "core/render/colour.h"
+#include "ui/image/image_commands.h"
+#include "ui/settings/colour_button.h"
+#include "ui/settings/settings_file_commands.h"
+#include "ui/settings/settings_toolbar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace glyfana::testing {
+
+// Everything the settings window holds, to compare whole states.
+struct WindowState
+{
+    QString text, face;
+    std::array<QString, 3> boxes;
+    std::array<int, 3> fontSliders;
+    std::array<bool, 5> styles;
+    std::array<int, 2> widths;
+    int type;
+    ColourSet colours;
+    std::array<bool, 5> colourShown;
+
+    bool operator==(const WindowState &) const = default;
+};
+
+inline void PrintTo(const WindowState &state, std::ostream *out)
+{
+    *out << "face " << state.face.toStdString() << ", boxes";
+    for (const QString &box : state.boxes)
+        *out << ' ' << box.toStdString();
+    *out << ", sliders";
+    for (const int value : state.fontSliders)
+        *out << ' ' << value;
+    *out << ", styles";
+    for (const bool set : state.styles)
+        *out << ' ' << set;
+    *out << ", widths " << state.widths[0] << ' ' << state.widths[1] << ", type " << state.type
+         << ", colours";
+    for (const Colour colour : state.colours)
+        *out << ' ' << colour;
+}
+
+inline WindowState stateOf(const MainFrm &window)
+{
+    WindowState state{};
+    state.text = window.Text1(0)->text();
+    state.face = window.Combo1()->currentText();
+    for (int i = 0; i < 3; ++i) {
+        state.boxes[static_cast<size_t>(i)] = window.Text2(i)->text();
+        state.fontSliders[static_cast<size_t>(i)] = window.Slider1(i)->value();
+    }
+    for (int i = 0; i < 5; ++i) {
+        state.styles[static_cast<size_t>(i)] = window.Check1(i)->isChecked();
+        state.colourShown[static_cast<size_t>(i)] = !window.Command1(i)->isHidden();
+    }
+    state.widths = {window.Slider2(0)->value(), window.Slider2(1)->value()};
+    state.type = window.decorationType();
+    state.colours = window.colours();
+    return state;
+}
+
+// The settings window with its settings-file commands and the toolbar's open command hooked up
+// as the program hooks them, and a folder for files.
+class SettingsFileTest : public SettingsWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        images = std::make_unique<ImageCommands>(platform, *settings, *frame, *settings->Text1(0));
+        files = std::make_unique<SettingsFileCommands>(*settings, platform);
+        toolbarOpen = std::make_unique<SettingsToolbarOpen>(*settings, platform, *files, *images);
+        connectSettingsFileCommands(*settings, *files, *toolbarOpen);
+        redraws.clear();
+    }
+
+    QString pathIn(const QString &name) const { return folder.filePath(name); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void trigger(const char *name)
+    {
+        QAction *action = settings->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    void saveThroughMenu(const QString &path)
+    {
+        dialogs.answerOk(path);
+        trigger("MNU_F_S");
+    }
+
+    void openThroughMenu(const QString &path)
+    {
+        dialogs.answerOk(path);
+        trigger("MNU_F_O");
+    }
+
+    void openThroughToolbar(const QString &path)
+    {
+        dialogs.answerOk(path);
+        trigger("Toolbar1_Button1");
+    }
+
+    // A face of the list other than the one selected now.
+    QString otherFace() const
+    {
+        QComboBox *faces = settings->Combo1();
+        return faces->itemText(faces->currentIndex() == 0 ? faces->count() - 1 : 0);
+    }
+
+    void selectFace(const QString &face)
+    {
+        settings->Combo1()->setCurrentIndex(settings->Combo1()->findText(face, Qt::MatchExactly));
+    }
+
+    long redrawsOf(char kind) const { return std::count(redraws.begin(), redraws.end(), kind); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<ImageCommands> images;
+    std::unique_ptr<SettingsFileCommands> files;
+    std::unique_ptr<SettingsToolbarOpen> toolbarOpen;
+};
+
+} // namespace glyfana::testing
