@@ -1,11 +1,17 @@
 #include "ui/image/image_frm.h"
 
 #include "core/picture/picture_view.h"
+#include "core/render/transparent_picture.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
 #include "ui/app/icons.h"
+#include "ui/app/shortcuts.h"
+#include "ui/image/export_icon.h"
 #include "ui/image/image_commands.h"
 #include "ui/image/picture_box.h"
+#include "ui/image/picture_clipboard.h"
+#include "ui/image/picture_drop.h"
+#include "ui/image/png_export.h"
 
 #include <QAction>
 #include <QEvent>
@@ -59,6 +65,8 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     pictureBox = new PictureBox([this] { return picture(); }, this);
     pictureBox->setObjectName(QStringLiteral("Picture1"));
     buildMenus();
+    addImageWindowShortcuts(*this);
+    acceptPictureDrops(*this, platform);
     resize(sizeHint());
     layoutChildren();
 }
@@ -88,6 +96,12 @@ void ImageFrm::buildToolbar()
     };
     addButton("Toolbar1_Button1", openFolderIcon(), QString::fromUtf16(u"イメージファイルを開く"), 1);
     addButton("Toolbar1_Button2", floppyIcon(), QString::fromUtf16(u"イメージを保存"), 2);
+
+    const QString exportTip = QString::fromUtf16(u"PNG形式で書き出す");
+    QAction *exportButton = toolbar->addAction(pngExportIcon(), exportTip);
+    exportButton->setObjectName(QStringLiteral("Toolbar1_Button3"));
+    exportButton->setToolTip(exportTip);
+    connect(exportButton, &QAction::triggered, this, [this] { exportPngFile(false); });
 }
 
 QAction *ImageFrm::addMenuAction(QMenu *menu, const char *objectName, const QString &caption)
@@ -108,13 +122,24 @@ void ImageFrm::buildMenus()
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP"));
     connect(addMenuAction(fileMenu, "MNU_F_C", QString::fromUtf16(u"イメージを閉じる(&C)")),
             &QAction::triggered, this, &ImageFrm::closeWindow);
+    fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP2"));
+    connect(addMenuAction(fileMenu, "MNU_F_P", QString::fromUtf16(u"PNG形式で書き出す(&P)...")),
+            &QAction::triggered, this, [this] { exportPngFile(false); });
+    connect(
+        addMenuAction(fileMenu, "MNU_F_T", QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)...")),
+        &QAction::triggered, this, [this] { exportPngFile(true); });
+
+    auto *editMenu = new QMenu(QString::fromUtf16(u"編集(&E)"), this);
+    editMenu->setObjectName(QStringLiteral("MNU_E"));
+    connect(addMenuAction(editMenu, "MNU_E_C", QString::fromUtf16(u"コピー(&C)")), &QAction::triggered, this,
+            &ImageFrm::copyPicture);
 
     auto *helpMenu = new QMenu(QString::fromUtf16(u"ヘルプ(&H)"), this);
     helpMenu->setObjectName(QStringLiteral("MNU_H"));
     connect(addMenuAction(helpMenu, "MNU_H_A", QString::fromUtf16(u"バージョン情報(&A)...")),
             &QAction::triggered, this, &ImageFrm::showAboutBox);
 
-    windowMenus = {fileMenu, helpMenu};
+    windowMenus = {fileMenu, editMenu, helpMenu};
     // The frame shows a child's menus from the child's own actions.
     for (QMenu *menu : windowMenus)
         addAction(menu->menuAction());
@@ -139,8 +164,17 @@ QImage ImageFrm::picture() const
     return shown;
 }
 
+QImage ImageFrm::transparentPicture() const
+{
+    if (loadedFile.isNull())
+        return PrintFontTransparent(designCopy, settings.decorationType(), pictureSize(),
+                                    kImagePictureOffsetTwips, RingEngine::Fast);
+    return loadedFile;
+}
+
 void ImageFrm::showLoadedPicture(const QImage &loaded)
 {
+    loadedFile = loaded;
     // The ground is this window's own colour ①, which never changes, so it is laid in once.
     loadedPicture = composeOnGround(loaded, designCopy.colours[0]);
     pictureBox->update();
@@ -154,6 +188,16 @@ void ImageFrm::openPictureFile()
 void ImageFrm::savePictureFile()
 {
     saveWindowPicture(*this, platform, settings);
+}
+
+void ImageFrm::exportPngFile(bool croppedToLettering)
+{
+    exportWindowPng(*this, platform, croppedToLettering ? PngCrop::ToLettering : PngCrop::WholePicture);
+}
+
+void ImageFrm::copyPicture()
+{
+    copyWindowPicture(*this);
 }
 
 void ImageFrm::closeWindow()

@@ -39,6 +39,11 @@ public:
     // What the picture box shows now: the loaded picture on colour ①, or else the lettering.
     QImage picture() const;
 
+    // The picture without its ground, for laying over other pictures: the lettering on
+    // transparency at the picture box's size, or the loaded picture with its own alpha at its
+    // natural size.
+    QImage transparentPicture() const;
+
     // Shows a picture read from a file in place of the lettering.
     void showLoadedPicture(const QImage &loaded);
     bool hasLoadedPicture() const { return loadedPicture.has_value(); }
@@ -48,6 +53,8 @@ public:
     void savePictureFile();
     void closeWindow();
     void showAboutBox();
+    void exportPngFile(bool croppedToLettering);
+    void copyPicture();
     // Toolbar button 1 opens a picture file, button 2 saves; other buttons do nothing.
     void toolbarButtonClicked(int button);
 
@@ -70,6 +77,7 @@ private:
     AppWindows &windows;
     ImageDesign designCopy;
     std::optional<QImage> loadedPicture;
+    QImage loadedFile;
     QToolBar *toolbar = nullptr;
     PictureBox *pictureBox = nullptr;
     QList<QMenu *> windowMenus;

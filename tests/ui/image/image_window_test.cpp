@@ -168,17 +168,20 @@ INSTANTIATE_TEST_SUITE_P(Captions, ImageWindowMenus,
                                            MenuRow{"MNU_H_A", u"バージョン情報(&A)..."}),
                          [](const auto &info) { return std::string(info.param.objectName); });
 
-TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorClose)
+TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorCloseBeforeTheExports)
 {
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->menus().size(), 2);
+    ASSERT_EQ(window->menus().size(), 3);
     QStringList names;
     for (QAction *action : window->menus().front()->actions())
         names << action->objectName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("MNU_F_O"), QStringLiteral("MNU_F_S"),
-                                  QStringLiteral("MNU_F_SP"), QStringLiteral("MNU_F_C")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("MNU_F_O"), QStringLiteral("MNU_F_S"), QStringLiteral("MNU_F_SP"),
+                           QStringLiteral("MNU_F_C"), QStringLiteral("MNU_F_SP2"), QStringLiteral("MNU_F_P"),
+                           QStringLiteral("MNU_F_T")}));
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP")->isSeparator());
+    EXPECT_TRUE(actionNamed(*window, "MNU_F_SP2")->isSeparator());
 }
 
 TEST_F(ImageWindowTest, windowActions_carryTheMenusForTheFrame)
@@ -193,14 +196,14 @@ TEST_F(ImageWindowTest, windowActions_carryTheMenusForTheFrame)
     EXPECT_EQ(carried, window->menus());
 }
 
-TEST_F(ImageWindowTest, toolbar_hasTwoIconButtonsWithTheirTooltipsAndCommands)
+TEST_F(ImageWindowTest, toolbar_startsWithTwoIconButtonsWithTheirTooltipsAndCommands)
 {
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
     auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
     ASSERT_NE(toolbar, nullptr);
     const QList<QAction *> buttons = toolbar->actions();
-    ASSERT_EQ(buttons.size(), 2);
+    ASSERT_GE(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->toolTip(), QString::fromUtf16(u"イメージファイルを開く"));
     EXPECT_EQ(buttons[1]->toolTip(), QString::fromUtf16(u"イメージを保存"));
     EXPECT_FALSE(buttons[0]->icon().isNull());

@@ -1,0 +1,59 @@
+#include "ui/app/shortcuts.h"
+
+#include "ui/image/image_frm.h"
+#include "ui/settings/main_frm.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace glyfana {
+
+namespace {
+
+QAction *command(const QObject &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+void give(const QObject &window, const char *name, QKeyCombination key,
+          Qt::ShortcutContext context = Qt::WindowShortcut)
+{
+    if (QAction *action = command(window, name)) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(context);
+    }
+}
+
+} // namespace
+
+void addSettingsWindowShortcuts(MainFrm &settings)
+{
+    give(settings, "MNU_F_O", Qt::CTRL | Qt::Key_O);
+    give(settings, "MNU_F_S", Qt::CTRL | Qt::Key_S);
+    // The exit command is in the settings window's menu only, yet people end the program from
+    // whichever window they are in.
+    give(settings, "MNU_F_X", Qt::CTRL | Qt::Key_Q, Qt::ApplicationShortcut);
+
+    // Only in the text box: elsewhere Enter has its own meaning, and the box is where one types
+    // the text to be made.
+    QLineEdit *text = settings.Text1(0);
+    QAction *create = command(settings, "MNU_R_M");
+    if (!text || !create)
+        return;
+    auto *createKey = new QShortcut(text);
+    createKey->setObjectName(QStringLiteral("Text1_CreateShortcut"));
+    createKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    createKey->setContext(Qt::WidgetShortcut);
+    QObject::connect(createKey, &QShortcut::activated, create, &QAction::trigger);
+}
+
+void addImageWindowShortcuts(ImageFrm &window)
+{
+    give(window, "MNU_F_O", Qt::CTRL | Qt::Key_O);
+    give(window, "MNU_F_S", Qt::CTRL | Qt::Key_S);
+    give(window, "MNU_F_C", Qt::CTRL | Qt::Key_W);
+    give(window, "MNU_E_C", Qt::CTRL | Qt::Key_C);
+}
+
+} // namespace glyfana

@@ -1,0 +1,30 @@
+#include "ui/image/picture_drop.h"
+
+#include "core/picture/picture_loader.h"
+#include "ui/image/image_frm.h"
+#include "ui/settings/drop_handler.h"
+
+#include <QDir>
+
+namespace glyfana {
+
+bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &path)
+{
+    const PictureLoadResult loaded = loadPicture(path);
+    if (!loaded.ok()) {
+        platform.messages.show(&window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
+                               QString::fromUtf16(u"イメージを開く"), MessageBoxes::Icon::Exclamation);
+        return false;
+    }
+    window.showLoadedPicture(loaded.image);
+    return true;
+}
+
+void acceptPictureDrops(ImageFrm &window, Platform &platform)
+{
+    new FileDropHandler(window, &isPictureFileName, [&window, &platform](const QString &path) {
+        openDroppedPicture(window, platform, path);
+    });
+}
+
+} // namespace glyfana
