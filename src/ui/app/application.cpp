@@ -4,7 +4,9 @@
 #include "ui/about/about_frm.h"
 #include "ui/app/icons.h"
 #include "ui/app/mdi_frm.h"
+#include "ui/app/shortcuts.h"
 #include "ui/image/image_commands.h"
+#include "ui/settings/drop_handler.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 #include "ui/settings/settings_toolbar.h"
@@ -46,6 +48,8 @@ void Application::connectCommands()
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
+    addSettingsWindowShortcuts(*mainFrm);
+    acceptSettingsWindowDrops(*mainFrm, *settingsFiles, *imageCommands);
 }
 
 } // namespace glyfana

@@ -1,5 +1,8 @@
 #include "ui/settings/drop_handler.h"
 
+#include "ui/image/image_commands.h"
+#include "ui/settings/settings_file_commands.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -87,18 +90,17 @@ bool FileDropHandler::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void acceptSettingsWindowDrops(QWidget &settingsWindow, FileDropHandler::Open openSettingsFile,
-                               FileDropHandler::Open openPicture)
+void acceptSettingsWindowDrops(QWidget &settingsWindow, SettingsFileCommands &settingsFiles,
+                               ImageCommands &images)
 {
     new FileDropHandler(
         settingsWindow,
         [](const QString &path) { return isSettingsFileName(path) || isPictureFileName(path); },
-        [openSettingsFile = std::move(openSettingsFile),
-         openPicture = std::move(openPicture)](const QString &path) {
+        [&settingsFiles, &images](const QString &path) {
             if (isSettingsFileName(path))
-                openSettingsFile(path);
+                settingsFiles.loadSettingsFile(path);
             else
-                openPicture(path);
+                images.showPictureInSharedWindow(path);
         });
 }
 

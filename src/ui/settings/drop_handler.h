@@ -10,6 +10,9 @@ class QWidget;
 
 namespace glyfana {
 
+class ImageCommands;
+class SettingsFileCommands;
+
 // The file a window takes from a drop: the first local file among the dropped addresses, or an
 // empty text when none is local. Further files of the same drop are left alone.
 QString firstDroppedLocalFile(const QMimeData *data);
@@ -42,9 +45,9 @@ private:
     Open open;
 };
 
-// The settings window's drops: a settings file opens as the open command opens it, a picture
+// The settings window's drops: a settings file loads as the open command loads it, a picture
 // file opens in the shared image window.
-void acceptSettingsWindowDrops(QWidget &settingsWindow, FileDropHandler::Open openSettingsFile,
-                               FileDropHandler::Open openPicture);
+void acceptSettingsWindowDrops(QWidget &settingsWindow, SettingsFileCommands &settingsFiles,
+                               ImageCommands &images);
 
 } // namespace glyfana
