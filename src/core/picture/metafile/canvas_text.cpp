@@ -15,8 +15,10 @@ namespace {
 constexpr int kMaxGlyphPixels = 1024;
 // Text without a height gets the usual screen default.
 constexpr double kDefaultEmPixels = 16.0;
-// What drawing one glyph counts against the drawing budget.
-constexpr double kOperationCostPerGlyph = 1024.0;
+// What laying out a text and drawing one glyph count against the drawing budget, in pixels
+// filled in about the same time.
+constexpr double kTextCost = 16384.0;
+constexpr double kGlyphCost = 2048.0;
 
 QFont::StyleHint styleHintFor(std::uint8_t pitchAndFamily)
 {
@@ -167,7 +169,7 @@ void GdiCanvas::text(const TextRequest &request)
     if (request.rect && (request.options & (ETO_OPAQUE | ETO_CLIPPED)))
         bounds |= transform.mapRect(request.rect->normalized());
     bounds = bounds.intersected(QRectF(-1.0e6, -1.0e6, 2.0e6, 2.0e6));
-    budget_ -= static_cast<double>(request.text.size()) * kOperationCostPerGlyph;
+    budget_ -= kTextCost + static_cast<double>(request.text.size()) * kGlyphCost;
     if (!prepare(bounds))
         return;
     if (request.rect && (request.options & ETO_CLIPPED))

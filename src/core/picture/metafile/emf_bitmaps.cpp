@@ -72,8 +72,7 @@ QRegion regionData(const ByteReader &data)
     return regionFromRects(rects);
 }
 
-QImage EmfPlayer::dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage,
-                        bool ownAlpha) const
+QImage EmfPlayer::dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage, bool ownAlpha)
 {
     const std::int64_t infoAt = record.u32(fieldsAt);
     const std::int64_t infoSize = record.u32(fieldsAt + 4);
@@ -81,8 +80,8 @@ QImage EmfPlayer::dibAt(const ByteReader &record, std::int64_t fieldsAt, std::ui
     const std::int64_t bitsSize = record.u32(fieldsAt + 12);
     if (infoSize == 0 || !record.fits(infoAt, infoSize) || !record.fits(bitsAt, bitsSize))
         return {};
-    return decodeDib(record.part(infoAt, infoSize), record.part(bitsAt, bitsSize), usage,
-                     canvas_.state().palette, ownAlpha);
+    return canvas_.decodeBitmap(record.part(infoAt, infoSize), record.part(bitsAt, bitsSize), usage,
+                                ownAlpha);
 }
 
 bool EmfPlayer::playBitmapRecord(std::uint32_t type, const ByteReader &record)

@@ -33,8 +33,7 @@ private:
     void bitBlt(const ByteReader &record, bool stretch);
     void stretchDibits(const ByteReader &record);
     void setDibitsToDevice(const ByteReader &record);
-    QImage dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage,
-                 bool ownAlpha = false) const;
+    QImage dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage, bool ownAlpha = false);
 
     const ByteReader &file_;
     GdiCanvas &canvas_;

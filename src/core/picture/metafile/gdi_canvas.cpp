@@ -1,7 +1,10 @@
 #include "core/picture/metafile/gdi_canvas.h"
 
+#include "core/picture/metafile/dib.h"
+#include "core/picture/metafile/outline_clipping.h"
 #include "core/picture/metafile/regions.h"
 
+#include <QLineF>
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -16,8 +19,16 @@ namespace {
 constexpr double kCoordinateLimit = 1.0e6;
 // Pixels the painter may touch per picture, counting each operation's covered area, so that a
 // small file repeating huge fills cannot run for minutes.
-constexpr double kPixelBudget = 3.0e9;
-constexpr double kOperationCost = 256.0;
+constexpr double kPixelBudget = 1.0e9;
+// The rasterizer walks every edge in full, on the picture or not; a pixel of outline costs
+// about as much as this many pixels of area, twice that when it is stroked.
+constexpr double kEdgeCostPerPixel = 16.0;
+constexpr double kLongestDashedOutline = 1.0e5;
+constexpr double kOperationCost = 1024.0;
+// Decoding a bitmap costs more per pixel than filling one.
+constexpr double kDecodeCostPerPixel = 4.0;
+// Combining regions costs per rectangle they hold.
+constexpr double kRegionCostPerRect = 16.0;
 constexpr qsizetype kMaxSavedStates = 1024;
 constexpr double kMaxPenWidth = 65536.0;
 
@@ -88,6 +99,18 @@ QList<qreal> dashPattern(std::uint32_t style, bool thin)
     default:
         return {};
     }
+}
+
+// The length of an outline's control polygon, which bounds the length of its edges.
+double outlineLength(const QPainterPath &outline)
+{
+    double length = 0.0;
+    for (int i = 1; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (!element.isMoveTo())
+            length += QLineF(outline.elementAt(i - 1), element).length();
+    }
+    return length;
 }
 
 } // namespace
@@ -366,16 +389,39 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
     const QBrush brush = fill ? outputBrush(state_.brush) : QBrush(Qt::NoBrush);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush)
         return;
-    const double margin = pen.style() == Qt::NoPen ? 0.0 : pen.widthF() / 2.0;
-    // Measuring wants the exact outline; painting only an estimate for the budget.
-    const QRectF geometry = painter_ ? outline.controlPointRect() : outline.boundingRect();
-    if (!prepare(geometry.adjusted(-margin, -margin, margin, margin)))
-        return;
     QPainterPath path = outline;
     path.setFillRule(state_.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    painter_->setPen(pen);
-    painter_->setBrush(brush);
-    painter_->drawPath(path);
+    const double reach =
+        pen.style() == Qt::NoPen ? 0.0 : pen.widthF() * std::max(1.0, pen.miterLimit()) + 2.0;
+    if (!painter_) {
+        const double half = pen.style() == Qt::NoPen ? 0.0 : pen.widthF() / 2.0;
+        prepare(path.boundingRect().adjusted(-half, -half, half, half));
+        return;
+    }
+    // Outlines reaching far past the picture are cut down first.
+    const QRectF picture(target_->rect());
+    const QRectF bounds = path.controlPointRect();
+    const QRectF fillKeep = picture.adjusted(-2.0, -2.0, 2.0, 2.0);
+    const QRectF strokeKeep = picture.adjusted(-reach, -reach, reach, reach);
+    QPainterPath area;
+    if (brush.style() != Qt::NoBrush)
+        area = fillKeep.contains(bounds) ? path : clipForFill(path, fillKeep);
+    QPainterPath lines;
+    if (pen.style() != Qt::NoPen) {
+        const bool dashed = pen.style() != Qt::SolidLine;
+        // Cutting a dashed line moves its dashes; only outlines far too long for any
+        // picture are cut then.
+        const bool cut =
+            !strokeKeep.contains(bounds) && (!dashed || outlineLength(path) > kLongestDashedOutline);
+        lines = cut ? clipForStroke(path, strokeKeep) : path;
+    }
+    budget_ -= (outlineLength(area) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
+    if (!prepare(bounds.adjusted(-reach, -reach, reach, reach)))
+        return;
+    if (!area.isEmpty())
+        painter_->fillPath(area, brush);
+    if (!lines.isEmpty())
+        painter_->strokePath(lines, pen);
 }
 
 void GdiCanvas::continueFigure(const QPainterPath &segments, QPointF end)
@@ -640,7 +686,6 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     const QTransform transform = logicalToOutput();
     QRectF bounds = transform.mapRect(to);
     bounds = QRectF(clampPoint(bounds.topLeft()), clampPoint(bounds.bottomRight()));
-    budget_ -= static_cast<double>(picture.width()) * picture.height();
     if (!prepare(bounds))
         return;
     constexpr std::uint32_t SRCAND = 0x88;
@@ -700,7 +745,7 @@ void GdiCanvas::frameRegion(const QRegion &deviceRegion, const Brush &brush, QSi
     fillRegion(deviceRegion - inner, brush);
 }
 
-QRegion GdiCanvas::outputRegion(const QRectF &logicalRect) const
+QRegion GdiCanvas::outputRegion(const QRectF &logicalRect)
 {
     const QTransform transform = logicalToOutput();
     if (transform.type() <= QTransform::TxScale) {
@@ -720,11 +765,37 @@ QRegion GdiCanvas::outputRegion(const QRectF &logicalRect) const
     return pathRegion(outline);
 }
 
-QRegion GdiCanvas::pathRegion(const QPainterPath &outline) const
+QRegion GdiCanvas::pathRegion(const QPainterPath &outline)
 {
+    const QRect bounds = outline.boundingRect().toAlignedRect();
     if (!target_)
-        return QRegion(outline.boundingRect().toAlignedRect());
+        return QRegion(bounds);
+    const QRect masked = bounds.intersected(target_->rect());
+    budget_ -= static_cast<double>(masked.width()) * masked.height() + kOperationCost;
+    if (budget_ <= 0.0)
+        return {};
     return regionFromPath(outline, target_->rect());
+}
+
+QImage GdiCanvas::charged(QImage picture)
+{
+    budget_ -= kDecodeCostPerPixel * picture.width() * picture.height() + kOperationCost;
+    return budget_ > 0.0 ? picture : QImage();
+}
+
+QImage GdiCanvas::decodeBitmap(const ByteReader &info, const ByteReader &bits, std::uint32_t usage,
+                               bool ownAlpha)
+{
+    if (budget_ <= 0.0)
+        return {};
+    return charged(decodeDib(info, bits, usage, state_.palette, ownAlpha));
+}
+
+QImage GdiCanvas::decodePackedBitmap(const ByteReader &packed, std::uint32_t usage)
+{
+    if (budget_ <= 0.0)
+        return {};
+    return charged(decodePackedDib(packed, usage, state_.palette));
 }
 
 void GdiCanvas::combineClip(const QRegion &region, int mode)
@@ -732,6 +803,7 @@ void GdiCanvas::combineClip(const QRegion &region, int mode)
     const QRegion everything =
         target_ ? QRegion(target_->rect()) : QRegion(-1 << 20, -1 << 20, 1 << 21, 1 << 21);
     const QRegion current = state_.clip.value_or(everything);
+    budget_ -= kRegionCostPerRect * (current.rectCount() + region.rectCount());
     switch (mode) {
     case RGN_AND:
         state_.clip = current & region;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picture/metafile/byte_reader.h"
 #include "core/picture/metafile/dc_state.h"
 #include "core/picture/metafile/metafile.h"
 
@@ -60,6 +61,12 @@ public:
     // Output pixels covered by what was drawn (measuring canvases only).
     QRectF measured() const { return measured_; }
 
+    // Bitmaps of the file, decoded against the selected palette and counted against the budget;
+    // null when unsound or once the budget is spent.
+    QImage decodeBitmap(const ByteReader &info, const ByteReader &bits, std::uint32_t usage,
+                        bool ownAlpha = false);
+    QImage decodePackedBitmap(const ByteReader &packed, std::uint32_t usage);
+
     QTransform logicalToOutput() const;
     QTransform deviceToOutput() const { return device_.toOutput; }
 
@@ -117,8 +124,9 @@ private:
     QPointF toOutput(QPointF logical) const;
     QPolygonF toOutput(const QPolygonF &logical) const;
     QPainterPath toOutput(const QPainterPath &logical) const;
-    QRegion outputRegion(const QRectF &logicalRect) const;
-    QRegion pathRegion(const QPainterPath &outline) const;
+    QRegion outputRegion(const QRectF &logicalRect);
+    QRegion pathRegion(const QPainterPath &outline);
+    QImage charged(QImage picture);
     QPen outputPen() const;
     QBrush outputBrush(const Brush &brush) const;
     bool prepare(const QRectF &outputBounds);

@@ -167,8 +167,7 @@ bool WmfPlayer::playObjectRecord(std::uint16_t function, const ByteReader &param
     case META_DIBCREATEPATTERNBRUSH: {
         Brush brush;
         brush.style = BS_DIBPATTERNPT;
-        brush.pattern =
-            decodePackedDib(params.part(4, params.size() - 4), params.u16(2), canvas_.state().palette);
+        brush.pattern = canvas_.decodePackedBitmap(params.part(4, params.size() - 4), params.u16(2));
         addObject(brush);
         return true;
     }
@@ -301,7 +300,6 @@ void WmfPlayer::escape(const ByteReader &params)
 bool WmfPlayer::playBitmapRecord(std::uint16_t function, const ByteReader &params, std::int64_t words)
 {
     constexpr std::uint32_t SRCCOPY = 0x00CC0020;
-    const Palette &palette = canvas_.state().palette;
     // The forms without a bitmap are one word longer than their fixed fields say.
     const bool withBitmap = words != (function >> 8) + 3;
     switch (function) {
@@ -322,7 +320,8 @@ bool WmfPlayer::playBitmapRecord(std::uint16_t function, const ByteReader &param
             return true;
         }
         const QRectF destination = boxAt(params, 8);
-        const QImage picture = decodePackedDib(params.part(16, params.size() - 16), DIB_RGB_COLORS, palette);
+        const QImage picture =
+            canvas_.decodePackedBitmap(params.part(16, params.size() - 16), DIB_RGB_COLORS);
         canvas_.image(destination, picture, QRectF(pointYX(params, 4), destination.size()), params.u32(0));
         return true;
     }
@@ -331,14 +330,15 @@ bool WmfPlayer::playBitmapRecord(std::uint16_t function, const ByteReader &param
             canvas_.patternBlit(boxAt(params, 14), params.u32(0));
             return true;
         }
-        const QImage picture = decodePackedDib(params.part(20, params.size() - 20), DIB_RGB_COLORS, palette);
+        const QImage picture =
+            canvas_.decodePackedBitmap(params.part(20, params.size() - 20), DIB_RGB_COLORS);
         canvas_.image(boxAt(params, 12), picture,
                       QRectF(pointYX(params, 8), QSizeF(params.s16(6), params.s16(4))), params.u32(0));
         return true;
     }
     case META_STRETCHDIB: {
         const ByteReader dib = params.part(22, params.size() - 22);
-        const QImage picture = decodePackedDib(dib, params.u16(4), palette);
+        const QImage picture = canvas_.decodePackedBitmap(dib, params.u16(4));
         if (picture.isNull())
             return true;
         const QSizeF size(params.s16(8), params.s16(6));
@@ -350,7 +350,7 @@ bool WmfPlayer::playBitmapRecord(std::uint16_t function, const ByteReader &param
     }
     case META_SETDIBTODEV: {
         const ByteReader dib = params.part(18, params.size() - 18);
-        const QImage picture = decodePackedDib(dib, params.u16(0), palette);
+        const QImage picture = canvas_.decodePackedBitmap(dib, params.u16(0));
         if (picture.isNull())
             return true;
         const QRectF destination = boxAt(params, 10);

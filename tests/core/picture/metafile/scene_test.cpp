@@ -427,6 +427,39 @@ const SceneCase kScenes[] = {
      },
      {100, 100},
      {{{50, 50}, kGreen}}},
+    {"emfBitBltCopiesOnePixelForOne",
+     [] {
+         const QByteArray dib = dib24(2, {{kRed, kGreen}, {kBlue, kWhite}});
+         constexpr int kFixedSize = 100;
+         return EmfBuilder(100, 100)
+             .record(EMR_BITBLT, words32({0,
+                                          0,
+                                          0,
+                                          0,
+                                          10,
+                                          10,
+                                          2,
+                                          2,
+                                          0x00CC0020,
+                                          0,
+                                          0,
+                                          floatBits(1),
+                                          0,
+                                          0,
+                                          floatBits(1),
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          kFixedSize,
+                                          40,
+                                          kFixedSize + 40,
+                                          dib.size() - 40}) +
+                                     dib)
+             .bytes();
+     },
+     {100, 100},
+     {{{10, 10}, kBlue}, {{11, 10}, kWhite}, {{10, 11}, kRed}, {{11, 11}, kGreen}, {{12, 12}, kNothing}}},
     {"emfCommentsAreSkipped",
      [] {
          return filled(kRed)
@@ -530,6 +563,35 @@ const SceneCase kScenes[] = {
      {100, 100},
      {{{25, 25}, kBlue}, {{75, 75}, kGreen}}},
 };
+
+// A hatched brush leaves the ground between its lines unless the background is opaque.
+TEST(MetafileHatch, hatchedBrush_fillsTheGapsOnlyWithAnOpaqueBackground)
+{
+    const auto played = [](int backgroundMode) {
+        return renderMetafile(EmfBuilder(100, 100)
+                                  .record(EMR_SETBKMODE, {backgroundMode})
+                                  .record(EMR_CREATEBRUSHINDIRECT, {1, 2, colorRef(kRed), 0})
+                                  .record(EMR_SELECTOBJECT, {1})
+                                  .record(EMR_SELECTOBJECT, {kNullPen})
+                                  .record(EMR_RECTANGLE, {0, 0, 100, 100})
+                                  .bytes())
+            .image;
+    };
+    const auto count = [](const QImage &picture, QRgb colour) {
+        int found = 0;
+        for (int y = 10; y < 90; ++y) {
+            for (int x = 10; x < 90; ++x)
+                found += picture.pixel(x, y) == colour;
+        }
+        return found;
+    };
+    const QImage transparent = played(1);
+    const QImage opaque = played(2);
+    EXPECT_GT(count(transparent, kRed), 0);
+    EXPECT_GT(count(transparent, kNothing), count(transparent, kRed));
+    EXPECT_EQ(count(opaque, kRed), count(transparent, kRed));
+    EXPECT_EQ(count(opaque, kWhite), count(transparent, kNothing));
+}
 
 INSTANTIATE_TEST_SUITE_P(Records, MetafileScene, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<SceneCase> &info) {

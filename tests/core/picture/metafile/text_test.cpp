@@ -176,6 +176,45 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"baseline", 24, [](const QRect &r) { return r.bottom() < 51 && r.bottom() > 46; }}),
     [](const ::testing::TestParamInfo<AlignCase> &info) { return std::string(info.param.name); });
 
+struct FaceCase
+{
+    const char *name;
+    const char16_t *windowsFace;
+    const char *installedFace;
+};
+
+void PrintTo(const FaceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MetafileFaceName : public ::testing::TestWithParam<FaceCase>
+{
+};
+
+TEST_P(MetafileFaceName, windowsFace_drawsInItsInstalledStandIn)
+{
+    const auto picture = [](const QString &face) {
+        EmfBuilder emf(200, 100);
+        emf.record(EMR_EXTCREATEFONTINDIRECTW, fontRecord(1, -40, 0, 1, face))
+            .record(EMR_SELECTOBJECT, {1})
+            .record(EMR_SETBKMODE, {1})
+            .record(EMR_EXTTEXTOUTW, textRecord({10, 10}, utf16(QStringLiteral("Aga")), 3));
+        return played(emf.bytes());
+    };
+    const QImage standIn = picture(QString::fromLatin1(GetParam().installedFace));
+    ASSERT_FALSE(ink(standIn).isEmpty());
+    EXPECT_EQ(picture(QString::fromUtf16(GetParam().windowsFace)), standIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, MetafileFaceName,
+                         ::testing::Values(FaceCase{"msPGothic", u"ＭＳ Ｐゴシック", "IPAPGothic"},
+                                           FaceCase{"arial", u"Arial", "Liberation Sans"},
+                                           FaceCase{"timesNewRoman", u"Times New Roman", "Liberation Serif"}),
+                         [](const ::testing::TestParamInfo<FaceCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 struct CharsetCase
 {
     const char *name;
