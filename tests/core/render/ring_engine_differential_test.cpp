@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -86,10 +88,12 @@ std::string firstDifference(const QImage &fast, const QImage &reference)
 {
     for (int y = 0; y < fast.height(); ++y) {
         for (int x = 0; x < fast.width(); ++x) {
-            if (fast.pixel(x, y) != reference.pixel(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): fast " +
-                       QString::number(fast.pixel(x, y) & 0xFFFFFF, 16).toStdString() + ", reference " +
-                       QString::number(reference.pixel(x, y) & 0xFFFFFF, 16).toStdString();
+            if (fast.pixel(x, y) != reference.pixel(x, y)) {
+                std::ostringstream where;
+                where << "(" << x << ", " << y << "): fast " << std::hex << (fast.pixel(x, y) & 0xFFFFFF)
+                      << ", reference " << (reference.pixel(x, y) & 0xFFFFFF);
+                return where.str();
+            }
         }
     }
     return "none";
