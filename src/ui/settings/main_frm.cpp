@@ -339,8 +339,11 @@ void MainFrm::setScratchPictureSize(QSize pixels)
 bool MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        // A menu opening only borrows the keyboard; the box keeps the focus.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        // A menu opening only borrows the keyboard, and another window becoming active (a dialog,
+        // another program) keeps the focus here for the return: the box is not left, and a
+        // half-typed number stays as typed.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             for (size_t i = 0; i < text2.size(); ++i) {
                 if (watched == text2[i])
                     numberBoxCheck(static_cast<int>(i));

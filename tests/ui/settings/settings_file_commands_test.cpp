@@ -4,8 +4,11 @@
 #include "core/render/presets.h"
 #include "ui/settings/picture_view.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QTimer>
 
 using namespace glyfana;
 using namespace glyfana::testing;
@@ -117,6 +120,36 @@ void PrintTo(const RequestCase &row, std::ostream *out)
 
 class DialogRequestTest : public SettingsFileTest, public ::testing::WithParamInterface<RequestCase>
 {
+};
+
+// Dialogs that open a real modal window, which takes the active window from the settings window as
+// a file dialog does, before they answer from the script.
+class ModalDialogs : public Dialogs
+{
+public:
+    explicit ModalDialogs(ScriptedDialogs &script) : script(script) {}
+
+    DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) override
+    {
+        runModal(parent);
+        return script.showOpen(parent, request);
+    }
+    DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) override
+    {
+        runModal(parent);
+        return script.showSave(parent, request);
+    }
+    DialogOutcome showColour(QWidget *parent) override { return script.showColour(parent); }
+
+private:
+    static void runModal(QWidget *parent)
+    {
+        QDialog dialog(parent);
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        dialog.exec();
+    }
+
+    ScriptedDialogs &script;
 };
 
 const ColourSet kOffPreset{rgbColour(1, 2, 3), rgbColour(200, 10, 20), rgbColour(30, 40, 250),
@@ -360,6 +393,26 @@ TEST_F(SettingsFileTest, numberBoxStillBeingTyped_isSavedAsItStandsAndSkippedOnR
     EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("70"));
     EXPECT_EQ(settings->Slider1(2)->value(), 12);
     EXPECT_EQ(settings->Slider1(1)->value(), 100);
+}
+
+TEST_F(SettingsFileTest, numberBoxBeingTyped_staysAsTypedWhileTheSaveDialogIsOpen)
+{
+    frame->activateWindow();
+    settings->Text2(0)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(settings->Text2(0)->hasFocus());
+    settings->Text2(0)->setText(QStringLiteral("5O"));
+
+    ModalDialogs modal(dialogs);
+    Platform modalPlatform{modal, messages, links};
+    SettingsFileCommands commands(*settings, modalPlatform);
+    const QString path = pathIn(QStringLiteral("typing.ini"));
+    dialogs.answerOk(path);
+    commands.saveSettings();
+
+    EXPECT_EQ(SaveIniModule::GetIni(path, QStringLiteral("Font"), QStringLiteral("FontSize")),
+              QStringLiteral("5O"));
+    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("5O"));
 }
 
 TEST_F(SettingsFileTest, saveIntoExistingFile_keepsItsOtherLinesByteForByte)
