@@ -52,7 +52,11 @@ void addImageWindowShortcuts(ImageFrm &window)
 {
     give(window, "MNU_F_O", Qt::CTRL | Qt::Key_O);
     give(window, "MNU_F_S", Qt::CTRL | Qt::Key_S);
-    give(window, "MNU_F_C", Qt::CTRL | Qt::Key_W);
+    // Where the platform's own close key of a child window is Ctrl+W already, that key closes
+    // the image window; a second command on it would make it do nothing at all.
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey))
+        give(window, "MNU_F_C", Qt::CTRL | Qt::Key_W);
     give(window, "MNU_E_C", Qt::CTRL | Qt::Key_C);
 }
 
