@@ -21,9 +21,9 @@ struct TextFont
 // Measures the average character width in pixels of a font at its natural width.
 using AverageWidthMeasure = std::function<int(const QFont &font)>;
 
-// Fills the zeroed record from the spec and returns a font made from it. A pixelsPerPoint of 0
+// Fills the zeroed record from the FontSpec and returns a font made from it. A pixelsPerPoint of 0
 // is replaced by the logical screen's value, which the caller's variable keeps. The average width
-// is measured (in spec.hDC, or at the logical dpi) only when spec.Aspect is above 0.
+// is measured (in the FontSpec's hDC, or at the logical dpi) only when its Aspect is above 0.
 TextFont MakeFont(const FontSpec &spec, LOGFONT &logFont, float &pixelsPerPoint,
                   const AverageWidthMeasure &measure = {});
 
