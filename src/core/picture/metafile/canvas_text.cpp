@@ -19,6 +19,8 @@ constexpr double kDefaultEmPixels = 16.0;
 // filled in about the same time.
 constexpr double kTextCost = 16384.0;
 constexpr double kGlyphCost = 2048.0;
+constexpr double kGlyphOutlineCost = 64.0; // per pixel of em height
+constexpr double kMaxGlyphsPerPictureSide = 8.0;
 
 QFont::StyleHint styleHintFor(std::uint8_t pitchAndFamily)
 {
@@ -95,6 +97,10 @@ void GdiCanvas::text(const TextRequest &request)
     const double emPixels = em * scaleY;
     if (!std::isfinite(emPixels) || emPixels < 0.5)
         return;
+    // Glyphs many times the picture's size show nothing that could be read, and their outlines
+    // cost in proportion to their size.
+    if (painter_ && emPixels > kMaxGlyphsPerPictureSide * std::max(target_->width(), target_->height()))
+        return;
     const int pixelSize = std::clamp(static_cast<int>(std::lround(emPixels)), 1, kMaxGlyphPixels);
     font.setPixelSize(pixelSize);
     const QFontMetricsF metrics(font);
@@ -159,7 +165,7 @@ void GdiCanvas::text(const TextRequest &request)
             for (qsizetype i = 0; i < pieces.size(); ++i)
                 glyphs.addText(QPointF(left + positions[i], baseline), font, pieces[i]);
         }
-        openPath_->addPath(local.map(glyphs));
+        openPath_->addPath(clampedPath(local.map(glyphs)));
         figureOpen_ = false;
         return;
     }
@@ -169,7 +175,8 @@ void GdiCanvas::text(const TextRequest &request)
     if (request.rect && (request.options & (ETO_OPAQUE | ETO_CLIPPED)))
         bounds |= transform.mapRect(request.rect->normalized());
     bounds = bounds.intersected(QRectF(-1.0e6, -1.0e6, 2.0e6, 2.0e6));
-    budget_ -= kTextCost + static_cast<double>(request.text.size()) * kGlyphCost;
+    budget_ -=
+        kTextCost + static_cast<double>(request.text.size()) * (kGlyphCost + emPixels * kGlyphOutlineCost);
     if (!prepare(bounds))
         return;
     if (request.rect && (request.options & ETO_CLIPPED))

@@ -188,8 +188,8 @@ void EmfPlayer::createPatternBrush(const ByteReader &record, bool monochrome)
     Brush brush;
     brush.style = BS_DIBPATTERNPT;
     const std::uint32_t usage = monochrome ? DIB_RGB_COLORS : record.u32(12);
-    brush.pattern = canvas_.decodeBitmap(record.part(record.u32(16), record.u32(20)),
-                                         record.part(record.u32(24), record.u32(28)), usage);
+    brush.pattern = canvas_.decodePattern(record.part(record.u32(16), record.u32(20)),
+                                          record.part(record.u32(24), record.u32(28)), usage);
     if (monochrome && !brush.pattern.isNull() && brush.pattern.colorCount() == 2) {
         // A monochrome brush takes the text and background colours when it is used.
         brush.pattern.setColor(0, canvas_.state().textColour);

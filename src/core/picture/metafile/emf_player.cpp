@@ -83,8 +83,8 @@ QTransform xformAt(const ByteReader &record, std::int64_t at)
 QPolygonF pointList(const ByteReader &record, std::int64_t countAt, bool small)
 {
     const std::int64_t pointSize = small ? 4 : 8;
-    const std::int64_t count =
-        std::min<std::int64_t>(record.u32(countAt), record.countFrom(countAt + 4, pointSize));
+    const std::int64_t count = std::min<std::int64_t>(
+        {record.u32(countAt), record.countFrom(countAt + 4, pointSize), kMaxPointsPerRecord});
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(count));
     for (std::int64_t i = 0; i < count; ++i) {
@@ -403,7 +403,7 @@ void EmfPlayer::polyPoly(const ByteReader &record, bool small, bool closed)
     const std::int64_t polygonCount = std::min<std::int64_t>(record.u32(24), record.countFrom(32, 4));
     std::int64_t pointsLeft = record.u32(28);
     std::int64_t at = 32 + polygonCount * 4;
-    pointsLeft = std::min(pointsLeft, record.countFrom(at, pointSize));
+    pointsLeft = std::min({pointsLeft, record.countFrom(at, pointSize), kMaxPointsPerRecord});
     QList<QPolygonF> shapes;
     for (std::int64_t i = 0; i < polygonCount && pointsLeft > 0; ++i) {
         const std::int64_t count = std::min<std::int64_t>(record.u32(32 + i * 4), pointsLeft);

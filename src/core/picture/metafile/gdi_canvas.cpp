@@ -164,12 +164,33 @@ QPolygonF GdiCanvas::toOutput(const QPolygonF &logical) const
 
 QPainterPath GdiCanvas::toOutput(const QPainterPath &logical) const
 {
-    QPainterPath mapped = logicalToOutput().map(logical);
-    for (int i = 0; i < mapped.elementCount(); ++i) {
-        const QPointF point = clampPoint(mapped.elementAt(i));
-        mapped.setElementPositionAt(i, point.x(), point.y());
+    return clampedPath(logicalToOutput().map(logical));
+}
+
+QPainterPath clampedPath(QPainterPath path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF point = clampPoint(path.elementAt(i));
+        path.setElementPositionAt(i, point.x(), point.y());
     }
-    return mapped;
+    return path;
+}
+
+QRegion GdiCanvas::outputRegionOf(const QRegion &deviceRegion) const
+{
+    // Mapped rectangle by rectangle, so that far-off coordinates are held in range before they
+    // become whole numbers.
+    QList<QRect> rects;
+    for (const QRect &rect : deviceRegion) {
+        const QRectF mapped = device_.toOutput.mapRect(QRectF(rect));
+        const QPointF topLeft = clampPoint(mapped.topLeft());
+        const QPointF bottomRight = clampPoint(mapped.bottomRight());
+        rects.push_back(QRect(
+            QPoint(static_cast<int>(std::lround(topLeft.x())), static_cast<int>(std::lround(topLeft.y()))),
+            QPoint(static_cast<int>(std::lround(bottomRight.x())) - 1,
+                   static_cast<int>(std::lround(bottomRight.y())) - 1)));
+    }
+    return regionFromRects(rects);
 }
 
 void GdiCanvas::saveState()
@@ -729,7 +750,7 @@ void GdiCanvas::patternBlit(const QRectF &destination, std::uint32_t rop)
 
 void GdiCanvas::fillRegion(const QRegion &deviceRegion, const Brush &brush)
 {
-    const QRegion region = device_.toOutput.map(deviceRegion);
+    const QRegion region = outputRegionOf(deviceRegion);
     if (region.isEmpty() || openPath_ || !prepare(region.boundingRect()))
         return;
     painter_->setClipRegion(region, state_.clip ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -798,6 +819,33 @@ QImage GdiCanvas::decodePackedBitmap(const ByteReader &packed, std::uint32_t usa
     return charged(decodePackedDib(packed, usage, state_.palette));
 }
 
+namespace {
+
+// Patterns are small tiles; a file full of large ones would hold their memory to the end.
+constexpr int kMaxPatternSide = 256;
+constexpr double kPatternCostPerPixel = 64.0;
+
+QImage smallPattern(const QImage &pattern)
+{
+    return pattern.width() <= kMaxPatternSide && pattern.height() <= kMaxPatternSide ? pattern : QImage();
+}
+
+} // namespace
+
+QImage GdiCanvas::decodePattern(const ByteReader &info, const ByteReader &bits, std::uint32_t usage)
+{
+    const QImage pattern = smallPattern(decodeBitmap(info, bits, usage));
+    budget_ -= kPatternCostPerPixel * pattern.width() * pattern.height();
+    return pattern;
+}
+
+QImage GdiCanvas::decodePackedPattern(const ByteReader &packed, std::uint32_t usage)
+{
+    const QImage pattern = smallPattern(decodePackedBitmap(packed, usage));
+    budget_ -= kPatternCostPerPixel * pattern.width() * pattern.height();
+    return pattern;
+}
+
 void GdiCanvas::combineClip(const QRegion &region, int mode)
 {
     const QRegion everything =
@@ -842,6 +890,9 @@ void GdiCanvas::offsetClip(QPointF offset)
     const QPointF shift = toOutput(offset) - toOutput(QPointF());
     state_.clip->translate(static_cast<int>(std::lround(shift.x())),
                            static_cast<int>(std::lround(shift.y())));
+    // Repeated offsets must not carry the clip out of the range of whole numbers.
+    const QRect range(-1 << 22, -1 << 22, 1 << 23, 1 << 23);
+    *state_.clip &= range;
 }
 
 void GdiCanvas::selectClipRegion(const std::optional<QRegion> &deviceRegion, int mode)
@@ -851,7 +902,7 @@ void GdiCanvas::selectClipRegion(const std::optional<QRegion> &deviceRegion, int
             state_.clip.reset();
         return;
     }
-    combineClip(device_.toOutput.map(*deviceRegion), mode);
+    combineClip(outputRegionOf(*deviceRegion), mode);
 }
 
 void GdiCanvas::beginPath()

@@ -44,6 +44,9 @@ enum class ArcKind
     Pie
 };
 
+// The path with every point held within the range output coordinates are kept in.
+QPainterPath clampedPath(QPainterPath path);
+
 // The device context both players draw through: the state with its save stack, the current path,
 // and drawing onto the output image. With no image it only measures what would be drawn.
 class GdiCanvas
@@ -66,6 +69,9 @@ public:
     QImage decodeBitmap(const ByteReader &info, const ByteReader &bits, std::uint32_t usage,
                         bool ownAlpha = false);
     QImage decodePackedBitmap(const ByteReader &packed, std::uint32_t usage);
+    // A brush pattern, which is kept as long as its brush; null when larger than patterns are.
+    QImage decodePattern(const ByteReader &info, const ByteReader &bits, std::uint32_t usage);
+    QImage decodePackedPattern(const ByteReader &packed, std::uint32_t usage);
 
     QTransform logicalToOutput() const;
     QTransform deviceToOutput() const { return device_.toOutput; }
@@ -126,6 +132,7 @@ private:
     QPainterPath toOutput(const QPainterPath &logical) const;
     QRegion outputRegion(const QRectF &logicalRect);
     QRegion pathRegion(const QPainterPath &outline);
+    QRegion outputRegionOf(const QRegion &deviceRegion) const;
     QImage charged(QImage picture);
     QPen outputPen() const;
     QBrush outputBrush(const Brush &brush) const;

@@ -21,6 +21,8 @@ struct PlaybackLayout
 
 // Records a file may hold before its playback is stopped, whatever its size.
 inline constexpr std::int64_t kMaxRecords = 4'000'000;
+// Points one record may draw; a file that claims more has the rest left out.
+inline constexpr std::int64_t kMaxPointsPerRecord = std::int64_t{1} << 20;
 
 bool looksLikeEmf(const ByteReader &file);
 // Empty when the header gives no sound frame or bounds.

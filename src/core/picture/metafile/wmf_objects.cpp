@@ -167,7 +167,7 @@ bool WmfPlayer::playObjectRecord(std::uint16_t function, const ByteReader &param
     case META_DIBCREATEPATTERNBRUSH: {
         Brush brush;
         brush.style = BS_DIBPATTERNPT;
-        brush.pattern = canvas_.decodePackedBitmap(params.part(4, params.size() - 4), params.u16(2));
+        brush.pattern = canvas_.decodePackedPattern(params.part(4, params.size() - 4), params.u16(2));
         addObject(brush);
         return true;
     }

@@ -69,7 +69,7 @@ bool isDrawing(std::uint16_t function)
 // Points are pairs of 16-bit x and y, count of them from at.
 QPolygonF pointList(const ByteReader &params, std::int64_t at, std::int64_t count)
 {
-    count = std::min(count, params.countFrom(at, 4));
+    count = std::min({count, params.countFrom(at, 4), kMaxPointsPerRecord});
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(std::max<std::int64_t>(count, 0)));
     for (std::int64_t i = 0; i < count; ++i)
