@@ -26,13 +26,13 @@ QString legendSample()
 
 FontSpec legendFontSpec()
 {
-    FontSpec spec;
-    spec.FaceName = QString::fromUtf16(u"ＭＳ Ｐゴシック");
-    spec.Size = 20.0f;
-    spec.Weight = 0;
-    spec.Escape = 0.0f;
-    spec.Aspect = 100;
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.FaceName = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    fontSpec.Size = 20.0f;
+    fontSpec.Weight = 0;
+    fontSpec.Escape = 0.0f;
+    fontSpec.Aspect = 100;
+    return fontSpec;
 }
 
 const std::vector<LegendRow> &legendRows(int type)
@@ -79,11 +79,11 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
                        toQColor(inputs.windowColour));
     }
 
-    const FontSpec spec = legendFontSpec();
+    const FontSpec fontSpec = legendFontSpec();
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
-    const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(spec.Size));
+    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
+    const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(fontSpec.Size));
     const std::vector<Layer> layers =
         decorationLayers(inputs.decorationType, kLegendWidths, depth, inputs.solid, kLegendAnchor);
     paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);

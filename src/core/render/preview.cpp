@@ -41,18 +41,18 @@ double previewAngle(const QString &angleText)
 
 FontSpec previewFontSpec(const PreviewInputs &inputs)
 {
-    FontSpec spec;
-    spec.FaceName = inputs.face;
-    spec.Size = static_cast<float>(std::floor(previewSize(inputs.sizeText) * 3.0 / 10.0));
-    spec.Weight = 0;
-    spec.Bold = inputs.bold;
-    spec.Italic = inputs.italic;
-    spec.Underline = inputs.underline;
-    spec.StrikeOut = inputs.strikeOut;
-    spec.UpToDown = inputs.vertical;
-    spec.Escape = static_cast<float>(previewAngle(inputs.angleText));
-    spec.Aspect = static_cast<std::int16_t>(roundToWhole(previewWidthPercent(inputs.widthText)));
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.FaceName = inputs.face;
+    fontSpec.Size = static_cast<float>(std::floor(previewSize(inputs.sizeText) * 3.0 / 10.0));
+    fontSpec.Weight = 0;
+    fontSpec.Bold = inputs.bold;
+    fontSpec.Italic = inputs.italic;
+    fontSpec.Underline = inputs.underline;
+    fontSpec.StrikeOut = inputs.strikeOut;
+    fontSpec.UpToDown = inputs.vertical;
+    fontSpec.Escape = static_cast<float>(previewAngle(inputs.angleText));
+    fontSpec.Aspect = static_cast<std::int16_t>(roundToWhole(previewWidthPercent(inputs.widthText)));
+    return fontSpec;
 }
 
 QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine)

@@ -23,16 +23,17 @@ QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, Q
     if (image.isNull())
         return image;
 
-    FontSpec spec = design.ImageSpec;
-    spec.Weight = 0;
-    spec.CharSet.reset();
+    FontSpec fontSpec = design.ImageSpec;
+    fontSpec.Weight = 0;
+    fontSpec.CharSet.reset();
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
+    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
 
-    const int steps = extrusionSteps(design.Solid, static_cast<double>(spec.Size));
-    const std::vector<Layer> layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps,
-                                                       design.Solid, imageReferencePoint(picture, pictureOffsetTwips));
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
+    const std::vector<Layer> layers =
+        decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
+                         imageReferencePoint(picture, pictureOffsetTwips));
     paintLayers(image, font, design.ImageText, layers, design.colours, engine);
     return image;
 }

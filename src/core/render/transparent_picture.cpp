@@ -19,13 +19,13 @@ struct LetteringLayers
 LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, QSize picture,
                                 QPoint pictureOffsetTwips)
 {
-    FontSpec spec = design.ImageSpec;
-    spec.Weight = 0;
-    spec.CharSet.reset();
+    FontSpec fontSpec = design.ImageSpec;
+    fontSpec.Weight = 0;
+    fontSpec.CharSet.reset();
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    LetteringLayers lettering{MakeFont(spec, logFont, pixelsPerPoint), {}};
-    const int steps = extrusionSteps(design.Solid, static_cast<double>(spec.Size));
+    LetteringLayers lettering{MakeFont(fontSpec, logFont, pixelsPerPoint), {}};
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
     lettering.layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
                                         imageReferencePoint(picture, pictureOffsetTwips));
     return lettering;

@@ -5,10 +5,10 @@
 #include "core/text/rounding.h"
 #include "core/text/units.h"
 
-#include <QList>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QList>
 
 #include <algorithm>
 
@@ -72,41 +72,41 @@ QString faceNameOf(const LOGFONT &logFont)
     return face;
 }
 
-TextFont MakeFont(const FontSpec &spec, LOGFONT &logFont, float &pixelsPerPoint,
+TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPoint,
                   const AverageWidthMeasure &measure)
 {
     if (pixelsPerPoint == 0.0f)
         pixelsPerPoint = screenPixelsPerPoint();
-    const double height = static_cast<double>(spec.Size) * static_cast<double>(pixelsPerPoint);
+    const double height = static_cast<double>(fontSpec.Size) * static_cast<double>(pixelsPerPoint);
     logFont.lfHeight = static_cast<std::int32_t>(-roundToWhole(height));
-    logFont.lfItalic = spec.Italic ? 255 : 0;
-    logFont.lfStrikeOut = spec.StrikeOut ? 255 : 0;
-    logFont.lfUnderline = spec.Underline ? 255 : 0;
-    logFont.lfWeight = spec.Weight;
-    logFont.lfCharSet = spec.CharSet.value_or(1);
-    if (spec.Weight == 0)
-        logFont.lfWeight = spec.Bold ? 700 : 400;
+    logFont.lfItalic = fontSpec.Italic ? 255 : 0;
+    logFont.lfStrikeOut = fontSpec.StrikeOut ? 255 : 0;
+    logFont.lfUnderline = fontSpec.Underline ? 255 : 0;
+    logFont.lfWeight = fontSpec.Weight;
+    logFont.lfCharSet = fontSpec.CharSet.value_or(1);
+    if (fontSpec.Weight == 0)
+        logFont.lfWeight = fontSpec.Bold ? 700 : 400;
 
-    QString face = spec.FaceName;
-    if (spec.UpToDown) {
+    QString face = fontSpec.FaceName;
+    if (fontSpec.UpToDown) {
         face.prepend(QLatin1Char('@'));
         logFont.lfEscapement = logFont.lfOrientation = 2700;
     } else {
         logFont.lfEscapement = logFont.lfOrientation =
-            static_cast<std::int32_t>(roundToWhole(static_cast<double>(spec.Escape) * 10.0));
+            static_cast<std::int32_t>(roundToWhole(static_cast<double>(fontSpec.Escape) * 10.0));
     }
     copyFaceName(face, logFont);
 
     TextFont made;
     made.font = fontFromRecord(logFont);
-    if (spec.Aspect > 0) {
-        const int natural = measure ? measure(made.font) : averageCharWidth(made.font, spec.hDC);
-        logFont.lfWidth = static_cast<std::int32_t>(roundToWhole(spec.Aspect / 100.0 * natural));
+    if (fontSpec.Aspect > 0) {
+        const int natural = measure ? measure(made.font) : averageCharWidth(made.font, fontSpec.hDC);
+        logFont.lfWidth = static_cast<std::int32_t>(roundToWhole(fontSpec.Aspect / 100.0 * natural));
         if (natural > 0 && logFont.lfWidth > 0)
             made.widthScale = static_cast<double>(logFont.lfWidth) / natural;
     }
-    made.vertical = spec.UpToDown;
-    made.angle = spec.UpToDown ? 0.0 : logFont.lfEscapement / 10.0;
+    made.vertical = fontSpec.UpToDown;
+    made.angle = fontSpec.UpToDown ? 0.0 : logFont.lfEscapement / 10.0;
     return made;
 }
 

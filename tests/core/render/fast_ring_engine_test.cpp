@@ -12,14 +12,14 @@ namespace {
 
 TextFont ipaFont(float size, float angle = 0, bool vertical = false)
 {
-    FontSpec spec;
-    spec.FaceName = QStringLiteral("IPAPGothic");
-    spec.Size = size;
-    spec.Escape = angle;
-    spec.UpToDown = vertical;
+    FontSpec fontSpec;
+    fontSpec.FaceName = QStringLiteral("IPAPGothic");
+    fontSpec.Size = size;
+    fontSpec.Escape = angle;
+    fontSpec.UpToDown = vertical;
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    return MakeFont(spec, logFont, pixelsPerPoint);
+    return MakeFont(fontSpec, logFont, pixelsPerPoint);
 }
 
 struct TileCase

@@ -166,9 +166,9 @@ TEST_P(PreviewNumberBoxTest, widthAndAngleBoxes_areReadAndHeldToTheSliderRange)
     PreviewInputs inputs = inputsOf(1);
     inputs.widthText = QLatin1String(GetParam().width);
     inputs.angleText = QLatin1String(GetParam().angle);
-    const FontSpec spec = previewFontSpec(inputs);
-    EXPECT_EQ(spec.Aspect, GetParam().aspect);
-    EXPECT_FLOAT_EQ(spec.Escape, GetParam().escape);
+    const FontSpec fontSpec = previewFontSpec(inputs);
+    EXPECT_EQ(fontSpec.Aspect, GetParam().aspect);
+    EXPECT_FLOAT_EQ(fontSpec.Escape, GetParam().escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PreviewNumberBoxTest,

@@ -13,12 +13,12 @@ namespace {
 
 TextFont fontOf(const QString &face, float size)
 {
-    FontSpec spec;
-    spec.FaceName = face;
-    spec.Size = size;
+    FontSpec fontSpec;
+    fontSpec.FaceName = face;
+    fontSpec.Size = size;
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    return MakeFont(spec, logFont, pixelsPerPoint);
+    return MakeFont(fontSpec, logFont, pixelsPerPoint);
 }
 
 int chebyshevDistanceToInk(const QImage &mask, int x, int y, int limit)

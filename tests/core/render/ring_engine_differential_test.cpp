@@ -170,12 +170,12 @@ TEST(RingEngines, ringsEntirelyOutsideThePicture_leaveColourOne)
 
 TEST(RingEngines, singleLayerCoverage_fastEqualsReference)
 {
-    FontSpec spec;
-    spec.FaceName = QStringLiteral("IPAPGothic");
-    spec.Size = 30;
+    FontSpec fontSpec;
+    fontSpec.FaceName = QStringLiteral("IPAPGothic");
+    fontSpec.Size = 30;
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
+    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
     const QString text = QStringLiteral("字j");
     // Rings that are not a diagonal run, with a zero and a negative half-side among them.
     const Layer layer{1, {Ring{3, {30, 40}}, Ring{0, {70, 20}}, Ring{-2, {50, 50}}, Ring{5, {-20, 45}}}};

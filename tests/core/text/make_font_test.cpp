@@ -57,10 +57,10 @@ protected:
 // Every caller's design: 50 points of the Windows Gothic, the other fields at their zero.
 FontSpec plainDesign()
 {
-    FontSpec spec;
-    spec.FaceName = QString::fromUtf16(u"ＭＳ Ｐゴシック");
-    spec.Size = 50.0f;
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.FaceName = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    fontSpec.Size = 50.0f;
+    return fontSpec;
 }
 
 LOGFONT plainRecord()
@@ -76,9 +76,9 @@ LOGFONT plainRecord()
 TEST_P(MakeFontRecord, design_fillsTheRecord)
 {
     const RecordCase &row = GetParam();
-    FontSpec spec = plainDesign();
+    FontSpec fontSpec = plainDesign();
     if (row.design)
-        row.design(spec);
+        row.design(fontSpec);
     LOGFONT expected = plainRecord();
     if (row.record)
         row.record(expected);
@@ -90,7 +90,7 @@ TEST_P(MakeFontRecord, design_fillsTheRecord)
     };
     LOGFONT record;
     float pixelsPerPoint = row.pixelsPerPointIn;
-    MakeFont(spec, record, pixelsPerPoint, measure);
+    MakeFont(fontSpec, record, pixelsPerPoint, measure);
 
     EXPECT_EQ(record.lfHeight, expected.lfHeight);
     EXPECT_EQ(record.lfWidth, expected.lfWidth);
@@ -194,12 +194,12 @@ class LongFaceName : public ::testing::TestWithParam<FaceCase>
 TEST_P(LongFaceName, overThirtyOneBytes_isShortenedAtACharacterBoundary)
 {
     const FaceCase &row = GetParam();
-    FontSpec spec = plainDesign();
-    spec.FaceName = row.face;
-    spec.UpToDown = row.vertical;
+    FontSpec fontSpec = plainDesign();
+    fontSpec.FaceName = row.face;
+    fontSpec.UpToDown = row.vertical;
     LOGFONT record;
     float pixelsPerPoint = 0.0f;
-    MakeFont(spec, record, pixelsPerPoint);
+    MakeFont(fontSpec, record, pixelsPerPoint);
 
     const QByteArray field(record.lfFaceName.data(), LF_FACESIZE);
     EXPECT_EQ(fromCodePage932(field.left(row.bytes)), row.kept);
@@ -267,12 +267,12 @@ QRect inkBox(const TextFont &font, const QString &text)
 
 TextFont madeFont(const std::function<void(FontSpec &)> &design = {})
 {
-    FontSpec spec = plainDesign();
+    FontSpec fontSpec = plainDesign();
     if (design)
-        design(spec);
+        design(fontSpec);
     LOGFONT record;
     float pixelsPerPoint = 0.0f;
-    return MakeFont(spec, record, pixelsPerPoint);
+    return MakeFont(fontSpec, record, pixelsPerPoint);
 }
 
 TEST(MadeFont, windowsFace_drawsInItsStandInAtTheRecordsHeight)

@@ -20,14 +20,14 @@ struct BoldCase
 
 int inkOf(float size, bool bold, bool vertical)
 {
-    FontSpec spec;
-    spec.FaceName = QStringLiteral("IPAPGothic");
-    spec.Size = size;
-    spec.Bold = bold;
-    spec.UpToDown = vertical;
+    FontSpec fontSpec;
+    fontSpec.FaceName = QStringLiteral("IPAPGothic");
+    fontSpec.Size = size;
+    fontSpec.Bold = bold;
+    fontSpec.UpToDown = vertical;
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(spec, logFont, pixelsPerPoint);
+    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
     QImage image(600, 600, QImage::Format_Alpha8);
     image.fill(0);
     {

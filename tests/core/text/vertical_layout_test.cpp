@@ -72,16 +72,16 @@ protected:
     static TextFont columnFont(std::int16_t aspect = 100, bool vertical = true,
                                const std::function<void(FontSpec &)> &adjust = {})
     {
-        FontSpec spec;
-        spec.FaceName = QStringLiteral("IPAPGothic");
-        spec.Size = 48.0f;
-        spec.UpToDown = vertical;
-        spec.Aspect = aspect;
+        FontSpec fontSpec;
+        fontSpec.FaceName = QStringLiteral("IPAPGothic");
+        fontSpec.Size = 48.0f;
+        fontSpec.UpToDown = vertical;
+        fontSpec.Aspect = aspect;
         if (adjust)
-            adjust(spec);
+            adjust(fontSpec);
         LOGFONT record;
         float pixelsPerPoint = 0.0f;
-        return MakeFont(spec, record, pixelsPerPoint);
+        return MakeFont(fontSpec, record, pixelsPerPoint);
     }
 
     static QImage draw(const TextFont &font, const QString &text, QPoint reference = kReference)
@@ -310,9 +310,9 @@ std::vector<int> inkedRowsPerColumn(const QImage &coverage)
 TEST_P(ColumnLine, styledColumn_drawsOneLineDownItsLength)
 {
     const LineCase &line = GetParam();
-    const TextFont font = columnFont(100, true, [&line](FontSpec &spec) {
-        spec.Underline = line.underline;
-        spec.StrikeOut = line.strikeOut;
+    const TextFont font = columnFont(100, true, [&line](FontSpec &fontSpec) {
+        fontSpec.Underline = line.underline;
+        fontSpec.StrikeOut = line.strikeOut;
     });
     const std::vector<int> rows = inkedRowsPerColumn(draw(font, QString::fromUtf16(u"日本")));
     // A line along the whole column inks nearly two ems of rows in one pixel column.
