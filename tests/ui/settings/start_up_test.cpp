@@ -87,7 +87,8 @@ TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
     QStringList titles;
     for (QAction *action : frame.menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"ヘルプ(&H)")}));
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"編集(&E)"),
+                                   QString::fromUtf16(u"ヘルプ(&H)")}));
     QMenu *file = frame.menuBar()->actions().front()->menu();
     emit file->aboutToShow();
     QStringList listed;
