@@ -56,7 +56,7 @@ void addImageWindowShortcuts(ImageFrm &window)
     // the image window; a second command on it would make it do nothing at all.
     const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
     if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey))
-        give(window, "MNU_F_C", Qt::CTRL | Qt::Key_W);
+        give(window, "MNU_F_C", closeKey[0]);
     give(window, "MNU_E_C", Qt::CTRL | Qt::Key_C);
 }
 

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace glyfana {
 
 namespace {
