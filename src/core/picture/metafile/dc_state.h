@@ -51,7 +51,7 @@ inline constexpr std::uint32_t BS_PATTERN = 3;
 inline constexpr std::uint32_t BS_DIBPATTERN = 5;
 inline constexpr std::uint32_t BS_DIBPATTERNPT = 6;
 
-// Background modes, fill modes, binary raster operations, arc directions.
+// Background modes, fill modes, binary raster operations, arc directions, stretch modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 inline constexpr int ALTERNATE = 1;
@@ -62,8 +62,6 @@ inline constexpr int R2_COPYPEN = 13;
 inline constexpr int R2_WHITE = 16;
 inline constexpr int AD_COUNTERCLOCKWISE = 1;
 inline constexpr int AD_CLOCKWISE = 2;
-inline constexpr int GM_COMPATIBLE = 1;
-inline constexpr int GM_ADVANCED = 2;
 inline constexpr int HALFTONE = 4;
 
 // Text alignment and text output options.
@@ -130,7 +128,6 @@ struct DcState
     QPointF viewportOrg;
     QSizeF viewportExt{1.0, 1.0};
     QTransform world;
-    int graphicsMode = GM_COMPATIBLE;
 
     Pen pen;
     Brush brush;

@@ -74,7 +74,6 @@ public:
     QImage decodePackedPattern(const ByteReader &packed, std::uint32_t usage);
 
     QTransform logicalToOutput() const;
-    QTransform deviceToOutput() const { return device_.toOutput; }
 
     void saveState();
     void restoreState(int which);
