@@ -18,13 +18,6 @@ QString openTitle()
     return QString::fromUtf16(u"イメージを開く");
 }
 
-bool cancelled(const DialogOutcome &outcome)
-{
-    return outcome.status == DialogOutcome::Status::Cancelled ||
-           (outcome.status == DialogOutcome::Status::Failed &&
-            outcome.errorNumber == DialogOutcome::kCancelError);
-}
-
 // A picture file read for showing, or null after the user has been told why it cannot be.
 std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
 {
@@ -61,7 +54,7 @@ QString fileCaption(const QString &path)
 std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform)
 {
     const DialogOutcome outcome = platform.dialogs.showOpen(&window, imageFileRequest(QString()));
-    if (cancelled(outcome))
+    if (outcome.cancelled())
         return std::nullopt;
     if (outcome.status == DialogOutcome::Status::Failed) {
         platform.messages.show(&window, outcome.description, openTitle(), MessageBoxes::Icon::Exclamation);
@@ -83,7 +76,7 @@ void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &set
         request.fileName = QString::fromUtf16(u"無題");
         outcome = platform.dialogs.showSave(&window, request);
     }
-    if (cancelled(outcome))
+    if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {
         platform.messages.show(&window, outcome.description,

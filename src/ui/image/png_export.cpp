@@ -17,13 +17,6 @@ QString exportTitle()
     return QString::fromUtf16(u"PNG書き出し");
 }
 
-bool cancelled(const DialogOutcome &outcome)
-{
-    return outcome.status == DialogOutcome::Status::Cancelled ||
-           (outcome.status == DialogOutcome::Status::Failed &&
-            outcome.errorNumber == DialogOutcome::kCancelError);
-}
-
 } // namespace
 
 FileDialogRequest pngFileRequest(const QString &fileName)
@@ -61,7 +54,7 @@ void exportWindowPng(ImageFrm &window, Platform &platform, PngCrop crop)
         request.fileName = QString::fromUtf16(u"無題");
         outcome = platform.dialogs.showSave(&window, request);
     }
-    if (cancelled(outcome))
+    if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {
         platform.messages.show(&window, outcome.description, exportTitle(), MessageBoxes::Icon::Exclamation);

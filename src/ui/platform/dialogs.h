@@ -17,13 +17,19 @@ struct DialogOutcome
         Failed,
     };
     Status status = Status::Cancelled;
-    QString path;       // the chosen file, for file dialogs that end Ok
-    QColor colour;      // the confirmed colour, for the colour dialog
+    QString path;  // the chosen file, for file dialogs that end Ok
+    QColor colour; // the confirmed colour, for the colour dialog
     int errorNumber = 0;
     QString description;
 
     static constexpr int kCancelError = 32755;
     static constexpr int kInvalidFileNameError = 20477;
+
+    // Cancelled by the user, however the dialog reported it: the one outcome that shows nothing.
+    bool cancelled() const
+    {
+        return status == Status::Cancelled || (status == Status::Failed && errorNumber == kCancelError);
+    }
 };
 
 // What a file dialog is asked to show, in the common dialog's own terms.

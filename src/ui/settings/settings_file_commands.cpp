@@ -16,13 +16,6 @@ namespace glyfana {
 
 namespace {
 
-bool cancelled(const DialogOutcome &outcome)
-{
-    return outcome.status == DialogOutcome::Status::Cancelled ||
-           (outcome.status == DialogOutcome::Status::Failed &&
-            outcome.errorNumber == DialogOutcome::kCancelError);
-}
-
 // A slider takes only values inside its own range; anything else leaves it where it is.
 void setSlider(QSlider *slider, const std::optional<std::int32_t> &value)
 {
@@ -78,7 +71,7 @@ void SettingsFileCommands::saveSettings()
         platform.dialogs.showSave(&window, settingsFileRequest(QString::fromUtf16(u"無題")));
     // The parts of the window the dialog covered repaint before the controls are read.
     QCoreApplication::processEvents();
-    if (cancelled(outcome))
+    if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {
         platform.messages.show(&window, outcome.description, saveSettingsTitle(),
@@ -99,7 +92,7 @@ void SettingsFileCommands::openSettings()
     bool read = false;
     if (outcome.status == DialogOutcome::Status::Ok)
         read = ReadSettingsFile(outcome.path);
-    else if (!cancelled(outcome))
+    else if (!outcome.cancelled())
         platform.messages.show(&window, outcome.description, openSettingsTitle(),
                                MessageBoxes::Icon::Exclamation);
     window.endPreviewBatch();

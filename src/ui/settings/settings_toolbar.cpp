@@ -39,9 +39,7 @@ void SettingsToolbarOpen::open()
     request.flags = 4;
     const DialogOutcome outcome = platform.dialogs.showOpen(&window, request);
     if (outcome.status != DialogOutcome::Status::Ok) {
-        const bool cancelled = outcome.status == DialogOutcome::Status::Cancelled ||
-                               outcome.errorNumber == DialogOutcome::kCancelError;
-        if (!cancelled)
+        if (!outcome.cancelled())
             platform.messages.show(&window, outcome.description, QString::fromUtf16(u"イメージを開く"),
                                    MessageBoxes::Icon::Exclamation);
         return;
