@@ -260,7 +260,9 @@ bool EmfPlayer::playStateRecord(std::uint32_t type, const ByteReader &record)
         state.arcDirection = record.s32(8) == AD_CLOCKWISE ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE;
         return true;
     case EMR_SETMITERLIMIT: {
-        const double limit = record.u32(8);
+        // Written as a whole number by some programs and as a float by others.
+        const std::uint32_t raw = record.u32(8);
+        const double limit = raw <= 1000 ? static_cast<double>(raw) : record.f32(8);
         if (limit >= 1.0 && limit <= 1000.0)
             state.miterLimit = limit;
         return true;
