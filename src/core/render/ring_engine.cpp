@@ -62,26 +62,43 @@ void compositeRegion(QImage &picture, const CoverageRegion &coverage, Colour col
 
 } // namespace
 
+std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
+                                   const std::vector<Layer> &layers, QSize picture, RingEngine engine)
+{
+    std::vector<QImage> coverages;
+    if (engine == RingEngine::Reference) {
+        for (const Layer &layer : layers) {
+            QImage coverage = newCoverage(picture);
+            for (const Ring &ring : layer.rings) {
+                if (!coverage.isNull())
+                    PrintRing(coverage, font, text, static_cast<std::int16_t>(ring.halfSide), ring.point.x(),
+                              ring.point.y());
+            }
+            coverages.push_back(coverage);
+        }
+        return coverages;
+    }
+    // One raster of the text serves every layer.
+    FastRingEngine fast(font, text, layers, picture);
+    for (const Layer &layer : layers) {
+        QImage coverage = newCoverage(picture);
+        if (!coverage.isNull()) {
+            const CoverageRegion region = fast.layerCoverage(layer);
+            const QRect area = region.rect & coverage.rect();
+            for (int row = area.top(); row <= area.bottom(); ++row)
+                std::memcpy(coverage.scanLine(row) + area.left(),
+                            region.row(row) + (area.left() - region.rect.left()),
+                            static_cast<std::size_t>(area.width()));
+        }
+        coverages.push_back(coverage);
+    }
+    return coverages;
+}
+
 QImage layerCoverage(const TextFont &font, const QString &text, const Layer &layer, QSize picture,
                      RingEngine engine)
 {
-    QImage coverage = newCoverage(picture);
-    if (coverage.isNull())
-        return coverage;
-    if (engine == RingEngine::Reference) {
-        for (const Ring &ring : layer.rings)
-            PrintRing(coverage, font, text, static_cast<std::int16_t>(ring.halfSide), ring.point.x(),
-                      ring.point.y());
-        return coverage;
-    }
-    FastRingEngine fast(font, text, {layer}, picture);
-    const CoverageRegion region = fast.layerCoverage(layer);
-    const QRect area = region.rect & coverage.rect();
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        std::memcpy(coverage.scanLine(row) + area.left(),
-                    region.row(row) + (area.left() - region.rect.left()),
-                    static_cast<std::size_t>(area.width()));
-    return coverage;
+    return layerCoverages(font, text, {layer}, picture, engine).front();
 }
 
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour)

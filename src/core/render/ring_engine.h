@@ -21,6 +21,10 @@ enum class RingEngine
 QImage layerCoverage(const TextFont &font, const QString &text, const Layer &layer, QSize picture,
                      RingEngine engine);
 
+// The coverages of several layers of one text, in order: the fast engine rasterises it once.
+std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
+                                   const std::vector<Layer> &layers, QSize picture, RingEngine engine);
+
 // Paints colour over the picture where the coverage says, once: antialiased edges stay soft.
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour);
 

@@ -82,10 +82,11 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
         return image;
     image.fill(Qt::transparent);
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    for (const Layer &layer : lettering.layers) {
-        const QImage coverage = layerCoverage(lettering.font, design.ImageText, layer, image.size(), engine);
-        compositeOver(image, coverage, design.colours[static_cast<size_t>(layer.colourSlot)]);
-    }
+    const std::vector<QImage> coverages =
+        layerCoverages(lettering.font, design.ImageText, lettering.layers, image.size(), engine);
+    for (size_t i = 0; i < lettering.layers.size(); ++i)
+        compositeOver(image, coverages[i],
+                      design.colours[static_cast<size_t>(lettering.layers[i].colourSlot)]);
     return image;
 }
 
@@ -96,8 +97,8 @@ QRect letteringBounds(const ImageDesign &design, int decorationType, QSize pictu
     if (picture.isEmpty())
         return bounds;
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    for (const Layer &layer : lettering.layers) {
-        const QImage coverage = layerCoverage(lettering.font, design.ImageText, layer, picture, engine);
+    for (const QImage &coverage :
+         layerCoverages(lettering.font, design.ImageText, lettering.layers, picture, engine)) {
         for (int row = 0; row < coverage.height(); ++row) {
             const uchar *alpha = coverage.constScanLine(row);
             addCoveredSpan(bounds, row, coverage.width(), [alpha](int x) { return alpha[x] != 0; });
