@@ -15,15 +15,15 @@ struct FontSpec
     // Where the average character width is measured; null measures at the logical screen's dpi.
     QPaintDevice *hDC = nullptr;
     QString FaceName;
-    float Size = 0.0f;        // points
-    std::int32_t Weight = 0;  // 0 lets Bold decide
+    float Size = 0.0f;       // points
+    std::int32_t Weight = 0; // 0 lets Bold decide
     bool Bold = false;
     bool Underline = false;
     bool Italic = false;
     bool StrikeOut = false;
-    bool UpToDown = false;    // vertical writing
-    float Escape = 0.0f;      // degrees counter-clockwise; ignored for vertical writing
-    std::int16_t Aspect = 0;  // percent of the natural average width; 0 or less keeps it
+    bool UpToDown = false;   // vertical writing
+    float Escape = 0.0f;     // degrees counter-clockwise; ignored for vertical writing
+    std::int16_t Aspect = 0; // percent of the natural average width; 0 or less keeps it
     std::optional<std::uint8_t> CharSet;
 };
 

@@ -1,7 +1,7 @@
 #include "core/ini/settings_file.h"
 
-#include "support/file_size_limit.h"
 #include "core/render/presets.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
