@@ -7,6 +7,9 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# Every source file is kept in the project's clang-format layout.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
