@@ -2,7 +2,7 @@
 
 #include "core/render/colour.h"
 #include "core/render/ring_engine.h"
-#include "core/text/font_spec.h"
+#include "core/text/text_style.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/font_spec.h"
 #include "core/text/logfont.h"
+#include "core/text/text_style.h"
 
 #include <QFont>
 
