@@ -1,4 +1,5 @@
 #include "settings_window_fixture.h"
+#include "window_state.h"
 
 #include "core/render/presets.h"
 #include "ui/settings/colour_button.h"
@@ -11,44 +12,6 @@
 
 using namespace glyfana;
 using namespace glyfana::testing;
-
-namespace {
-
-// Everything the settings window holds, to compare whole states.
-struct WindowState
-{
-    QString text, face;
-    std::array<QString, 3> boxes;
-    std::array<int, 3> fontSliders;
-    std::array<bool, 5> styles;
-    std::array<int, 2> widths;
-    int type;
-    ColourSet colours;
-    std::array<bool, 5> shown;
-
-    bool operator==(const WindowState &) const = default;
-};
-
-WindowState stateOf(const MainFrm &window)
-{
-    WindowState state{};
-    state.text = window.Text1(0)->text();
-    state.face = window.Combo1()->currentText();
-    for (int i = 0; i < 3; ++i) {
-        state.boxes[static_cast<size_t>(i)] = window.Text2(i)->text();
-        state.fontSliders[static_cast<size_t>(i)] = window.Slider1(i)->value();
-    }
-    for (int i = 0; i < 5; ++i) {
-        state.styles[static_cast<size_t>(i)] = window.Check1(i)->isChecked();
-        state.shown[static_cast<size_t>(i)] = !window.Command1(i)->isHidden();
-    }
-    state.widths = {window.Slider2(0)->value(), window.Slider2(1)->value()};
-    state.type = window.decorationType();
-    state.colours = window.colours();
-    return state;
-}
-
-} // namespace
 
 TEST_F(SettingsWindowTest, defaultCommand_restoresTheDesignButKeepsTextAndType)
 {
@@ -81,7 +44,7 @@ TEST_F(SettingsWindowTest, defaultCommand_restoresTheDesignButKeepsTextAndType)
     EXPECT_EQ(state.colours,
               applyPreset(4, ColourSet{rgbColour(1, 2, 3), rgbColour(1, 2, 3), rgbColour(1, 2, 3),
                                        rgbColour(1, 2, 3), rgbColour(1, 2, 3)}));
-    EXPECT_EQ(state.shown, (std::array<bool, 5>{true, true, true, false, false}));
+    EXPECT_EQ(state.colourShown, (std::array<bool, 5>{true, true, true, false, false}));
     // The changes land off screen; the legend of the type switch and one preview at the end show.
     EXPECT_EQ(redraws, "LP");
 }

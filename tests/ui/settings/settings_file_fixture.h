@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings_window_fixture.h"
+#include "window_state.h"
 
 #include "core/render/colour.h"
 #include "ui/image/image_commands.h"
@@ -19,57 +20,6 @@
 #include <memory>
 
 namespace glyfana::testing {
-
-// Everything the settings window holds, to compare whole states.
-struct WindowState
-{
-    QString text, face;
-    std::array<QString, 3> boxes;
-    std::array<int, 3> fontSliders;
-    std::array<bool, 5> styles;
-    std::array<int, 2> widths;
-    int type;
-    ColourSet colours;
-    std::array<bool, 5> colourShown;
-
-    bool operator==(const WindowState &) const = default;
-};
-
-inline void PrintTo(const WindowState &state, std::ostream *out)
-{
-    *out << "face " << state.face.toStdString() << ", boxes";
-    for (const QString &box : state.boxes)
-        *out << ' ' << box.toStdString();
-    *out << ", sliders";
-    for (const int value : state.fontSliders)
-        *out << ' ' << value;
-    *out << ", styles";
-    for (const bool set : state.styles)
-        *out << ' ' << set;
-    *out << ", widths " << state.widths[0] << ' ' << state.widths[1] << ", type " << state.type
-         << ", colours";
-    for (const Colour colour : state.colours)
-        *out << ' ' << colour;
-}
-
-inline WindowState stateOf(const MainFrm &window)
-{
-    WindowState state{};
-    state.text = window.Text1(0)->text();
-    state.face = window.Combo1()->currentText();
-    for (int i = 0; i < 3; ++i) {
-        state.boxes[static_cast<size_t>(i)] = window.Text2(i)->text();
-        state.fontSliders[static_cast<size_t>(i)] = window.Slider1(i)->value();
-    }
-    for (int i = 0; i < 5; ++i) {
-        state.styles[static_cast<size_t>(i)] = window.Check1(i)->isChecked();
-        state.colourShown[static_cast<size_t>(i)] = !window.Command1(i)->isHidden();
-    }
-    state.widths = {window.Slider2(0)->value(), window.Slider2(1)->value()};
-    state.type = window.decorationType();
-    state.colours = window.colours();
-    return state;
-}
 
 // The settings window with its settings-file commands and the toolbar's open command hooked up
 // as the program hooks them, and a folder for files.
