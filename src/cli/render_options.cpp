@@ -110,6 +110,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                                               RenderOptions &options)
 {
     QString face = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    bool faceGiven = false;
     std::array<std::optional<Colour>, 5> colours{};
     // Colours a settings file gave, with the type it gave them for; a later --type that changes
     // the type applies its preset over them, as selecting the type in the window does.
@@ -210,6 +211,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 path = value;
         } else if (option == QStringLiteral("--font")) {
             face = value;
+            faceGiven = true;
         } else if (option == QStringLiteral("--size")) {
             error = number(10, 100, [&](int v) { options.design.ImageSpec.Size = static_cast<float>(v); });
         } else if (option == QStringLiteral("--width")) {
@@ -248,7 +250,10 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             return error;
     }
 
-    const QString listed = resolveFaceName(face, fontList);
+    QString listed = resolveFaceName(face, fontList);
+    // Without the default face or a stand-in for it, the default design takes the first face.
+    if (listed.isEmpty() && !faceGiven && !fontList.isEmpty())
+        listed = fontList.first();
     if (listed.isEmpty())
         return OptionError{tr("--font: no installed face for \"") + face + tr("\"")};
     options.design.ImageSpec.FaceName = listed;

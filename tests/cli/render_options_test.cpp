@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -136,4 +137,54 @@ TEST(RenderCommand, help_documentsEveryOption)
                                "--underline", "--strikeout", "--vertical", "--type", "--bordering", "--solid",
                                "--color1", "--canvas", "--dpi", "--reference"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
+}
+
+// A machine with only the DejaVu faces: no stand-in for the Windows Gothic face.
+class WithoutJapaneseFaces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        const QString config = folder.filePath(QStringLiteral("fonts.conf"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                   "<cachedir>" +
+                   folder.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir></fontconfig>");
+        file.close();
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    }
+
+    RunResult run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(GLYFANA_RENDER_PATH), arguments);
+        process.waitForFinished(120000);
+        return {process.exitCode(), process.readAllStandardError(), process.readAllStandardOutput()};
+    }
+
+    QTemporaryDir folder;
+    QProcessEnvironment environment;
+};
+
+TEST_F(WithoutJapaneseFaces, defaultFace_fallsBackToTheFirstInstalledFace)
+{
+    const QString output = folder.filePath(QStringLiteral("default.bmp"));
+    const RunResult result =
+        run({QStringLiteral("--text"), QStringLiteral("Abc"), QStringLiteral("-o"), output});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    EXPECT_FALSE(QImage(output).isNull());
+}
+
+TEST_F(WithoutJapaneseFaces, namedFaceWithoutStandIn_isRefused)
+{
+    const QString output = folder.filePath(QStringLiteral("named.bmp"));
+    const RunResult result = run({QStringLiteral("--text"), QStringLiteral("Abc"), QStringLiteral("--font"),
+                                  QString::fromUtf16(u"ＭＳ Ｐゴシック"), QStringLiteral("-o"), output});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(result.standardError).contains(QStringLiteral("--font")));
+    EXPECT_FALSE(QFile::exists(output));
 }
