@@ -1,6 +1,7 @@
 #include "core/ini/save_ini_module.h"
 
 #include "support/file_size_limit.h"
+#include "support/temporary_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,8 @@ namespace {
 using SaveIniModule::GetIni;
 using SaveIniModule::PutIni;
 
-class SaveIniModuleTest : public ::testing::Test
+class SaveIniModuleTest : public testing::TemporaryFilesTest
 {
-protected:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(SaveIniModuleTest, putIni_newFile_isCrLfWithoutByteOrderMarkAndFinalLineEnd)

@@ -2,6 +2,7 @@
 
 #include "core/render/presets.h"
 #include "support/file_size_limit.h"
+#include "support/temporary_files.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,9 @@ QString text(const char16_t *literal)
 const QStringList kFontList{QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic"),
                             QStringLiteral("IPAGothic"), QStringLiteral("Liberation Serif")};
 
-class SettingsFileTest : public ::testing::Test
+class SettingsFileTest : public testing::TemporaryFilesTest
 {
 protected:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
     // The design after opening a file with the given bytes over the default design.
     SettingsDesign opened(const QByteArray &bytes, const SettingsDesign &start)
     {
@@ -53,8 +39,6 @@ protected:
         EXPECT_FALSE(read.refused()) << read.description.toStdString();
         return applySettings(read.values, start, kFontList);
     }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(SettingsFileTest, defaultDesign_savedIntoNewFile_givesTheSeventeenLinesByteForByte)
