@@ -29,6 +29,15 @@ std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const
     return std::nullopt;
 }
 
+void showSaveFailure(QWidget &window, Platform &platform, const QString &path, const QString &reason)
+{
+    platform.messages.show(&window,
+                           QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+                               QString::fromUtf16(u"イメージを保存できませんでした。") + QLatin1Char('\n') +
+                               reason,
+                           QString::fromUtf16(u"イメージ保存"), MessageBoxes::Icon::Exclamation);
+}
+
 // A text is blank for the create command when nothing but U+0020 blanks surround nothing.
 bool blankText(const QString &text)
 {
@@ -88,22 +97,24 @@ void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &set
 
     const QString path = withBmpExtension(outcome.path);
     const QImage shown = window.picture();
+    // A window shrunk to nothing has no picture: a BMP without pixels opens nowhere, so nothing
+    // is written over the file.
+    if (shown.isNull()) {
+        showSaveFailure(window, platform, path, QString::fromUtf16(u"保存する画像がありません。"));
+        return;
+    }
     // The scratch picture already has this size while the window is active; setting it again
     // keeps the file at the picture's size whatever happened in between.
     settings.setScratchPictureSize(shown.size());
     QImage &scratch = settings.scratchPicture();
-    if (!scratch.isNull() && !shown.isNull()) {
+    if (!scratch.isNull()) {
         QPainter painter(&scratch);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), shown);
     }
     const WriteResult written = saveBmp(scratch, path);
     if (!written.ok)
-        platform.messages.show(&window,
-                               QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                                   QString::fromUtf16(u"イメージを保存できませんでした。") +
-                                   QLatin1Char('\n') + written.error,
-                               QString::fromUtf16(u"イメージ保存"), MessageBoxes::Icon::Exclamation);
+        showSaveFailure(window, platform, path, written.error);
 }
 
 ImageCommands::ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows,

@@ -175,6 +175,23 @@ TEST_F(SaveCommandTest, failedWrite_isReportedAndTheOldFileStays)
               QStringList{QStringLiteral("old.bmp")});
 }
 
+TEST_F(SaveCommandTest, windowShrunkToNoPicture_isReportedAndTheOldFileStays)
+{
+    const QString path = pathIn(QStringLiteral("old.bmp"));
+    writeFile(path, QByteArray("old contents"));
+    ImageFrm &shown = windowFor(QStringLiteral("ABC"));
+    shown.resize(400, 20);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.pictureSize().height(), 0);
+    dialogs.answerOk(path);
+    shown.savePictureFile();
+
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージ保存"));
+    EXPECT_EQ(messages.messages().front().icon, MessageBoxes::Icon::Exclamation);
+    EXPECT_EQ(contentsOf(path), QByteArray("old contents"));
+}
+
 TEST_F(SaveCommandTest, cancelledDialog_writesNothingAndSaysNothing)
 {
     dialogs.answerCancel();
