@@ -78,13 +78,8 @@ std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platfor
 
 void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings)
 {
-    FileDialogRequest request = imageFileRequest(proposedSaveName(window.design().ImageText));
-    DialogOutcome outcome = platform.dialogs.showSave(&window, request);
-    if (outcome.status == DialogOutcome::Status::Failed &&
-        outcome.errorNumber == DialogOutcome::kInvalidFileNameError) {
-        request.fileName = QString::fromUtf16(u"無題");
-        outcome = platform.dialogs.showSave(&window, request);
-    }
+    const DialogOutcome outcome = showPictureSaveDialog(
+        &window, platform.dialogs, imageFileRequest(proposedSaveName(window.design().ImageText)));
     if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {

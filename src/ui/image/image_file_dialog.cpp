@@ -21,12 +21,18 @@ QString imageFileFilter()
 
 FileDialogRequest imageFileRequest(const QString &fileName)
 {
-    FileDialogRequest request;
-    request.fileName = fileName;
-    request.filter = imageFileFilter();
-    request.defaultExt = QStringLiteral("bmp");
-    request.flags = 4;
-    return request;
+    return fileDialogRequest(fileName, imageFileFilter(), QStringLiteral("bmp"));
+}
+
+DialogOutcome showPictureSaveDialog(QWidget *parent, Dialogs &dialogs, FileDialogRequest request)
+{
+    DialogOutcome outcome = dialogs.showSave(parent, request);
+    if (outcome.status == DialogOutcome::Status::Failed &&
+        outcome.errorNumber == DialogOutcome::kInvalidFileNameError) {
+        request.fileName = QString::fromUtf16(u"無題");
+        outcome = dialogs.showSave(parent, request);
+    }
+    return outcome;
 }
 
 QString proposedSaveName(const QString &imageText)
@@ -38,11 +44,16 @@ QString proposedSaveName(const QString &imageText)
     return plainName ? imageText : QString::fromUtf16(u"無題");
 }
 
-QString withBmpExtension(const QString &path)
+QString withExtension(const QString &path, const QString &extension)
 {
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    return path + QStringLiteral(".bmp");
+    return path + QLatin1Char('.') + extension;
+}
+
+QString withBmpExtension(const QString &path)
+{
+    return withExtension(path, QStringLiteral("bmp"));
 }
 
 } // namespace glyfana

@@ -13,9 +13,16 @@ QString imageFileFilter();
 // The request every image-file dialog is shown with: the filter, default extension "bmp", flags 4.
 FileDialogRequest imageFileRequest(const QString &fileName);
 
+// Shows the save dialog; when it refuses the proposed name as no file name, shows it again
+// proposing "無題".
+DialogOutcome showPictureSaveDialog(QWidget *parent, Dialogs &dialogs, FileDialogRequest request);
+
 // The name the save dialog proposes for a picture of this text: the text itself when it can be a
 // plain file name here, otherwise "無題".
 QString proposedSaveName(const QString &imageText);
+
+// The name as typed, with the extension added when it has no extension of its own.
+QString withExtension(const QString &path, const QString &extension);
 
 // The name as typed, with ".bmp" added when it has no extension of its own. QFileDialog adds the
 // default suffix itself; this covers dialogs that do not.

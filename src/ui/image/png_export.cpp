@@ -6,7 +6,6 @@
 #include "ui/image/image_frm.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace glyfana {
 
@@ -21,19 +20,12 @@ QString exportTitle()
 
 FileDialogRequest pngFileRequest(const QString &fileName)
 {
-    FileDialogRequest request;
-    request.fileName = fileName;
-    request.filter = QString::fromUtf16(u"PNG画像(*.png)|*.png");
-    request.defaultExt = QStringLiteral("png");
-    request.flags = 4;
-    return request;
+    return fileDialogRequest(fileName, QString::fromUtf16(u"PNG画像(*.png)|*.png"), QStringLiteral("png"));
 }
 
 QString withPngExtension(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QStringLiteral(".png");
+    return withExtension(path, QStringLiteral("png"));
 }
 
 QImage pngExportPicture(const ImageFrm &window, PngCrop crop)
@@ -47,13 +39,8 @@ QImage pngExportPicture(const ImageFrm &window, PngCrop crop)
 
 void exportWindowPng(ImageFrm &window, Platform &platform, PngCrop crop)
 {
-    FileDialogRequest request = pngFileRequest(proposedSaveName(window.design().ImageText));
-    DialogOutcome outcome = platform.dialogs.showSave(&window, request);
-    if (outcome.status == DialogOutcome::Status::Failed &&
-        outcome.errorNumber == DialogOutcome::kInvalidFileNameError) {
-        request.fileName = QString::fromUtf16(u"無題");
-        outcome = platform.dialogs.showSave(&window, request);
-    }
+    const DialogOutcome outcome = showPictureSaveDialog(
+        &window, platform.dialogs, pngFileRequest(proposedSaveName(window.design().ImageText)));
     if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {

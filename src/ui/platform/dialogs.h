@@ -41,6 +41,18 @@ struct FileDialogRequest
     int flags = 4;
 };
 
+// A request with the given name, filter and default extension, and flags 4 (no read-only check
+// box, no check that the file exists, no question before a file is replaced).
+inline FileDialogRequest fileDialogRequest(const QString &fileName, const QString &filter,
+                                           const QString &defaultExt)
+{
+    FileDialogRequest request;
+    request.fileName = fileName;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    return request;
+}
+
 // The file and colour dialogs; windows get one in their constructor so tests can script it.
 class Dialogs
 {

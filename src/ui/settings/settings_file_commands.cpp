@@ -36,12 +36,8 @@ QStringList entriesOf(const QComboBox *list)
 
 FileDialogRequest settingsFileRequest(const QString &fileName)
 {
-    FileDialogRequest request;
-    request.fileName = fileName;
-    request.filter = QString::fromUtf16(u"設定ファイル(*.ini)|*.ini");
-    request.defaultExt = QStringLiteral("ini");
-    request.flags = 4;
-    return request;
+    return fileDialogRequest(fileName, QString::fromUtf16(u"設定ファイル(*.ini)|*.ini"),
+                             QStringLiteral("ini"));
 }
 
 SettingsControls settingsControlsOf(const MainFrm &window)

@@ -33,11 +33,8 @@ SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
 
 void SettingsToolbarOpen::open()
 {
-    FileDialogRequest request;
-    request.filter = settingsToolbarFilter();
-    request.defaultExt = QStringLiteral("ini");
-    request.flags = 4;
-    const DialogOutcome outcome = platform.dialogs.showOpen(&window, request);
+    const DialogOutcome outcome = platform.dialogs.showOpen(
+        &window, fileDialogRequest(QString(), settingsToolbarFilter(), QStringLiteral("ini")));
     if (outcome.status != DialogOutcome::Status::Ok) {
         if (!outcome.cancelled())
             platform.messages.show(&window, outcome.description, QString::fromUtf16(u"イメージを開く"),
