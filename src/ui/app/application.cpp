@@ -2,9 +2,9 @@
 
 #include "core/text/face_names.h"
 #include "ui/about/about_frm.h"
-#include "ui/app/icons.h"
 #include "ui/app/mdi_frm.h"
-#include "ui/app/shortcuts.h"
+#include "ui/common/icons.h"
+#include "ui/common/shortcuts.h"
 #include "ui/image/image_commands.h"
 #include "ui/settings/drop_handler.h"
 #include "ui/settings/main_frm.h"
@@ -48,7 +48,7 @@ void Application::connectCommands()
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
-    addSettingsWindowShortcuts(*mainFrm);
+    addSettingsWindowShortcuts(*mainFrm, mainFrm->Text1(0));
     acceptSettingsWindowDrops(*mainFrm, *settingsFiles, *imageCommands);
 }
 

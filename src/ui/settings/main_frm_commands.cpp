@@ -1,7 +1,7 @@
 #include "ui/settings/main_frm.h"
 
 #include "core/text/units.h"
-#include "ui/app/icons.h"
+#include "ui/common/icons.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 #include "ui/about/about_links.h"
 #include "ui/about/url_jump.h"
 #include "ui/about/version_text.h"
-#include "ui/app/icons.h"
+#include "ui/common/icons.h"
 #include "ui/platform/scripted_platform.h"
 
 #include <gtest/gtest.h>

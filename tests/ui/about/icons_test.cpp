@@ -1,4 +1,4 @@
-#include "ui/app/icons.h"
+#include "ui/common/icons.h"
 
 #include <gtest/gtest.h>
 

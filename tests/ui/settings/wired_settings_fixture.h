@@ -2,7 +2,7 @@
 
 #include "settings_file_fixture.h"
 
-#include "ui/app/shortcuts.h"
+#include "ui/common/shortcuts.h"
 #include "ui/image/image_frm.h"
 #include "ui/settings/drop_handler.h"
 
@@ -22,7 +22,7 @@ protected:
     {
         SettingsFileTest::SetUp();
         settings->onCreateCommand = [this] { images->createImageWindow(); };
-        addSettingsWindowShortcuts(*settings);
+        addSettingsWindowShortcuts(*settings, settings->Text1(0));
         acceptSettingsWindowDrops(*settings, *files, *images);
     }
 

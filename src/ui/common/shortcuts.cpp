@@ -1,7 +1,4 @@
-#include "ui/app/shortcuts.h"
-
-#include "ui/image/image_frm.h"
-#include "ui/settings/main_frm.h"
+#include "ui/common/shortcuts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,7 +24,7 @@ void give(const QObject &window, const char *name, QKeyCombination key,
 
 } // namespace
 
-void addSettingsWindowShortcuts(MainFrm &settings)
+void addSettingsWindowShortcuts(QObject &settings, QLineEdit *text)
 {
     give(settings, "MNU_F_O", Qt::CTRL | Qt::Key_O);
     give(settings, "MNU_F_S", Qt::CTRL | Qt::Key_S);
@@ -37,7 +34,6 @@ void addSettingsWindowShortcuts(MainFrm &settings)
 
     // Only in the text box: elsewhere Enter has its own meaning, and the box is where one types
     // the text to be made.
-    QLineEdit *text = settings.Text1(0);
     QAction *create = command(settings, "MNU_R_M");
     if (!text || !create)
         return;
@@ -48,7 +44,7 @@ void addSettingsWindowShortcuts(MainFrm &settings)
     QObject::connect(createKey, &QShortcut::activated, create, &QAction::trigger);
 }
 
-void addImageWindowShortcuts(ImageFrm &window)
+void addImageWindowShortcuts(QObject &window)
 {
     give(window, "MNU_F_O", Qt::CTRL | Qt::Key_O);
     give(window, "MNU_F_S", Qt::CTRL | Qt::Key_S);

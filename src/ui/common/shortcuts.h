@@ -1,19 +1,19 @@
 #pragma once
 
-namespace glyfana {
+class QLineEdit;
+class QObject;
 
-class ImageFrm;
-class MainFrm;
+namespace glyfana {
 
 // The keys people's habits expect, given to the windows' own commands. Control with a letter
 // never meets an access key, which is Alt with a letter.
 
 // Settings window: Ctrl+O opens and Ctrl+S saves a settings file; Ctrl+Q ends the program from
 // any window; Ctrl+Enter in the text box Text1(0) runs the create command.
-void addSettingsWindowShortcuts(MainFrm &settings);
+void addSettingsWindowShortcuts(QObject &settings, QLineEdit *text);
 
 // Image window: Ctrl+O opens a picture into it, Ctrl+S saves its picture, Ctrl+C copies it and
 // Ctrl+W closes the window.
-void addImageWindowShortcuts(ImageFrm &window);
+void addImageWindowShortcuts(QObject &window);
 
 } // namespace glyfana
