@@ -18,6 +18,8 @@ struct ImageDesign
     QString ImageText;
     int Bordering = 5;
     int Solid = 5;
+    // Outlines grown by a disc instead of the classic full square.
+    bool Rounded = false;
     ColourSet colours{};
 };
 
