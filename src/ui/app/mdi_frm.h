@@ -48,9 +48,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static QList<QMenu *> menusOfActions(QMdiSubWindow *child);
+    void keepFixedChild(QMdiSubWindow *child);
+    QPoint newWindowPlace(const QMdiSubWindow *child) const;
     void showMenusOf(QMdiSubWindow *child);
     void rebuildWindowList();
 
@@ -60,6 +63,9 @@ private:
     QPointer<QMenu> windowListMenu;
     QList<QAction *> listActions;
     QPointer<QWidget> about;
+    // The settings window: it keeps its size and place whatever its siblings do.
+    QPointer<QMdiSubWindow> fixedChild;
+    QRect fixedGeometry;
     bool clientAreaFitted = false;
 };
 
