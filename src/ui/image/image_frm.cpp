@@ -259,27 +259,17 @@ bool ImageFrm::event(QEvent *event)
     if (event->type() == QEvent::ParentChange) {
         // Inside the frame, activation is the sub-window's: the frame's own activation reaches
         // every child window alike and says nothing about which one the user works in.
-        if (auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget()))
             connect(subWindow, &QMdiSubWindow::windowStateChanged, this, &ImageFrm::subWindowStateChanged,
                     Qt::UniqueConnection);
-            subWindow->installEventFilter(this);
-        }
     } else if (event->type() == QEvent::WindowActivate && isWindow()) {
         activated();
     }
     return QWidget::event(event);
 }
 
-bool ImageFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Close && watched == parentWidget() && modalRuns > 0) {
-        closeWhenModalEnds = true;
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
+// The sub-window around this widget closes it before it closes itself, so one refusal here holds
+// both.
 void ImageFrm::closeEvent(QCloseEvent *event)
 {
     if (modalRuns > 0) {
