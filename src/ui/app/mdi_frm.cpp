@@ -155,24 +155,10 @@ void MDIFrm::keepFixedChild(QMdiSubWindow *child)
 {
     fixedChild = child;
     connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-        if (!fixedChild)
-            return;
-        if (now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        // The sub-window keeps the place it had before; restoring returns it there.
+        if (fixedChild && (now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             fixedChild->showNormal();
-            fixedChild->setGeometry(fixedGeometry);
-        }
     });
-    fixedGeometry = child->geometry();
-    child->installEventFilter(this);
-}
-
-bool MDIFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The place the settings window was last left at by the user is the one it returns to.
-    if (watched == fixedChild && event->type() == QEvent::Move &&
-        fixedChild->windowState() == Qt::WindowNoState)
-        fixedGeometry = fixedChild->geometry();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // New windows cascade from the top left of the free part of the workspace, right of the settings
@@ -181,18 +167,22 @@ bool MDIFrm::eventFilter(QObject *watched, QEvent *event)
 QPoint MDIFrm::newWindowPlace(const QMdiSubWindow *child) const
 {
     const QSize workspaceSize = area->viewport()->size();
+    // A sub-window not yet shown has not taken its widget's size yet.
+    const int frameWidth = child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
+    const int width =
+        std::max(child->width(), child->widget() ? child->widget()->width() + 2 * frameWidth : 0);
     const int step = std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child));
     QPoint origin(0, 0);
     if (fixedChild && fixedChild->isVisible()) {
         const QRect fixed = fixedChild->geometry();
-        if (fixed.right() + 1 + child->width() <= workspaceSize.width())
+        if (fixed.right() + 1 + width <= workspaceSize.width())
             origin = QPoint(fixed.right() + 1, 0);
         else
             origin = QPoint(0, fixed.bottom() + 1);
     }
     // Steps stay where a whole title bar is still inside the workspace.
-    const int room = std::min(workspaceSize.width() - origin.x() - child->width(),
-                              workspaceSize.height() - origin.y() - step);
+    const int room =
+        std::min(workspaceSize.width() - origin.x() - width, workspaceSize.height() - origin.y() - step);
     const int places = std::max(1, room / step + 1);
     int others = 0;
     for (const QMdiSubWindow *sibling : area->subWindowList())

@@ -48,7 +48,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static QList<QMenu *> menusOfActions(QMdiSubWindow *child);
@@ -65,7 +64,6 @@ private:
     QPointer<QWidget> about;
     // The settings window: it keeps its size and place whatever its siblings do.
     QPointer<QMdiSubWindow> fixedChild;
-    QRect fixedGeometry;
     bool clientAreaFitted = false;
 };
 
