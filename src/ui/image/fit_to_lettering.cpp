@@ -12,8 +12,9 @@ namespace glyfana {
 
 namespace {
 
-// The widest picture the fit looks for the lettering in, as the pictures a window can hold.
-constexpr int kLargestCanvas = 16384;
+// The largest canvas the lettering is measured on (64 MB as ARGB). Lettering that runs past it
+// needs a picture wider or taller than any workspace, which the window is held to anyway.
+constexpr int kLargestCanvas = 4096;
 
 // The lettering's pixels relative to the reference point, read from a canvas large enough to hold
 // them all: a canvas whose border the lettering touches may have cut it, so it is grown.
@@ -78,6 +79,9 @@ void fitWindowToLettering(ImageFrm &window)
         window.resize(inner);
         return;
     }
+    // A maximised or minimised window takes its fitted size as a normal one.
+    if (subWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        subWindow->showNormal();
     const QSize frame = subWindow->size() - window.size();
     const QRect wanted(subWindow->pos(), inner + frame);
     subWindow->setGeometry(placeInside(wanted, area->viewport()->size()));

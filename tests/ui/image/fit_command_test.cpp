@@ -155,3 +155,22 @@ TEST_F(ImageWindowTest, fitCommand_followsThePngExports_andHasAnAccessibleToolba
 
 } // namespace
 } // namespace glyfana::testing
+
+namespace glyfana::testing {
+namespace {
+
+TEST_F(ImageWindowTest, fitOnAMaximisedWindow_restoresItToTheFittedSize)
+{
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    sub->showMaximized();
+
+    window->fitToLettering();
+
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(window->pictureSize(), letteringFitSize(window->design(), settings.type));
+}
+
+} // namespace
+} // namespace glyfana::testing
