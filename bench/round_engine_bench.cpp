@@ -1,6 +1,10 @@
+#include "core/render/dilation.h"
+#include "core/render/fast_ring_engine.h"
 #include "core/render/presets.h"
 #include "core/render/print_font.h"
+#include "core/render/round_dilation.h"
 #include "core/text/face_names.h"
+#include "core/text/make_font.h"
 
 #include <QGuiApplication>
 
@@ -72,6 +76,37 @@ void threeOutlinesRound(benchmark::State &state)
     redraw(state, bench, true);
 }
 
+// One ring alone over the worst case's raster, by its half-width: the growth without the text
+// drawing or the compositing around it.
+CoverageRegion worstCaseRaster()
+{
+    const ImageDesign design = imageDesign(kWorstCase, false);
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    const TextFont font = MakeFont(design.ImageSpec, logFont, pixelsPerPoint);
+    return rasteriseText(font, design.ImageText, {600, 190}, QRect(0, 0, 1200, 300));
+}
+template <CoverageRegion (*grow)(const CoverageRegion &, int, QRect)> void oneRing(benchmark::State &state)
+{
+    const CoverageRegion raster = worstCaseRaster();
+    const int halfSide = static_cast<int>(state.range(0));
+    const QRect region = raster.rect.adjusted(-halfSide, -halfSide, halfSide, halfSide);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grow(raster, halfSide, region));
+}
+
+BENCHMARK(oneRing<squareDilation>)
+    ->Name("oneRingSquare")
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(18);
+BENCHMARK(oneRing<roundDilation>)
+    ->Name("oneRingRound")
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(18);
 BENCHMARK(defaultDesignSquare)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignRound)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseSquare)->Unit(benchmark::kMillisecond);

@@ -28,7 +28,8 @@ constexpr bool isInk(std::uint8_t coverage)
 // The round ring of half-width halfSide around the coverage, for the pixels of region. The
 // distances come from an exact Euclidean distance transform of the ink (a pass down the columns,
 // then the lower envelope of parabolas along each row, in whole numbers), so the cost follows the
-// region's size and not the half-width. A negative half-width gives zero.
+// region's size and not the half-width. A negative half-width gives zero; one past 16 bits counts
+// as the largest 16-bit one, which rings never exceed.
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region);
 
 } // namespace glyfana

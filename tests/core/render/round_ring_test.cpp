@@ -121,6 +121,17 @@ TEST_P(DotRing, singleInkPixel_growsIntoADiscWithoutTheSquaresCorners)
 
 INSTANTIATE_TEST_SUITE_P(HalfWidths, DotRing, ::testing::Values(3, 6, 9, 13, 18));
 
+void expectBruteForce(const CoverageRegion &in, int halfSide, QRect region)
+{
+    const CoverageRegion fast = roundDilation(in, halfSide, region);
+    const CoverageRegion expected = bruteForceRoundRing(in, halfSide, region);
+    ASSERT_EQ(fast.rect, expected.rect);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x)
+            ASSERT_EQ(fast.at(x, y), expected.at(x, y)) << "(" << x << ", " << y << ")";
+    }
+}
+
 struct MaskCase
 {
     const char *name;
@@ -148,13 +159,7 @@ TEST_P(RoundDilationMask, equalsTheNearestInkOfEveryPixel)
     CoverageRegion in = CoverageRegion::zero(QRect(0, 0, 24, 18));
     for (std::uint8_t &value : in.values)
         value = inked(random) ? static_cast<std::uint8_t>(level(random)) : 0;
-    const CoverageRegion fast = roundDilation(in, row.halfSide, row.region);
-    const CoverageRegion expected = bruteForceRoundRing(in, row.halfSide, row.region);
-    ASSERT_EQ(fast.rect, expected.rect);
-    for (int y = row.region.top(); y <= row.region.bottom(); ++y) {
-        for (int x = row.region.left(); x <= row.region.right(); ++x)
-            ASSERT_EQ(fast.at(x, y), expected.at(x, y)) << "(" << x << ", " << y << ")";
-    }
+    expectBruteForce(in, row.halfSide, row.region);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,6 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"regionOnlyReachedFromOutside", 6, QRect(26, -3, 5, 25), 0.1},
                       MaskCase{"halfWidthPastTheInk", 40, QRect(-50, -50, 120, 110), 0.01}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Long runs of one distance across a row: bars and blocks wider than the ring, with a gap.
+TEST(RoundDilation, barsAndBlocks_equalTheNearestInkOfEveryPixel)
+{
+    CoverageRegion in = CoverageRegion::zero(QRect(0, 0, 60, 30));
+    const auto fill = [&in](QRect rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::fill(in.row(y) + rect.left(), in.row(y) + rect.right() + 1, std::uint8_t{255});
+    };
+    fill(QRect(2, 3, 50, 2));
+    fill(QRect(5, 12, 20, 15));
+    fill(QRect(30, 12, 25, 1));
+    fill(QRect(40, 20, 1, 9));
+    for (const int halfSide : {1, 3, 7})
+        expectBruteForce(in, halfSide, QRect(-8, -8, 76, 46));
+}
 
 TEST(RoundDilation, greyBelowHalf_showsThroughButDoesNotGrow)
 {
