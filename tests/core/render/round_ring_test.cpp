@@ -272,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Rings, LetterO,
                          ::testing::Values(SidesCase{"round", true}, SidesCase{"square", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A real dot: its ring is the dot's own disc grown by w + ½, and leaves the corners of the square
-// it would fill as a square ring.
+// A real dot: its ring is the disc of the dot's ink area grown by w, and leaves the corners of the
+// square it would fill as a square ring.
 TEST(RoundRing, middleDot_ringIsADisc)
 {
     const TextFont font = ipaFont(30);
@@ -298,7 +298,7 @@ TEST(RoundRing, middleDot_ringIsADisc)
     ASSERT_LT(bounds.width(), 8);
     const double radius = std::sqrt(inkArea / std::numbers::pi) + halfSide;
     const double disc = std::numbers::pi * radius * radius;
-    EXPECT_NEAR(coveredArea(ring), disc, 0.04 * disc);
+    EXPECT_NEAR(coveredArea(ring), disc, 0.03 * disc);
     const QRect square = bounds.adjusted(-halfSide, -halfSide, halfSide, halfSide);
     for (const QPoint corner :
          {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
