@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -303,6 +304,19 @@ TEST(RoundRing, middleDot_ringIsADisc)
     for (const QPoint corner :
          {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
         EXPECT_EQ(ring.constScanLine(corner.y())[corner.x()], 0) << corner.x() << "," << corner.y();
+}
+
+// A half-width far beyond any slider only makes every pixel lie within reach of the ink; what the
+// transform holds stays the size of the picture and the ink.
+TEST(RoundRing, enormousHalfWidth_coversThePicture)
+{
+    const TextFont font = ipaFont(30);
+    const Layer layer{1, {Ring{20000, {30, 20}}}, true};
+    const QImage coverage = layerCoverage(font, QStringLiteral("■"), layer, {60, 40}, RingEngine::Fast);
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar *row = coverage.constScanLine(y);
+        EXPECT_TRUE(std::all_of(row, row + coverage.width(), [](uchar value) { return value == 255; })) << y;
+    }
 }
 
 TEST(RoundRing, decorationLayers_roundTheOutlinesButNotTheFaceOrTheShadow)
