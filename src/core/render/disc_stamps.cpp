@@ -2,9 +2,6 @@
 
 #include "core/render/print_ring.h"
 #include "core/render/round_dilation.h"
-#include "core/text/text_draw.h"
-
-#include <QPainter>
 
 #include <algorithm>
 
@@ -23,12 +20,9 @@ void printRoundRing(QImage &coverage, const TextFont &font, const QString &text,
             const std::uint8_t level = discCoverage(w, std::int64_t{dx} * dx + std::int64_t{dy} * dy);
             if (level == 0)
                 continue;
+            // A ring of half-side 0 is the text stamped once, exactly as the square rings stamp it.
             stamp.fill(0);
-            {
-                QPainter painter(&stamp);
-                painter.setPen(Qt::black);
-                drawAnchoredText(painter, font, text, QPoint(x + dx, y + dy));
-            }
+            PrintRing(stamp, font, text, 0, x + dx, y + dy);
             const bool unmoved = dx == 0 && dy == 0;
             for (int row = 0; row < height; ++row) {
                 const uchar *from = stamp.constScanLine(row);
