@@ -38,13 +38,15 @@ ImageDesign imageDesign(const BenchDesign &bench, bool rounded)
     return design;
 }
 
-// A whole redraw with the fast engine: the font made, the ground filled, every layer drawn and
-// composited, the outlines grown by the square or by the disc.
-void redraw(benchmark::State &state, const BenchDesign &bench, bool rounded)
+// A whole redraw: the font made, the ground filled, every layer drawn and composited, the
+// outlines grown by the square or by the disc.
+void redraw(benchmark::State &state, const BenchDesign &bench, bool rounded,
+            RingEngine engine = RingEngine::Fast)
 {
     const ImageDesign design = imageDesign(bench, rounded);
     for (auto _ : state)
-        benchmark::DoNotOptimize(PrintFont(design, bench.type, bench.picture));
+        benchmark::DoNotOptimize(
+            PrintFont(design, bench.type, bench.picture, kImagePictureOffsetTwips, engine));
 }
 
 // The image window's first picture with the program's default design.
@@ -59,6 +61,15 @@ void defaultDesignSquare(benchmark::State &state)
 void defaultDesignRound(benchmark::State &state)
 {
     redraw(state, kDefaultDesign, true);
+}
+// The literal stamping of both: a stamp per offset of the square or of the disc.
+void defaultDesignSquareReference(benchmark::State &state)
+{
+    redraw(state, kDefaultDesign, false, RingEngine::Reference);
+}
+void defaultDesignRoundReference(benchmark::State &state)
+{
+    redraw(state, kDefaultDesign, true, RingEngine::Reference);
 }
 void worstCaseSquare(benchmark::State &state)
 {
@@ -109,6 +120,8 @@ BENCHMARK(oneRing<roundDilation>)
     ->Arg(18);
 BENCHMARK(defaultDesignSquare)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignRound)->Unit(benchmark::kMillisecond);
+BENCHMARK(defaultDesignSquareReference)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(defaultDesignRoundReference)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(worstCaseSquare)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseRound)->Unit(benchmark::kMillisecond);
 BENCHMARK(threeOutlinesRound)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(5)->Arg(10);
