@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,11 @@ QStringList familiesWithoutTagsOrDuplicates()
         if (!names.contains(name))
             names << name;
     }
+    // The database sorts by the names of the user's language; these sort alike everywhere.
+    std::sort(names.begin(), names.end(), [](const QString &left, const QString &right) {
+        const int folded = left.compare(right, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : left < right;
+    });
     return names;
 }
 

@@ -8,7 +8,8 @@ namespace glyfana {
 
 // The faces the program offers: one entry per installed family, named by the family name its
 // font file gives in English (as Windows names faces), so the list reads the same in every
-// language; no foundry tags, no duplicates, in the font database's order.
+// language; no foundry tags, no duplicates, sorted without regard to case (the same order in
+// every language).
 QStringList installedFaceNames();
 
 // The font list the program offers everywhere a face is chosen or looked up: installedFaceNames.

@@ -237,6 +237,8 @@ TEST(InstalledFaceNames, oneUntaggedEntryPerFamily_inEnglish)
         << names.join(u'|').toStdString();
     for (const QString &name : names)
         EXPECT_EQ(withoutFoundryTag(name), name);
+    for (qsizetype at = 1; at < names.size(); ++at)
+        EXPECT_LT(names[at - 1].compare(names[at], Qt::CaseInsensitive), 0) << names[at].toStdString();
     for (const char16_t *family : {u"IPAPGothic", u"IPAGothic", u"Liberation Sans", u"DejaVu Sans"})
         EXPECT_TRUE(names.contains(QString::fromUtf16(family))) << QString::fromUtf16(family).toStdString();
     // A family the font database lists under an alias is listed once, under its own name.
