@@ -6,7 +6,30 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <algorithm>
+
 namespace glyfana {
+
+namespace {
+
+// The outlines of a face without a bold style, as its regular style draws them: Qt's bold
+// request of such a face already grows small glyphs' outlines, which the stroke would double.
+QRawFont regularOutlines(const QRawFont &face)
+{
+    QFont font;
+    font.setFamilies({face.familyName()});
+    font.setStyleName(face.styleName());
+    font.setStyle(face.style());
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(std::max(1, qRound(face.pixelSize())));
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    const QRawFont regular = QRawFont::fromFont(font);
+    const bool sameFace = regular.isValid() && regular.familyName() == face.familyName() &&
+                          regular.styleName() == face.styleName() && regular.pixelSize() == face.pixelSize();
+    return sameFace ? regular : face;
+}
+
+} // namespace
 
 qreal syntheticBoldStroke(const QFont &font, qreal em)
 {
@@ -29,13 +52,13 @@ void drawGlyphRuns(QPainter &painter, const QList<QGlyphRun> &runs, bool bold, q
     QList<QGlyphRun> asTheyAre;
     qreal boldStroke = 0.0;
     for (const QGlyphRun &run : runs) {
-        const QRawFont rawFont = run.rawFont();
-        const qreal stroke = syntheticBoldStroke(rawFont, bold, em);
+        const qreal stroke = syntheticBoldStroke(run.rawFont(), bold, em);
         if (stroke <= 0.0) {
             asTheyAre << run;
             continue;
         }
         boldStroke = stroke;
+        const QRawFont rawFont = regularOutlines(run.rawFont());
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)

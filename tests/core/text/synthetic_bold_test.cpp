@@ -59,6 +59,7 @@ TEST_P(SyntheticBold, boldOfAFaceWithoutBoldStyle_thickensTheStrokes)
     const int plain = inkOf(GetParam().size, false, GetParam().vertical);
     const int bold = inkOf(GetParam().size, true, GetParam().vertical);
     EXPECT_GT(bold, plain * 1.15) << "plain " << plain << ", bold " << bold;
+    EXPECT_LT(bold, plain * 1.9) << "emboldened twice: plain " << plain << ", bold " << bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SyntheticBold,
@@ -117,6 +118,8 @@ TEST_P(FallbackBold, boldJapaneseFromAFallbackFace_isBold)
     const double bold = measureInk(drawn(true)).total;
     ASSERT_GT(plain, 100.0);
     EXPECT_GT(bold / plain, kBoldInkRatio) << "plain " << plain << ", bold " << bold;
+    // Qt's bold request already grows small glyphs; the stroke must not come on top of that.
+    EXPECT_LT(bold / plain, 1.9) << "emboldened twice: plain " << plain << ", bold " << bold;
 }
 
 INSTANTIATE_TEST_SUITE_P(
