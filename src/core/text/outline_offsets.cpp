@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <atomic>
+#include <cmath>
 
 namespace glyfana {
 
@@ -33,6 +34,15 @@ void clearLeftoverGlyphOffsets(const QList<QGlyphRun> &runs)
         cleared << font;
         font.alphaMapForGlyph(run.glyphIndexes().first(), QRawFont::PixelAntialiasing, freshTinyScale());
     }
+}
+
+bool drawnAsOutlines(const QTransform &deviceTransform, qreal pixelSize)
+{
+    constexpr qreal kLargestCachedGlyph = 64.0;
+    if (deviceTransform.type() > QTransform::TxRotate)
+        return true;
+    return pixelSize * pixelSize * std::abs(deviceTransform.determinant()) >=
+           kLargestCachedGlyph * kLargestCachedGlyph;
 }
 
 } // namespace glyfana

@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <QTransform>
 
 namespace glyfana {
 
@@ -13,5 +14,9 @@ namespace glyfana {
 // has each face of the runs load one tiny glyph image under a transform new to it, after which Qt
 // sets the face's transform, and with it a zero offset, before the next outline.
 void clearLeftoverGlyphOffsets(const QList<QGlyphRun> &runs);
+
+// Whether Qt draws glyphs of this pixel size under the painter's transform as outlines rather
+// than from its glyph cache: 64 pixels and more on the device, or a transform beyond rotation.
+bool drawnAsOutlines(const QTransform &deviceTransform, qreal pixelSize);
 
 } // namespace glyfana

@@ -62,12 +62,17 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line)
     painter.setFont(glyphFont);
     const qreal advance = QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
     const QPointF start(-advance / 2.0, 0.0);
-    const QList<QGlyphRun> runs = lineGlyphRuns(line, glyphFont, painter.device());
-    clearLeftoverGlyphOffsets(runs);
-    if (styled.weight() >= QFont::DemiBold)
-        drawGlyphRuns(painter, movedBy(runs, start), true, styled.pixelSize());
-    else
+    const bool bold = styled.weight() >= QFont::DemiBold;
+    if (bold || drawnAsOutlines(painter.deviceTransform(), styled.pixelSize())) {
+        const QList<QGlyphRun> runs = lineGlyphRuns(line, glyphFont, painter.device());
+        clearLeftoverGlyphOffsets(runs);
+        if (bold)
+            drawGlyphRuns(painter, movedBy(runs, start), true, styled.pixelSize());
+        else
+            painter.drawText(start, line);
+    } else {
         painter.drawText(start, line);
+    }
 
     if (!styled.underline() && !styled.strikeOut())
         return;

@@ -161,7 +161,8 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
         halfAcross = std::max(halfAcross, column->em * (cell.upright ? scale : 1.0) / 2.0);
         allRuns << cell.runs;
     }
-    clearLeftoverGlyphOffsets(allRuns);
+    if (bold || drawnAsOutlines(painter.deviceTransform() * QTransform::fromScale(scale, 1.0), column->em))
+        clearLeftoverGlyphOffsets(allRuns);
 
     const qreal columnTop = toSixtyFourths(-length / 2.0);
     qreal top = columnTop;
