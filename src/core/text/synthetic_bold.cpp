@@ -31,11 +31,6 @@ QRawFont regularOutlines(const QRawFont &face)
 
 } // namespace
 
-qreal syntheticBoldStroke(const QFont &font, qreal em)
-{
-    return syntheticBoldStroke(QRawFont::fromFont(font), font.weight() >= QFont::DemiBold, em);
-}
-
 qreal syntheticBoldStroke(const QRawFont &face, bool bold, qreal em)
 {
     if (!bold || em <= 0.0 || faceIsBold(face))

@@ -9,12 +9,9 @@ class QRawFont;
 
 namespace glyfana {
 
-// The stroke that makes a face without a bold style look bold, in pixels (em / 24, as FreeType
-// emboldens), or 0 when the font needs none: not bold, or its face has a real bold style.
-qreal syntheticBoldStroke(const QFont &font, qreal em);
-
-// The same for the face that actually draws a glyph run (a fallback face may have no bold style
-// where the chosen one has).
+// The stroke that makes the face drawing a glyph run look bold, in pixels (em / 24, as FreeType
+// emboldens), or 0 when it needs none: not bold, or that face has a real bold style (a fallback
+// face may have no bold style where the chosen one has).
 qreal syntheticBoldStroke(const QRawFont &face, bool bold, qreal em);
 
 // Draws glyph runs in the painter's pen colour. With bold set, each run whose face has no bold

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 using namespace glyfana;
@@ -69,18 +70,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SyntheticBold,
                                            BoldCase{"verticalDefault", 50, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SyntheticBoldStroke, onlyForBoldOfAFamilyWithoutBoldFace)
+TEST(SyntheticBoldStroke, onlyForBoldOfAFaceWithoutBoldStyle)
 {
     QFont gothic(QStringLiteral("IPAPGothic"));
     gothic.setPixelSize(48);
-    EXPECT_DOUBLE_EQ(syntheticBoldStroke(gothic, 48), 0.0);
-    gothic.setBold(true);
-    EXPECT_DOUBLE_EQ(syntheticBoldStroke(gothic, 48), 2.0);
+    const QRawFont gothicFace = QRawFont::fromFont(gothic);
+    EXPECT_DOUBLE_EQ(syntheticBoldStroke(gothicFace, false, 48), 0.0);
+    EXPECT_DOUBLE_EQ(syntheticBoldStroke(gothicFace, true, 48), 2.0);
 
     QFont sans(QStringLiteral("Liberation Sans"));
     sans.setPixelSize(48);
     sans.setBold(true);
-    EXPECT_DOUBLE_EQ(syntheticBoldStroke(sans, 48), 0.0) << "a real bold face needs no help";
+    EXPECT_DOUBLE_EQ(syntheticBoldStroke(QRawFont::fromFont(sans), true, 48), 0.0)
+        << "a real bold face needs no help";
 }
 
 namespace {
