@@ -1,6 +1,7 @@
 #include "cli/render_options.h"
 
 #include "cli/output_options.h"
+#include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
@@ -50,6 +51,42 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
         break;
     }
     return tr(": ") + path + tr(" holds none of the settings keys");
+}
+
+bool takesValue(const QString &option)
+{
+    static const QStringList options{
+        QStringLiteral("--text"),    QStringLiteral("-o"),        QStringLiteral("--font"),
+        QStringLiteral("--size"),    QStringLiteral("--width"),   QStringLiteral("--angle"),
+        QStringLiteral("--type"),    QStringLiteral("--bordering"), QStringLiteral("--solid"),
+        QStringLiteral("--color1"),  QStringLiteral("--color2"),  QStringLiteral("--color3"),
+        QStringLiteral("--color4"),  QStringLiteral("--color5"),  QStringLiteral("--canvas"),
+        QStringLiteral("--dpi"),     QStringLiteral("--picture"), QStringLiteral("--settings"),
+        QStringLiteral("--crop"),    QStringLiteral("--batch"),   QStringLiteral("--out-dir"),
+        QStringLiteral("--format"),  QStringLiteral("--quality"), QStringLiteral("--jobs"),
+    };
+    return options.contains(option);
+}
+
+std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &options)
+{
+    static const QRegularExpression fit(QStringLiteral("^fit(?::(\\d{1,4}))?$"));
+    if (const QRegularExpressionMatch match = fit.match(value); match.hasMatch()) {
+        const int margin = match.hasCaptured(1) ? match.captured(1).toInt() : kDefaultFitMargin;
+        if (margin > 1000)
+            return OptionError{tr("--canvas: fit:MARGIN expects a margin from 0 to 1000")};
+        options.fitMargin = margin;
+        return std::nullopt;
+    }
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (width < 1 || height < 1 || width > kMaxCanvasSide || height > kMaxCanvasSide)
+        return OptionError{tr("--canvas: expects WxH, each from 1 to 16384 pixels, or fit or fit:MARGIN")};
+    options.canvas = QSize(width, height);
+    options.fitMargin.reset();
+    return std::nullopt;
 }
 
 } // namespace
@@ -143,31 +180,47 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         {QStringLiteral("--underline"), &options.design.ImageSpec.Underline},
         {QStringLiteral("--strikeout"), &options.design.ImageSpec.StrikeOut},
         {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
+        {QStringLiteral("--round"), &options.design.Rounded},
+        {QStringLiteral("--transparent"), &options.transparent},
     };
 
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == QStringLiteral("--help") || option == QStringLiteral("-h")) {
+    for (const QString &argument : arguments) {
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
             options.help = true;
             return std::nullopt;
         }
-        if (const auto found = switches.find(option); found != switches.end()) {
-            *found->second = true;
+        if (argument == QStringLiteral("--version")) {
+            options.version = true;
+            return std::nullopt;
+        }
+    }
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        std::optional<QString> attached;
+        if (option.startsWith(QStringLiteral("--"))) {
+            if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
+                attached = option.mid(equals + 1);
+                option.truncate(equals);
+            }
+        }
+        const bool isSwitch = switches.contains(option) || option == QStringLiteral("--reference");
+        if (isSwitch) {
+            if (attached)
+                return OptionError{option + tr(": takes no value")};
+            if (option == QStringLiteral("--reference"))
+                options.engine = RingEngine::Reference;
+            else
+                *switches.at(option) = true;
             continue;
         }
-        if (option == QStringLiteral("--reference")) {
-            options.engine = RingEngine::Reference;
-            continue;
-        }
-        if (option == QStringLiteral("--transparent")) {
-            options.transparent = true;
-            continue;
-        }
-        if (!option.startsWith(QLatin1Char('-')))
+        if (!option.startsWith(QLatin1Char('-')) || option == QStringLiteral("-"))
             return OptionError{tr("unexpected argument: ") + option};
-        if (i + 1 >= arguments.size())
+        if (!takesValue(option))
+            return OptionError{tr("unknown option ") + option};
+        if (!attached && i + 1 >= arguments.size())
             return OptionError{option + tr(": needs a value")};
-        const QString value = arguments[++i];
+        const QString value = attached ? *attached : arguments[++i];
 
         const auto number = [&](int low, int high, auto store) -> std::optional<OptionError> {
             const std::optional<int> parsed = wholeNumber(value);
@@ -179,7 +232,14 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
 
         std::optional<OptionError> error;
         if (option == QStringLiteral("--text")) {
-            options.design.ImageText = value;
+            if (isStandardStream(value)) {
+                const StandardInputText read = readTextFromStandardInput();
+                if (!read.error.isEmpty())
+                    error = OptionError{option + tr(": ") + read.error, read.exitStatus};
+                options.design.ImageText = read.text;
+            } else {
+                options.design.ImageText = value;
+            }
             options.textGiven = true;
         } else if (option == QStringLiteral("--settings")) {
             const SettingsRead read = readSettingsValues(value);
@@ -227,24 +287,22 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             error = number(0, 20, [&](int v) { options.design.Solid = v; });
         } else if (option == QStringLiteral("--dpi")) {
             error = number(24, 960, [&](int v) { options.dpi = v; });
+        } else if (option == QStringLiteral("--quality")) {
+            error = number(1, 100, [&](int v) { options.quality = v; });
+        } else if (option == QStringLiteral("--jobs")) {
+            error = number(1, kMaxJobs, [&](int v) { options.jobs = v; });
+        } else if (option == QStringLiteral("--format")) {
+            options.formatGiven = formatNamed(value);
+            if (!options.formatGiven)
+                error = OptionError{option + tr(": expects bmp, png, jpg, webp or tiff")};
         } else if (option == QStringLiteral("--canvas")) {
-            static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
-            const QRegularExpressionMatch match = pattern.match(value);
-            const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
-            const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-            if (width < 1 || height < 1 || width > 16384 || height > 16384)
-                error = OptionError{option + tr(": expects WxH, each from 1 to 16384 pixels")};
-            else
-                options.canvas = QSize(width, height);
-        } else if (option.startsWith(QStringLiteral("--color")) && option.size() == 8 &&
-                   option[7] >= QLatin1Char('1') && option[7] <= QLatin1Char('5')) {
+            error = parseCanvas(value, options);
+        } else if (option.startsWith(QStringLiteral("--color"))) {
             const std::optional<Colour> colour = parseColour(value);
             if (!colour)
                 error = OptionError{option + tr(": expects a colour as #RRGGBB")};
             else
                 colours[static_cast<size_t>(option[7].unicode() - u'1')] = colour;
-        } else {
-            error = OptionError{tr("unknown option: ") + option};
         }
         if (error)
             return error;
