@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 using namespace glyfana;
@@ -22,9 +23,10 @@ namespace {
 // Errors go to stderr as one line each, the program's own. The platform's note about a missing
 // runtime folder (the offscreen platform needs none) and the image libraries' words about a failed
 // write (the program names the reason itself) would only add noise there.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("QStandardPaths:")) ||
+        (context.category != nullptr && std::strncmp(context.category, "qt.gui.imageio", 14) == 0) ||
         message.startsWith(QStringLiteral("libpng ")) || message.startsWith(QStringLiteral("libtiff ")))
         return;
     std::fputs(message.toLocal8Bit().constData(), stderr);

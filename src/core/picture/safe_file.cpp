@@ -55,20 +55,21 @@ public:
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
+    // After the first failure the rest is taken and dropped: the encoders then finish quietly
+    // (libpng would print its own words on a short write) and the failure is reported once.
     qint64 writeData(const char *data, qint64 size) override
     {
         qint64 done = 0;
-        while (done < size) {
+        while (done < size && m_failure == 0) {
             const ssize_t written = ::write(m_descriptor, data + done, static_cast<size_t>(size - done));
             if (written < 0 && errno == EINTR)
                 continue;
-            if (written <= 0) {
+            if (written <= 0)
                 fail(written < 0 ? errno : ENOSPC);
-                return -1;
-            }
-            done += written;
+            else
+                done += written;
         }
-        return done;
+        return size;
     }
 
 private:
