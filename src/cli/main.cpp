@@ -49,6 +49,7 @@ int refuse(const QString &message, int exitStatus)
 
 int main(int argc, char **argv)
 {
+    noteInheritedDescriptors();
     removeTemporaryFilesOnSignals();
     // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <bitset>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -131,6 +132,19 @@ extern "C" void removeTemporariesAndEnd(int signalNumber)
     ::raise(signalNumber);
 }
 
+constexpr int kNotedDescriptors = 1024;
+std::bitset<kNotedDescriptors> inheritedDescriptors;
+std::atomic<bool> descriptorsNoted{false};
+
+bool inherited(int descriptor)
+{
+    if (::fcntl(descriptor, F_GETFL) < 0)
+        return false;
+    if (!descriptorsNoted.load())
+        return true;
+    return descriptor < kNotedDescriptors && inheritedDescriptors.test(static_cast<size_t>(descriptor));
+}
+
 // Files this process makes get the mode a plain creation would give them.
 mode_t creationMode()
 {
@@ -219,8 +233,8 @@ WriteResult writeInPlace(const QString &path, EntryKind kind, const ContentProdu
     bool own = false;
     if (kind == EntryKind::OpenStream) {
         descriptor = *openStreamDescriptor(path);
-        if (::fcntl(descriptor, F_GETFL) < 0)
-            return {false, systemReason(errno)};
+        if (!inherited(descriptor))
+            return {false, systemReason(EBADF)};
     } else {
         do
             descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -385,6 +399,13 @@ WriteResult saveBytes(const QString &path, SaveRule rule, const QByteArray &byte
         out.write(bytes);
         return QString();
     });
+}
+
+void noteInheritedDescriptors()
+{
+    for (int descriptor = 0; descriptor < kNotedDescriptors; ++descriptor)
+        inheritedDescriptors.set(static_cast<size_t>(descriptor), ::fcntl(descriptor, F_GETFD) >= 0);
+    descriptorsNoted.store(true);
 }
 
 void removeTemporaryFilesOnSignals()

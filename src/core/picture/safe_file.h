@@ -87,6 +87,11 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
 // SIGTERM or SIGHUP, then ends it as the signal would have.
 void removeTemporaryFilesOnSignals();
 
+// Takes note of the file descriptors open now, at the start of the process: an open stream named
+// later (/dev/fd/N) is written only when it was one of them, never a descriptor the libraries
+// opened for themselves since.
+void noteInheritedDescriptors();
+
 // The windows' words for a target a save refuses.
 QString refusedTargetMessage(EntryKind kind);
 
