@@ -51,6 +51,17 @@ int main(int argc, char **argv)
 {
     noteInheritedDescriptors();
     removeTemporaryFilesOnSignals();
+    // The usage and the version need neither the platform nor the font database.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(renderUsage().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("glyfana-render " GLYFANA_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -62,14 +73,6 @@ int main(int argc, char **argv)
     arguments.removeFirst();
     RenderOptions options;
     const std::optional<OptionError> error = parseRenderOptions(arguments, screenFontFamilies(), options);
-    if (options.help) {
-        std::fputs(renderUsage().toUtf8().constData(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::fputs("glyfana-render " GLYFANA_VERSION "\n", stdout);
-        return 0;
-    }
     if (error)
         return refuse(error->message, error->exitStatus);
 

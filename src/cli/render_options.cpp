@@ -184,17 +184,6 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         {QStringLiteral("--transparent"), &options.transparent},
     };
 
-    for (const QString &argument : arguments) {
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
-            options.help = true;
-            return std::nullopt;
-        }
-        if (argument == QStringLiteral("--version")) {
-            options.version = true;
-            return std::nullopt;
-        }
-    }
-
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
         std::optional<QString> attached;

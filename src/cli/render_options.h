@@ -27,8 +27,6 @@ struct RenderOptions
     // A picture file to convert instead of drawing the text.
     QString picture;
     bool textGiven = false;
-    bool help = false;
-    bool version = false;
     RingEngine engine = RingEngine::Fast;
     // A PNG picture with a transparent ground instead of colour ①.
     bool transparent = false;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -403,8 +404,21 @@ WriteResult saveBytes(const QString &path, SaveRule rule, const QByteArray &byte
 
 void noteInheritedDescriptors()
 {
-    for (int descriptor = 0; descriptor < kNotedDescriptors; ++descriptor)
-        inheritedDescriptors.set(static_cast<size_t>(descriptor), ::fcntl(descriptor, F_GETFD) >= 0);
+    // One listing of /proc/self/fd instead of a probe of every possible descriptor.
+    if (DIR *listing = ::opendir("/proc/self/fd")) {
+        const int own = ::dirfd(listing);
+        while (const dirent *entry = ::readdir(listing)) {
+            char *end = nullptr;
+            const long descriptor = std::strtol(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && descriptor != own && descriptor >= 0 &&
+                descriptor < kNotedDescriptors)
+                inheritedDescriptors.set(static_cast<size_t>(descriptor));
+        }
+        ::closedir(listing);
+    } else {
+        for (int descriptor = 0; descriptor < kNotedDescriptors; ++descriptor)
+            inheritedDescriptors.set(static_cast<size_t>(descriptor), ::fcntl(descriptor, F_GETFD) >= 0);
+    }
     descriptorsNoted.store(true);
 }
 
