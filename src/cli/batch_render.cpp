@@ -60,7 +60,8 @@ int renderBatch(const RenderOptions &options)
     const QString source = isStandardStream(options.batch) ? QStringLiteral("standard input") : options.batch;
     const BatchTexts read = readBatchTexts(options.batch);
     if (!read.error.isEmpty())
-        return refuse(QStringLiteral("--batch: cannot read ") + source + QStringLiteral(": ") + read.error, 1);
+        return refuse(QStringLiteral("--batch: cannot read ") + source + QStringLiteral(": ") + read.error,
+                      1);
     if (read.texts.isEmpty())
         return refuse(QStringLiteral("--batch: ") + source + QStringLiteral(" has no line to draw"), 2);
     const std::size_t count = static_cast<std::size_t>(read.texts.size());
@@ -88,7 +89,8 @@ int renderBatch(const RenderOptions &options)
 
     const QFileInfo folder(options.outputFolder);
     if (folder.exists() && !folder.isDir())
-        return refuse(QStringLiteral("--out-dir: ") + options.outputFolder + QStringLiteral(" is not a folder"), 1);
+        return refuse(
+            QStringLiteral("--out-dir: ") + options.outputFolder + QStringLiteral(" is not a folder"), 1);
     const QDir target(options.outputFolder);
     BatchFileNames names(formatExtension(options.format));
     QStringList files;
@@ -121,7 +123,8 @@ int renderBatch(const RenderOptions &options)
             const WriteResult written = file.commit();
             if (!written.ok) {
                 status = refuse(QStringLiteral("--out-dir: cannot write ") + target.filePath(name) +
-                                    QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") + written.error,
+                                    QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") +
+                                    written.error,
                                 1);
                 return false;
             }

@@ -17,7 +17,8 @@ ImageDesign designWithText(const RenderOptions &options, const QString &text)
 OptionError nothingToKeep(const RenderOptions &options, const QString &text)
 {
     const QString option = options.fitMargin ? QStringLiteral("--canvas fit") : QStringLiteral("--crop");
-    return OptionError{option + QStringLiteral(": the text \"") + text + QStringLiteral("\" draws nothing to ") +
+    return OptionError{option + QStringLiteral(": the text \"") + text +
+                       QStringLiteral("\" draws nothing to ") +
                        (options.fitMargin ? QStringLiteral("fit to") : QStringLiteral("crop to"))};
 }
 
@@ -33,14 +34,17 @@ std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options,
             return nothingToKeep(options, text);
         const QSize size = fitted->picture;
         if (size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide)
-            return OptionError{QStringLiteral("--canvas fit: the text \"") + text + QStringLiteral("\" needs a picture of ") +
+            return OptionError{QStringLiteral("--canvas fit: the text \"") + text +
+                               QStringLiteral("\" needs a picture of ") +
                                (fitted->complete ? QString() : QStringLiteral("more than ")) +
-                               QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
+                               QString::number(size.width()) + QLatin1Char('x') +
+                               QString::number(size.height()) +
                                QStringLiteral(" pixels; at most 16384 on each side can be written")};
         return PicturePlan{size, fitted->pictureOffsetTwips, QRect(QPoint(0, 0), size), false};
     }
     PicturePlan plan{options.canvas, kImagePictureOffsetTwips, QRect(QPoint(0, 0), options.canvas), false};
-    plan.cut = letteringCutByPicture(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
+    plan.cut =
+        letteringCutByPicture(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
     if (!options.cropMargin)
         return plan;
     const QRect bounds =
@@ -63,13 +67,15 @@ QImage drawLettering(const RenderOptions &options, const QString &text, const Pi
 
 QString cutWarning(const RenderOptions &options, const QString &name)
 {
-    return QStringLiteral("glyfana-render: warning: ") + (name.isEmpty() ? QString() : name + QStringLiteral(": ")) +
+    return QStringLiteral("glyfana-render: warning: ") +
+           (name.isEmpty() ? QString() : name + QStringLiteral(": ")) +
            QStringLiteral("the lettering is cut by the ") + QString::number(options.canvas.width()) +
            QLatin1Char('x') + QString::number(options.canvas.height()) +
            QStringLiteral(" canvas (try --canvas fit)");
 }
 
-PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options, SaveRule rule)
+PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options,
+                            SaveRule rule)
 {
     const int quality = options.quality.value_or(kDefaultQuality);
     const PictureFormat format = options.format;

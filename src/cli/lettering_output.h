@@ -34,6 +34,7 @@ QImage drawLettering(const RenderOptions &options, const QString &text, const Pi
 QString cutWarning(const RenderOptions &options, const QString &name);
 
 // Writes the picture in the options' format by the rule.
-PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options, SaveRule rule);
+PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options,
+                            SaveRule rule);
 
 } // namespace glyfana

@@ -103,6 +103,7 @@ int main(int argc, char **argv)
     PreparedFile file = preparePicture(picture, options.output, options, SaveRule::StreamsAndDevices);
     const WriteResult written = file.commit();
     if (!written.ok)
-        return refuse(QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
+        return refuse(
+            QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
     return 0;
 }

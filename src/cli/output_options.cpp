@@ -19,8 +19,8 @@ std::optional<OptionError> settleSingleFormat(RenderOptions &options)
         const std::optional<PictureFormat> named = formatOfExtension(output);
         if (!named)
             return OptionError{QStringLiteral("-o: ") + output +
-                               QStringLiteral(": not a picture format this program writes (use ") + formatList() +
-                               QStringLiteral(")")};
+                               QStringLiteral(": not a picture format this program writes (use ") +
+                               formatList() + QStringLiteral(")")};
         if (options.formatGiven && *options.formatGiven != *named)
             return OptionError{QStringLiteral("--format: ") + formatName(*options.formatGiven) +
                                QStringLiteral(" does not match -o ") + output};
@@ -68,7 +68,8 @@ std::optional<OptionError> checkOutputOptions(RenderOptions &options)
             return OptionError{QStringLiteral("--batch: takes its texts from the file; leave out --text")};
         if (!options.picture.isEmpty())
             return OptionError{QStringLiteral("--batch: draws texts and cannot convert a --picture")};
-        options.format = options.formatGiven.value_or(options.transparent ? PictureFormat::Png : PictureFormat::Bmp);
+        options.format =
+            options.formatGiven.value_or(options.transparent ? PictureFormat::Png : PictureFormat::Bmp);
     } else {
         if (!options.textGiven && options.picture.isEmpty())
             return OptionError{QStringLiteral("--text: the text to draw is required")};
@@ -82,23 +83,25 @@ std::optional<OptionError> checkOutputOptions(RenderOptions &options)
             return error;
     }
     if (!formatInstalled(options.format))
-        return OptionError{QStringLiteral("--format: the ") + formatName(options.format) +
-                           QStringLiteral(" format is not installed (Qt's image format plug-ins, Debian package "
-                                          "qt6-image-formats-plugins)")};
+        return OptionError{
+            QStringLiteral("--format: the ") + formatName(options.format) +
+            QStringLiteral(" format is not installed (Qt's image format plug-ins, Debian package "
+                           "qt6-image-formats-plugins)")};
     if (options.quality && !formatHasQuality(options.format))
         return OptionError{QStringLiteral("--quality: the ") + formatName(options.format) +
                            QStringLiteral(" format has no quality setting (jpg and webp have)")};
     if (options.transparent && !formatHasAlpha(options.format))
-        return OptionError{QStringLiteral("--transparent: needs a format with transparency (png, webp or tiff), "
-                                          "not ") +
-                           formatName(options.format)};
+        return OptionError{
+            QStringLiteral("--transparent: needs a format with transparency (png, webp or tiff), "
+                           "not ") +
+            formatName(options.format)};
     if (options.cropMargin && !options.picture.isEmpty())
         return OptionError{QStringLiteral("--crop: crops lettering and cannot be used with --picture")};
     if (options.fitMargin && !options.picture.isEmpty())
         return OptionError{QStringLiteral("--canvas: fit sizes lettering and cannot be used with --picture")};
     if (options.fitMargin && options.cropMargin)
-        return OptionError{
-            QStringLiteral("--crop: cuts within a canvas, and --canvas fit has none; give the margin as fit:MARGIN")};
+        return OptionError{QStringLiteral(
+            "--crop: cuts within a canvas, and --canvas fit has none; give the margin as fit:MARGIN")};
     if (options.jobs > 0 && !batch)
         return OptionError{QStringLiteral("--jobs: only used with --batch FILE")};
     return std::nullopt;

@@ -56,14 +56,14 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
 bool takesValue(const QString &option)
 {
     static const QStringList options{
-        QStringLiteral("--text"),    QStringLiteral("-o"),        QStringLiteral("--font"),
-        QStringLiteral("--size"),    QStringLiteral("--width"),   QStringLiteral("--angle"),
-        QStringLiteral("--type"),    QStringLiteral("--bordering"), QStringLiteral("--solid"),
-        QStringLiteral("--color1"),  QStringLiteral("--color2"),  QStringLiteral("--color3"),
-        QStringLiteral("--color4"),  QStringLiteral("--color5"),  QStringLiteral("--canvas"),
-        QStringLiteral("--dpi"),     QStringLiteral("--picture"), QStringLiteral("--settings"),
-        QStringLiteral("--crop"),    QStringLiteral("--batch"),   QStringLiteral("--out-dir"),
-        QStringLiteral("--format"),  QStringLiteral("--quality"), QStringLiteral("--jobs"),
+        QStringLiteral("--text"),   QStringLiteral("-o"),          QStringLiteral("--font"),
+        QStringLiteral("--size"),   QStringLiteral("--width"),     QStringLiteral("--angle"),
+        QStringLiteral("--type"),   QStringLiteral("--bordering"), QStringLiteral("--solid"),
+        QStringLiteral("--color1"), QStringLiteral("--color2"),    QStringLiteral("--color3"),
+        QStringLiteral("--color4"), QStringLiteral("--color5"),    QStringLiteral("--canvas"),
+        QStringLiteral("--dpi"),    QStringLiteral("--picture"),   QStringLiteral("--settings"),
+        QStringLiteral("--crop"),   QStringLiteral("--batch"),     QStringLiteral("--out-dir"),
+        QStringLiteral("--format"), QStringLiteral("--quality"),   QStringLiteral("--jobs"),
     };
     return options.contains(option);
 }
@@ -97,13 +97,22 @@ QString renderUsage()
         "Usage: glyfana-render --text TEXT -o FILE [options]\n"
         "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
         "       glyfana-render --batch FILE --out-dir DIR [options]\n"
-        "Draws decorated lettering into a picture file (24-bit BMP or PNG).\n"
+        "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF).\n"
+        "Every option with a value also takes the form --option=value.\n"
         "\n"
-        "  --text TEXT        the text to draw (required unless --picture or --batch)\n"
+        "  --text TEXT        the text to draw (required unless --picture or --batch); \"-\" reads\n"
+        "                     it from standard input (UTF-8, at most 1 MB, one final line end\n"
+        "                     dropped); line breaks start new lines; empty or blank is refused\n"
         "  --picture FILE     convert a picture file (bmp, rle, ico, cur, wmf, emf) on colour 1,\n"
         "                     at its natural size, as an image window shows it\n"
-        "  -o FILE            the output picture: PNG when its name ends in .png, else 24-bit BMP;\n"
-        "                     an existing file is replaced only when the new one is complete\n"
+        "  -o FILE            the output picture, its format by the extension: .bmp (24-bit),\n"
+        "                     .png, .jpg/.jpeg, .webp, .tif/.tiff; \"-\" is standard output.\n"
+        "                     An existing file is replaced only when the new one is complete; a\n"
+        "                     link to a file is written through; /dev/stdout, /dev/fd/N and an\n"
+        "                     existing device or FIFO are written where they are\n"
+        "  --format FMT       bmp, png, jpg, webp or tiff, where no extension says it: for -o -\n"
+        "                     (default png) and for the --batch pictures\n"
+        "  --quality Q        JPEG and WebP quality, 1-100 (default 90)\n"
         "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
         "  --size PT          character size in points, 10-100 (default 50)\n"
         "  --width PCT        character width in percent, 10-300 (default 100)\n"
@@ -114,30 +123,41 @@ QString renderUsage()
         "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
         "  --bordering PX     outline width unit, 1-10 (default 5)\n"
         "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
+        "  --round            round outlines instead of square ones\n"
         "  --color1 … --color5 #RRGGBB\n"
         "                     colours 1 (background) to 5 (default: the type's preset)\n"
-        "  --canvas WxH       inner picture size in pixels (default 317x109)\n"
+        "  --canvas WxH       inner picture size in pixels (default 317x109); lettering cut by it\n"
+        "                     is written with a warning on stderr\n"
+        "  --canvas fit[:MARGIN]\n"
+        "                     the picture is the lettering's bounds plus MARGIN pixels, 0-1000\n"
+        "                     (default 8), on every side; at most 16384 pixels a side\n"
         "  --dpi N            logical dots per inch (default 96)\n"
         "  --reference        draw every stamp literally (slow; for verification)\n"
         "  --settings FILE    take the design from a settings file (.ini); options after it\n"
         "                     change single values, options before it are overridden by it\n"
-        "  --transparent      a PNG picture with a transparent ground instead of colour 1, the\n"
-        "                     edges of the lettering partly transparent (needs -o FILE.png);\n"
-        "                     with --picture, the picture's own transparent parts stay so\n"
+        "  --transparent      a transparent ground instead of colour 1, the edges of the\n"
+        "                     lettering partly transparent (needs png, webp or tiff, e.g.\n"
+        "                     -o FILE.png); with --picture, the picture's own transparent parts stay\n"
         "  --crop MARGIN      keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
-        "                     the canvas; refused when the text draws nothing\n"
-        "  --batch FILE       one picture per line of a UTF-8 text file (byte-order mark, CRLF\n"
-        "                     allowed; blank lines skipped); takes no --text and no -o\n"
+        "                     the canvas; refused when the text draws nothing or with --canvas fit\n"
+        "  --batch FILE       one picture per line of a UTF-8 text file of at most 16 MB (\"-\":\n"
+        "                     standard input; byte-order mark, CRLF allowed; blank lines skipped;\n"
+        "                     \\n in a line is a line break, \\\\ a backslash); takes no --text, no -o\n"
         "  --out-dir DIR      the folder for --batch pictures, made if missing. Each is named\n"
-        "                     after its text (\"/\", \"\\\", control characters -> \"_\"; leading\n"
-        "                     dots -> \"_\"; trailing dots and blanks dropped; at most 200 bytes;\n"
-        "                     \"無題\" when nothing is left), .png with --transparent, else .bmp.\n"
-        "                     A repeated name is numbered \"NAME (2)\", \"NAME (3)\", ... (case\n"
-        "                     ignored), so no picture of the run replaces another; files already\n"
-        "                     in DIR under those names are replaced. Progress goes to stderr when\n"
-        "                     it is a terminal. Every check is made before the first picture is\n"
-        "                     written; a write that fails stops the run (status 1), keeping the\n"
-        "                     pictures already written\n"
+        "                     after its text (line breaks -> blanks; \"/\", \"\\\", control characters\n"
+        "                     -> \"_\"; leading dots -> \"_\"; trailing dots and blanks dropped; at\n"
+        "                     most 200 bytes; \"無題\" when nothing is left), .png with\n"
+        "                     --transparent, else .bmp, or as --format says. A repeated name is\n"
+        "                     numbered \"NAME (2)\", \"NAME (3)\", ... (case ignored), so no picture\n"
+        "                     of the run replaces another; regular files already in DIR under\n"
+        "                     those names are replaced, anything else there under them (a link, a\n"
+        "                     device, a FIFO) stops the run before it writes. Progress goes to\n"
+        "                     stderr when it is a terminal. Every check is made before the first\n"
+        "                     picture is written; a write that fails stops the run (status 1),\n"
+        "                     keeping the pictures of the lines before it\n"
+        "  --jobs N           pictures of a batch drawn at once, 1-64 (default: one per\n"
+        "                     processor, fewer where memory is short); the same files either way\n"
+        "  --version          the program's version\n"
         "  --help             this text\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");

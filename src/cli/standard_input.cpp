@@ -20,8 +20,9 @@ StandardInputBytes readStandardInput(qsizetype limit)
         if (got == 0)
             return read;
         if (read.bytes.size() + got > limit)
-            return {{}, QStringLiteral("standard input holds more than ") + QString::number(limit / (1024 * 1024)) +
-                            QStringLiteral(" MB")};
+            return {{},
+                    QStringLiteral("standard input holds more than ") +
+                        QString::number(limit / (1024 * 1024)) + QStringLiteral(" MB")};
         read.bytes.append(block, got);
     }
 }

@@ -32,7 +32,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 QByteArray local(const QString &path)
@@ -46,15 +47,21 @@ protected:
     QString path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
     RunResult batch(const QStringList &more = {}, const QByteArray &input = {})
     {
-        return runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"),
-                                       path("out")} +
-                               more,
-                           input);
+        return runRenderer(
+            QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("out")} +
+                more,
+            input);
     }
     QTemporaryDir folder;
 };
 
-enum class Entry { LinkOutside, Fifo, Device, Folder };
+enum class Entry
+{
+    LinkOutside,
+    Fifo,
+    Device,
+    Folder
+};
 
 std::string entryName(Entry entry)
 {
@@ -100,7 +107,8 @@ TEST_P(BatchEntries, anEntryThatIsNotARegularFile_stopsTheBatchBeforeItWrites)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.standardError.contains(local(entry))) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.count('\n'), 1);
-    EXPECT_EQ(entriesOf(path("out")), QStringList{QStringLiteral("ABC.bmp")}) << "nothing of the batch written";
+    EXPECT_EQ(entriesOf(path("out")), QStringList{QStringLiteral("ABC.bmp")})
+        << "nothing of the batch written";
     EXPECT_EQ(readAll(path("outside.bmp")), QByteArray("outside"));
 }
 
@@ -119,23 +127,23 @@ TEST_F(BatchSafety, batchFileThatIsNoRegularFile_exitOneAtOnceNoFolderMade)
         const RunResult run =
             runRenderer({QStringLiteral("--batch"), source, QStringLiteral("--out-dir"), path("out")});
         EXPECT_EQ(run.exitCode, 1) << source.toStdString();
-        EXPECT_TRUE(run.standardError.startsWith("glyfana-render: --batch: ")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.startsWith("glyfana-render: --batch: "))
+            << run.standardError.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("out"))) << source.toStdString();
     }
 }
 
 TEST_F(BatchSafety, standardInput_isCutOffAtTheBatchFilesLimit)
 {
-    const RunResult tooMuch =
-        runRenderer({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")},
-                    QByteArray(16 * 1024 * 1024 + 1, 'a'));
+    const RunResult tooMuch = runRenderer(
+        {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")},
+        QByteArray(16 * 1024 * 1024 + 1, 'a'));
     EXPECT_EQ(tooMuch.exitCode, 1);
     EXPECT_TRUE(tooMuch.standardError.contains("16 MB")) << tooMuch.standardError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("out")));
 
-    const RunResult read =
-        runRenderer({QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")},
-                    "A\nB\n");
+    const RunResult read = runRenderer(
+        {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")}, "A\nB\n");
     ASSERT_EQ(read.exitCode, 0) << read.standardError.toStdString();
     EXPECT_EQ(entriesOf(path("out")), (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp")}));
 }
@@ -143,18 +151,20 @@ TEST_F(BatchSafety, standardInput_isCutOffAtTheBatchFilesLimit)
 TEST_F(BatchSafety, escapes_lineBreakAndBackslash_namesFromTheDecodedText)
 {
     writeFile(path("list"), "two\\nlines\nback\\\\slash\nkept\\t\\x\n");
-    const RunResult run = batch({QStringLiteral("--canvas"), QStringLiteral("fit"), QStringLiteral("--transparent")});
+    const RunResult run =
+        batch({QStringLiteral("--canvas"), QStringLiteral("fit"), QStringLiteral("--transparent")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(entriesOf(path("out")), (QStringList{QStringLiteral("back_slash.png"), QStringLiteral("kept_t_x.png"),
-                                                  QStringLiteral("two lines.png")}));
+    EXPECT_EQ(entriesOf(path("out")),
+              (QStringList{QStringLiteral("back_slash.png"), QStringLiteral("kept_t_x.png"),
+                           QStringLiteral("two lines.png")}));
     const std::pair<const char *, QString> alone[] = {{"two lines.png", QStringLiteral("two\nlines")},
                                                       {"back_slash.png", QStringLiteral("back\\slash")},
                                                       {"kept_t_x.png", QStringLiteral("kept\\t\\x")}};
     for (const auto &[name, text] : alone) {
         const QString single = path("single.png");
-        const RunResult one = runRenderer({QStringLiteral("--text"), text, QStringLiteral("--canvas"),
-                                           QStringLiteral("fit"), QStringLiteral("--transparent"),
-                                           QStringLiteral("-o"), single});
+        const RunResult one =
+            runRenderer({QStringLiteral("--text"), text, QStringLiteral("--canvas"), QStringLiteral("fit"),
+                         QStringLiteral("--transparent"), QStringLiteral("-o"), single});
         ASSERT_EQ(one.exitCode, 0) << one.standardError.toStdString();
         EXPECT_EQ(readAll(single), readAll(path("out/") + QString::fromUtf8(name))) << name;
     }
@@ -163,7 +173,8 @@ TEST_F(BatchSafety, escapes_lineBreakAndBackslash_namesFromTheDecodedText)
 TEST_F(BatchSafety, fittedBatchPictures_eachTheSizeItsOwnLineNeeds)
 {
     writeFile(path("list"), "i\nWWWWWW\n");
-    const RunResult run = batch({QStringLiteral("--canvas"), QStringLiteral("fit:0"), QStringLiteral("--vertical")});
+    const RunResult run =
+        batch({QStringLiteral("--canvas"), QStringLiteral("fit:0"), QStringLiteral("--vertical")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QImage narrow(path("out/i.bmp"));
     const QImage tall(path("out/WWWWWW.bmp"));
@@ -190,13 +201,13 @@ TEST_F(BatchSafety, severalJobs_sameFilesAndLinesAsOne)
     writeFile(path("list"), list);
     const QStringList design{QStringLiteral("--transparent"), QStringLiteral("--crop"), QStringLiteral("2")};
     const RunResult one =
-        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("one"),
-                     QStringLiteral("--jobs"), QStringLiteral("1")} +
+        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"),
+                                path("one"), QStringLiteral("--jobs"), QStringLiteral("1")} +
                     design);
     ASSERT_EQ(one.exitCode, 0) << one.standardError.toStdString();
     const RunResult four =
-        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("four"),
-                     QStringLiteral("--jobs=4")} +
+        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"),
+                                path("four"), QStringLiteral("--jobs=4")} +
                     design);
     ASSERT_EQ(four.exitCode, 0) << four.standardError.toStdString();
     EXPECT_EQ(entriesOf(path("one")).size(), 24);
@@ -210,13 +221,14 @@ TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
     // A file-size limit makes the long line's picture fail to be written, as a full disk would.
     writeFile(path("list"), "A\nB\nC\nWWWWWWWWWWWWWWWWWWWW\nD\nE\nF\nG\n");
     const RunResult run = runShell(
-        QStringLiteral("ulimit -f 60; trap '' XFSZ; exec \"$R\" --batch list --out-dir out --canvas fit --jobs 4"),
+        QStringLiteral(
+            "ulimit -f 60; trap '' XFSZ; exec \"$R\" --batch list --out-dir out --canvas fit --jobs 4"),
         folder.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.standardError.contains("line 4")) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains("File too large")) << run.standardError.toStdString();
-    EXPECT_EQ(entriesOf(path("out")), (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"),
-                                                  QStringLiteral("C.bmp")}))
+    EXPECT_EQ(entriesOf(path("out")),
+              (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")}))
         << "no picture after the failing line, no temporary file left";
     for (const char *name : {"out/A.bmp", "out/B.bmp", "out/C.bmp"})
         EXPECT_FALSE(QImage(path(name)).isNull()) << name;

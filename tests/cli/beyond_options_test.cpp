@@ -316,10 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{
             "transparentBmp", {}, {"--text", "A", "--transparent", "-o", "DIR/a.bmp"}, 2, "--transparent"},
-        RefusalCase{"transparentJpeg", {}, {"--text", "A", "--transparent", "-o", "DIR/a.jpg"}, 2, "--transparent"},
+        RefusalCase{
+            "transparentJpeg", {}, {"--text", "A", "--transparent", "-o", "DIR/a.jpg"}, 2, "--transparent"},
         RefusalCase{"cropAboveRange", {}, {"--text", "A", "--crop", "1001", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{"cropNegative", {}, {"--text", "A", "--crop", "-1", "-o", "DIR/a.png"}, 2, "--crop"},
-        RefusalCase{"cropNothingDrawn", {}, {"--text", "\u3000", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
+        RefusalCase{
+            "cropNothingDrawn", {}, {"--text", "\u3000", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{
             "cropPicture", {}, {"--picture", "DIR/plain", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{"batchWithoutFolder", "A\n", {"--batch", "DIR/list.txt"}, 2, "--batch"},

@@ -34,7 +34,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 class OutputTargets : public ::testing::Test
@@ -49,8 +50,8 @@ TEST_F(OutputTargets, standardOutputByName_isTheOpenStream_appendingKeepsWhatWas
 {
     writeFile(path("log"), "earlier lines\n");
     for (const char *name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
-        const RunResult run =
-            runShell(QStringLiteral("\"$R\" --text A -o %1 >> log").arg(QString::fromLatin1(name)), folder.path());
+        const RunResult run = runShell(
+            QStringLiteral("\"$R\" --text A -o %1 >> log").arg(QString::fromLatin1(name)), folder.path());
         ASSERT_EQ(run.exitCode, 0) << name << run.standardError.toStdString();
     }
     const QByteArray log = readAll(path("log"));
@@ -77,9 +78,12 @@ TEST_F(OutputTargets, characterDevice_isWrittenInPlaceNeverReplaced)
 {
     if (::mknod(local(path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
-    const RunResult run = runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("null")});
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("null")});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::lstat(local(path("null")).constData(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device node stays a device node";
     EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("null")});
@@ -90,7 +94,8 @@ TEST_F(OutputTargets, fifo_isWrittenInPlace)
     ASSERT_EQ(::mkfifo(local(path("pipe")).constData(), 0644), 0);
     QByteArray received;
     std::thread reader([&] { received = readAll(path("pipe")); });
-    const RunResult run = runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("pipe")});
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("pipe")});
     reader.join();
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(received.startsWith(kPng));
@@ -107,7 +112,8 @@ TEST_F(OutputTargets, linkToAFile_isWrittenThrough_theLinkStays)
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(QFileInfo(path("link.png")).isSymLink());
     EXPECT_TRUE(readAll(path("real.png")).startsWith(kPng));
-    EXPECT_EQ(entriesOf(folder.path()), (QStringList{QStringLiteral("link.png"), QStringLiteral("real.png")}));
+    EXPECT_EQ(entriesOf(folder.path()),
+              (QStringList{QStringLiteral("link.png"), QStringLiteral("real.png")}));
 }
 
 TEST_F(OutputTargets, linkToAFolderOrNothing_exitOneAndNothingChanges)
@@ -121,8 +127,8 @@ TEST_F(OutputTargets, linkToAFolderOrNothing_exitOneAndNothingChanges)
         EXPECT_EQ(run.exitCode, 1) << name;
         EXPECT_TRUE(run.standardError.contains("symbolic link")) << run.standardError.toStdString();
     }
-    EXPECT_EQ(entriesOf(folder.path()),
-              (QStringList{QStringLiteral("dangling.png"), QStringLiteral("folder.png"), QStringLiteral("inner")}));
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{QStringLiteral("dangling.png"),
+                                                     QStringLiteral("folder.png"), QStringLiteral("inner")}));
     EXPECT_EQ(entriesOf(path("inner")), QStringList());
 }
 

@@ -310,7 +310,8 @@ ProfileResult ProfileFile::save(const QString &path) const
     const WriteResult written = saveBytes(path, SaveRule::RegularFilesOnly, bytes());
     if (!written.ok)
         return ProfileResult{
-            false, tr(u"「%1」に書き込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), written.error)};
+            false,
+            tr(u"「%1」に書き込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), written.error)};
     return {true, {}};
 }
 

@@ -61,7 +61,8 @@ QString writeBmp(const QImage &image, QIODevice &out)
         return out.errorString();
 
     const auto rowBytes = static_cast<qsizetype>(stride);
-    const int rowsPerBlock = static_cast<int>(std::max<qsizetype>(1, kBlockBytes / std::max<qsizetype>(1, rowBytes)));
+    const int rowsPerBlock =
+        static_cast<int>(std::max<qsizetype>(1, kBlockBytes / std::max<qsizetype>(1, rowBytes)));
     QByteArray block(rowBytes * std::min(rowsPerBlock, std::max(height, 1)), '\0');
     for (int top = height - 1; top >= 0; top -= rowsPerBlock) {
         const int rows = std::min(rowsPerBlock, top + 1);

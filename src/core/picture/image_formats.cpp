@@ -95,8 +95,9 @@ QString writePicture(const QImage &image, PictureFormat format, int quality, QIO
         writer.setQuality(quality);
     // A picture without transparency is written as plain colour, whatever format it is kept in.
     const bool opaque = !formatHasAlpha(format) || !image.hasAlphaChannel();
-    const bool written =
-        opaque && image.hasAlphaChannel() ? writer.write(image.convertToFormat(QImage::Format_RGB32)) : writer.write(image);
+    const bool written = opaque && image.hasAlphaChannel()
+                             ? writer.write(image.convertToFormat(QImage::Format_RGB32))
+                             : writer.write(image);
     if (!written)
         return out.errorString().isEmpty() || out.errorString() == QStringLiteral("Unknown error")
                    ? writer.errorString()

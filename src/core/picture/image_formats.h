@@ -2,8 +2,8 @@
 
 #include "core/picture/safe_file.h"
 
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -12,7 +12,14 @@ namespace glyfana {
 
 // The formats pictures are written in. BMP is the program's own 24-bit writer; the others go
 // through Qt's image writers, WebP and TIFF only where their plug-ins are installed.
-enum class PictureFormat { Bmp, Png, Jpeg, Webp, Tiff };
+enum class PictureFormat
+{
+    Bmp,
+    Png,
+    Jpeg,
+    Webp,
+    Tiff
+};
 
 constexpr int kDefaultQuality = 90;
 

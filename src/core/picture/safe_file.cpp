@@ -6,16 +6,16 @@
 #include <QRegularExpression>
 
 #include <array>
-#include <bitset>
 #include <atomic>
+#include <bitset>
 #include <cerrno>
 #include <climits>
-#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -50,7 +50,9 @@ public:
     }
     qint64 size() const override
     {
-        struct stat status{};
+        struct stat status
+        {
+        };
         return m_seekable && ::fstat(m_descriptor, &status) == 0 ? qint64(status.st_size) : 0;
     }
     int failure() const { return m_failure; }
@@ -228,7 +230,8 @@ WriteResult produceInto(int descriptor, bool seekable, const ContentProducer &pr
 }
 
 // Writes into the open stream or device where it stands.
-WriteResult writeInPlace(const QString &path, EntryKind kind, const ContentProducer &produce, bool producerSeeks)
+WriteResult writeInPlace(const QString &path, EntryKind kind, const ContentProducer &produce,
+                         bool producerSeeks)
 {
     int descriptor = -1;
     bool own = false;
@@ -273,7 +276,9 @@ EntryKind entryKind(const QString &path)
     if (openStreamDescriptor(path))
         return EntryKind::OpenStream;
     const QByteArray name = QFile::encodeName(path);
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::lstat(name.constData(), &status) != 0)
         return EntryKind::Absent;
     if (!S_ISLNK(status.st_mode))
@@ -328,7 +333,8 @@ WriteResult PreparedFile::commit()
     return m_result;
 }
 
-PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce, bool producerSeeks)
+PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
+                         bool producerSeeks)
 {
     PreparedFile file;
     if (path.isEmpty()) {
@@ -376,7 +382,9 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     }
 
     WriteResult result = produceInto(descriptor, true, produce, producerSeeks);
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     const mode_t mode =
         ::stat(file.m_target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : creationMode();
     if (result.ok && ::fchmod(descriptor, mode) != 0)
@@ -424,7 +432,9 @@ void noteInheritedDescriptors()
 
 void removeTemporaryFilesOnSignals()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})

@@ -15,7 +15,8 @@ struct WriteResult
 };
 
 // What already stands at a path, told without opening it (so a FIFO never blocks the caller).
-enum class EntryKind {
+enum class EntryKind
+{
     Absent,
     RegularFile,
     LinkToRegularFile,
@@ -30,7 +31,8 @@ enum class EntryKind {
 EntryKind entryKind(const QString &path);
 
 // Which existing entries a save may write, and how.
-enum class SaveRule {
+enum class SaveRule
+{
     // The windows: new names, regular files and links to them; anything else is refused.
     RegularFilesOnly,
     // A single picture named on the command line: as RegularFilesOnly, and an open stream is written

@@ -56,21 +56,23 @@ QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
     const int rings = decorationType < 0 || decorationType > 5
                           ? 0
                           : ringWidths(design.Bordering).wide + 2 +
-                                extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size)) + design.Solid;
+                                extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size)) +
+                                design.Solid;
     return {static_cast<int>(std::ceil((width * c + height * s) / 2)) + rings + 8,
             static_cast<int>(std::ceil((width * s + height * c) / 2)) + rings + 8};
 }
 
 } // namespace
 
-std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int decorationType, RingEngine engine)
+std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int decorationType,
+                                               RingEngine engine)
 {
     QSize half = estimatedHalfExtent(design, decorationType);
     for (;;) {
         const QSize probe(2 * half.width() + 1, 2 * half.height() + 1);
         const QPoint reference(half.width(), half.height());
-        const QRect bounds = letteringBounds(design, decorationType, probe, offsetPlacingReference(probe, reference),
-                                             engine);
+        const QRect bounds =
+            letteringBounds(design, decorationType, probe, offsetPlacingReference(probe, reference), engine);
         if (bounds.isEmpty())
             return std::nullopt;
         const bool wider = bounds.left() == 0 || bounds.right() == probe.width() - 1;
@@ -78,7 +80,8 @@ std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int de
         const LetteringExtent extent{bounds.translated(-reference), true};
         if (!wider && !taller)
             return extent;
-        const QSize grown(wider ? 2 * half.width() : half.width(), taller ? 2 * half.height() : half.height());
+        const QSize grown(wider ? 2 * half.width() : half.width(),
+                          taller ? 2 * half.height() : half.height());
         if (2 * qint64(grown.width()) + 1 > kMeasureSide || 2 * qint64(grown.height()) + 1 > kMeasureSide ||
             (2 * qint64(grown.width()) + 1) * (2 * qint64(grown.height()) + 1) > kMeasurePixels)
             return LetteringExtent{extent.bounds, false};
@@ -119,8 +122,8 @@ std::optional<QSize> fittedBoxSize(const ImageDesign &design, int decorationType
     return QSize(smallest(offsetX, ink.left(), ink.right()), smallest(offsetY, ink.top(), ink.bottom()));
 }
 
-bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
-                           RingEngine engine)
+bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize picture,
+                           QPoint pictureOffsetTwips, RingEngine engine)
 {
     const QPoint reference = imageReferencePoint(picture, pictureOffsetTwips);
     const QSize half = estimatedHalfExtent(design, decorationType);

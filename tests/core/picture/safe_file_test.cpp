@@ -12,12 +12,12 @@
 
 #include <csignal>
 #include <cstring>
-#include <thread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace glyfana {
@@ -38,7 +38,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 QByteArray local(const QString &path)
@@ -47,7 +48,18 @@ QByteArray local(const QString &path)
 }
 
 // The entries a save can meet, each made in the folder under the name "target".
-enum class Made { Nothing, Regular, LinkToRegular, LinkToFolder, DanglingLink, Folder, Fifo, Device, Socket };
+enum class Made
+{
+    Nothing,
+    Regular,
+    LinkToRegular,
+    LinkToFolder,
+    DanglingLink,
+    Folder,
+    Fifo,
+    Device,
+    Socket
+};
 
 // Makes the entry; false (with the reason) where this machine does not allow it.
 bool make(Made what, const QString &folder, QString &reason)
@@ -157,9 +169,8 @@ TEST_P(SaveRules, writesOrRefusesByTheEntryItMeets_refusedEntriesStayAsTheyWere)
 
     EXPECT_EQ(written.ok, row.written) << written.error.toStdString();
     EXPECT_EQ(written.error.isEmpty(), row.written);
-    EXPECT_EQ(entriesOf(folder.path()), row.target == Made::Nothing && row.written
-                                            ? QStringList{QStringLiteral("target")}
-                                            : before)
+    EXPECT_EQ(entriesOf(folder.path()),
+              row.target == Made::Nothing && row.written ? QStringList{QStringLiteral("target")} : before)
         << "no temporary file is left, nothing else appears";
     switch (row.target) {
     case Made::Nothing:
@@ -218,12 +229,13 @@ TEST_F(SafeFile, contentGoesToAHiddenTemporaryBesideTheTarget)
     writeFile(path("picture.bmp"), "old");
     QStringList seen;
     QByteArray oldWhileWriting;
-    const WriteResult written = saveFile(path("picture.bmp"), SaveRule::RegularFilesOnly, [&](QIODevice &out) {
-        out.write("new");
-        seen = entriesOf(folder.path());
-        oldWhileWriting = readAll(path("picture.bmp"));
-        return QString();
-    });
+    const WriteResult written =
+        saveFile(path("picture.bmp"), SaveRule::RegularFilesOnly, [&](QIODevice &out) {
+            out.write("new");
+            seen = entriesOf(folder.path());
+            oldWhileWriting = readAll(path("picture.bmp"));
+            return QString();
+        });
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen.contains(QStringLiteral("picture.bmp")));
@@ -254,21 +266,23 @@ TEST_F(SafeFile, fullDevice_namesTheSystemsReason)
     EXPECT_EQ(bytes.error, QStringLiteral("No space left on device"));
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    for (const PictureFormat format :
-         {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Webp, PictureFormat::Tiff}) {
+    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Jpeg,
+                                       PictureFormat::Webp, PictureFormat::Tiff}) {
         if (!formatInstalled(format))
             continue;
-        const WriteResult written =
-            savePicture(picture, QStringLiteral("/dev/full"), format, kDefaultQuality, SaveRule::StreamsAndDevices);
+        const WriteResult written = savePicture(picture, QStringLiteral("/dev/full"), format, kDefaultQuality,
+                                                SaveRule::StreamsAndDevices);
         EXPECT_FALSE(written.ok) << formatName(format).toStdString();
-        EXPECT_EQ(written.error, QStringLiteral("No space left on device")) << formatName(format).toStdString();
+        EXPECT_EQ(written.error, QStringLiteral("No space left on device"))
+            << formatName(format).toStdString();
     }
 }
 
 TEST_F(SafeFile, parentIsAFile_namesTheReason)
 {
     writeFile(path("plain"), "x");
-    const WriteResult written = saveBytes(path("plain") + QStringLiteral("/a.bmp"), SaveRule::RegularFilesOnly, "x");
+    const WriteResult written =
+        saveBytes(path("plain") + QStringLiteral("/a.bmp"), SaveRule::RegularFilesOnly, "x");
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.error, QStringLiteral("Not a directory"));
 }
@@ -278,7 +292,9 @@ TEST_F(SafeFile, replacedFileKeepsItsPermissions_newFileFollowsTheUmask)
     writeFile(path("kept"), "old");
     ASSERT_EQ(::chmod(local(path("kept")).constData(), 0640), 0);
     ASSERT_TRUE(saveBytes(path("kept"), SaveRule::RegularFilesOnly, "new").ok);
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(local(path("kept")).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 

@@ -53,9 +53,9 @@ TEST_P(LetteringFit, fittedPictureIsTheBigCanvasCutToTheInkPlusMargin)
     EXPECT_TRUE(fitted->complete);
     for (const bool transparent : {false, true}) {
         const QImage expected = bigCanvasCropped(made, row.type, row.margin, transparent);
-        const QImage drawn = transparent
-                                 ? PrintFontTransparent(made, row.type, fitted->picture, fitted->pictureOffsetTwips)
-                                 : PrintFont(made, row.type, fitted->picture, fitted->pictureOffsetTwips);
+        const QImage drawn =
+            transparent ? PrintFontTransparent(made, row.type, fitted->picture, fitted->pictureOffsetTwips)
+                        : PrintFont(made, row.type, fitted->picture, fitted->pictureOffsetTwips);
         EXPECT_EQ(drawn.size(), expected.size()) << "transparent " << transparent;
         EXPECT_TRUE(drawn == expected) << "transparent " << transparent;
     }
@@ -69,7 +69,8 @@ TEST_P(LetteringFit, boxSizeHoldsEveryInkPixelAtTheMarginAndNoSmallerSizeDoes)
     ASSERT_TRUE(size);
     const auto holds = [&](QSize picture) {
         const QRect ink = letteringBounds(made, row.type, picture);
-        const QRect inner = QRect(QPoint(0, 0), picture).adjusted(row.margin, row.margin, -row.margin, -row.margin);
+        const QRect inner =
+            QRect(QPoint(0, 0), picture).adjusted(row.margin, row.margin, -row.margin, -row.margin);
         return !ink.isEmpty() && inner.contains(ink) && !letteringCutByPicture(made, row.type, picture);
     };
     EXPECT_TRUE(holds(*size));
