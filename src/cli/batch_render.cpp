@@ -112,9 +112,9 @@ int renderBatch(const RenderOptions &options)
     runInOrder<PreparedFile>(
         jobsFor(options.jobs, largest, count), count,
         [&](std::size_t index) {
-            const QImage picture = drawLettering(options, textOf(index), plans[index]);
-            return preparePicture(picture, target.filePath(files[static_cast<qsizetype>(index)]), options,
-                                  SaveRule::NewOrRegularOnly);
+            QImage picture = drawLettering(options, textOf(index), plans[index]);
+            return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),
+                                  options, SaveRule::NewOrRegularOnly);
         },
         [&](std::size_t index, PreparedFile &file) {
             const QString &name = files[static_cast<qsizetype>(index)];

@@ -74,11 +74,13 @@ QString cutWarning(const RenderOptions &options, const QString &name)
            QStringLiteral(" canvas (try --canvas fit)");
 }
 
-PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options,
-                            SaveRule rule)
+PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule)
 {
     const int quality = options.quality.value_or(kDefaultQuality);
     const PictureFormat format = options.format;
+    // The image writers take straight alpha; converted here in place, the picture is not held twice.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
+        image.convertTo(QImage::Format_ARGB32);
     return prepareFile(
         path, rule, [&](QIODevice &out) { return writePicture(image, format, quality, out); },
         format == PictureFormat::Tiff);

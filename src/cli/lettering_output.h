@@ -33,8 +33,7 @@ QImage drawLettering(const RenderOptions &options, const QString &text, const Pi
 // The warning for lettering cut by the canvas, with what it names (empty for a single picture).
 QString cutWarning(const RenderOptions &options, const QString &name);
 
-// Writes the picture in the options' format by the rule.
-PreparedFile preparePicture(const QImage &image, const QString &path, const RenderOptions &options,
-                            SaveRule rule);
+// Writes the picture in the options' format by the rule (hand it over: it may be converted in place).
+PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule);
 
 } // namespace glyfana

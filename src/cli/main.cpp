@@ -100,7 +100,8 @@ int main(int argc, char **argv)
         if (plan.cut)
             printLine(stderr, cutWarning(options, {}));
     }
-    PreparedFile file = preparePicture(picture, options.output, options, SaveRule::StreamsAndDevices);
+    PreparedFile file =
+        preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     const WriteResult written = file.commit();
     if (!written.ok)
         return refuse(
