@@ -35,6 +35,8 @@ std::optional<OptionError> settleSingleFormat(RenderOptions &options)
     case EntryKind::OpenStream:
     case EntryKind::CharacterDevice:
     case EntryKind::Fifo:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
         options.format = PictureFormat::Png;
         return std::nullopt;
     default:

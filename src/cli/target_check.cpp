@@ -22,6 +22,8 @@ QString described(EntryKind kind)
     case EntryKind::OpenStream:
         return QStringLiteral("is a stream");
     case EntryKind::LinkToRegularFile:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
         return QStringLiteral("is a symbolic link");
     case EntryKind::OtherLink:
         return QStringLiteral("is a symbolic link to something that is not a regular file");

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -232,6 +234,36 @@ TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
         << "no picture after the failing line, no temporary file left";
     for (const char *name : {"out/A.bmp", "out/B.bmp", "out/C.bmp"})
         EXPECT_FALSE(QImage(path(name)).isNull()) << name;
+}
+
+TEST_F(BatchSafety, endedBySignal_leavesNoTemporaryBesideThePictures)
+{
+    QByteArray list;
+    for (int line = 0; line < 40; ++line)
+        list += "Line " + QByteArray::number(line) + '\n';
+    // The plain type draws quickly, so most of the time goes to writing the large pictures.
+    writeFile(path("list"), list);
+    QProcess process;
+    process.start(QStringLiteral(GLYFANA_RENDER_PATH),
+                  {QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("out"),
+                   QStringLiteral("--canvas"), QStringLiteral("3000x3000"), QStringLiteral("--type"),
+                   QStringLiteral("5"), QStringLiteral("--jobs"), QStringLiteral("3")});
+    ASSERT_TRUE(process.waitForStarted());
+    // Ended while a picture is being written: its hidden temporary file is there.
+    const auto writing = [&] {
+        const QStringList entries = entriesOf(path("out"));
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const QString &entry) { return entry.startsWith(QLatin1Char('.')); });
+    };
+    while (process.state() == QProcess::Running && !writing())
+        process.waitForFinished(1);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the batch ended before it could be stopped";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    for (const QString &entry : entriesOf(path("out")))
+        EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
+    EXPECT_LT(entriesOf(path("out")).size(), 40);
 }
 
 } // namespace

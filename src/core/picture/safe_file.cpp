@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -125,14 +126,54 @@ void forgetTemporary(int slot)
     entry.taken.store(false, std::memory_order_release);
 }
 
+// Other threads go on while the handler runs. Once ending is set no temporary file is begun, and
+// the handler waits for those being made (with the signals held off on their threads) so that
+// each one is in the registry when it is removed.
+std::atomic<bool> ending{false};
+std::atomic<int> beingMade{0};
+
 extern "C" void removeTemporariesAndEnd(int signalNumber)
 {
+    ending.store(true);
+    while (beingMade.load() > 0) {
+    }
     for (TemporarySlot &entry : temporarySlots) {
         if (entry.live.load(std::memory_order_acquire))
             ::unlink(entry.path);
     }
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
+}
+
+// Creates the temporary file under a registered name, or fails with errno set.
+int createTemporary(const QByteArray &prefix, QByteArray &name, int &slot)
+{
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ends, signalNumber);
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &ends, &before);
+    beingMade.fetch_add(1);
+    int descriptor = -1;
+    int error = 0;
+    for (int attempt = 0; descriptor < 0 && !ending.load() && attempt < 100; ++attempt) {
+        name = prefix + QByteArray::number(QRandomGenerator::global()->generate() % 0x1000000, 36);
+        slot = rememberTemporary(name);
+        descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        error = errno;
+        if (descriptor < 0) {
+            forgetTemporary(std::exchange(slot, -1));
+            if (error != EEXIST)
+                break;
+        }
+    }
+    if (descriptor < 0 && error == 0)
+        error = EINTR;
+    beingMade.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return descriptor;
 }
 
 constexpr int kNotedDescriptors = 1024;
@@ -197,6 +238,8 @@ bool acceptedBy(SaveRule rule, EntryKind kind)
         return rule != SaveRule::NewOrRegularOnly;
     case EntryKind::CharacterDevice:
     case EntryKind::Fifo:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
     case EntryKind::OpenStream:
         return rule == SaveRule::StreamsAndDevices;
     case EntryKind::OtherLink:
@@ -283,8 +326,15 @@ EntryKind entryKind(const QString &path)
         return EntryKind::Absent;
     if (!S_ISLNK(status.st_mode))
         return kindOfMode(status.st_mode);
-    if (::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
+    if (::stat(name.constData(), &status) != 0)
+        return EntryKind::OtherLink;
+    if (S_ISREG(status.st_mode))
         return EntryKind::LinkToRegularFile;
+    // A link to a device or FIFO is written where the link leads, as the device itself would be.
+    if (S_ISCHR(status.st_mode))
+        return EntryKind::LinkToCharacterDevice;
+    if (S_ISFIFO(status.st_mode))
+        return EntryKind::LinkToFifo;
     return EntryKind::OtherLink;
 }
 
@@ -346,7 +396,8 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
         file.m_result = {false, refusedTargetMessage(kind)};
         return file;
     }
-    if (kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo) {
+    if (kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo ||
+        kind == EntryKind::LinkToCharacterDevice || kind == EntryKind::LinkToFifo) {
         file.m_result = writeInPlace(path, kind, produce, producerSeeks);
         return file;
     }
@@ -362,24 +413,13 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     }
 
     // The name is in the registry before the file exists, so that no signal can strand it.
-    const QByteArray prefix = temporaryPrefix(file.m_target);
-    int descriptor = -1;
-    for (int attempt = 0; descriptor < 0; ++attempt) {
-        const QByteArray temporary =
-            prefix + QByteArray::number(QRandomGenerator::global()->generate() % 0x1000000, 36);
-        file.m_slot = rememberTemporary(temporary);
-        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            file.m_temporary = temporary;
-            break;
-        }
-        const int error = errno;
-        forgetTemporary(std::exchange(file.m_slot, -1));
-        if (error != EEXIST || attempt == 100) {
-            file.m_result = {false, systemReason(error)};
-            return file;
-        }
+    QByteArray temporary;
+    const int descriptor = createTemporary(temporaryPrefix(file.m_target), temporary, file.m_slot);
+    if (descriptor < 0) {
+        file.m_result = {false, systemReason(errno)};
+        return file;
     }
+    file.m_temporary = temporary;
 
     WriteResult result = produceInto(descriptor, true, produce, producerSeeks);
     struct stat existing
@@ -456,6 +496,8 @@ QString refusedTargetMessage(EntryKind kind)
     case EntryKind::OpenStream:
         return QString::fromUtf16(u"保存先はファイルではありません。通常のファイルにだけ保存できます。");
     case EntryKind::LinkToRegularFile:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
     case EntryKind::OtherLink:
         return QString::fromUtf16(u"保存先はリンクです。通常のファイルにだけ保存できます。");
     case EntryKind::Absent:

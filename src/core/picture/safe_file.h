@@ -20,6 +20,8 @@ enum class EntryKind
     Absent,
     RegularFile,
     LinkToRegularFile,
+    LinkToCharacterDevice,
+    LinkToFifo,
     OtherLink, // a link to anything else, or to nothing
     Folder,
     CharacterDevice,
@@ -36,8 +38,8 @@ enum class SaveRule
     // The windows: new names, regular files and links to them; anything else is refused.
     RegularFilesOnly,
     // A single picture named on the command line: as RegularFilesOnly, and an open stream is written
-    // where it stands, an existing character device or FIFO is written in place (never renamed
-    // over); folders, sockets and block devices are refused.
+    // where it stands, an existing character device or FIFO (or a link to one) is written in place,
+    // never renamed over; folders, sockets and block devices are refused.
     StreamsAndDevices,
     // A picture of a batch: only new names and regular files; a link of any kind is refused, so
     // nothing is written outside the output folder.

@@ -54,6 +54,7 @@ enum class Made
     Regular,
     LinkToRegular,
     LinkToFolder,
+    LinkToFifo,
     DanglingLink,
     Folder,
     Fifo,
@@ -78,6 +79,9 @@ bool make(Made what, const QString &folder, QString &reason)
     case Made::LinkToFolder:
         QDir().mkpath(other);
         return ::symlink("other", local(target).constData()) == 0;
+    case Made::LinkToFifo:
+        return ::mkfifo(local(other).constData(), 0644) == 0 &&
+               ::symlink("other", local(target).constData()) == 0;
     case Made::DanglingLink:
         return ::symlink("nowhere", local(target).constData()) == 0;
     case Made::Folder:
@@ -119,6 +123,8 @@ EntryKind kindOf(Made what)
         return EntryKind::RegularFile;
     case Made::LinkToRegular:
         return EntryKind::LinkToRegularFile;
+    case Made::LinkToFifo:
+        return EntryKind::LinkToFifo;
     case Made::LinkToFolder:
     case Made::DanglingLink:
         return EntryKind::OtherLink;
@@ -161,7 +167,7 @@ TEST_P(SaveRules, writesOrRefusesByTheEntryItMeets_refusedEntriesStayAsTheyWere)
     // A FIFO written in place needs a reader, or opening it would wait for one.
     QByteArray fromFifo;
     std::thread reader;
-    if (row.target == Made::Fifo && row.written)
+    if ((row.target == Made::Fifo || row.target == Made::LinkToFifo) && row.written)
         reader = std::thread([&] { fromFifo = readAll(target); });
     const WriteResult written = saveBytes(target, row.rule, "new content");
     if (reader.joinable())
@@ -184,6 +190,7 @@ TEST_P(SaveRules, writesOrRefusesByTheEntryItMeets_refusedEntriesStayAsTheyWere)
                   row.written ? QByteArray("new content") : QByteArray("old"));
         break;
     case Made::Fifo:
+    case Made::LinkToFifo:
         EXPECT_EQ(fromFifo, row.written ? QByteArray("new content") : QByteArray());
         [[fallthrough]];
     default:
@@ -206,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"singleRegular", Made::Regular, SaveRule::StreamsAndDevices, true},
                       RuleCase{"singleLinkToRegular", Made::LinkToRegular, SaveRule::StreamsAndDevices, true},
                       RuleCase{"singleFifoInPlace", Made::Fifo, SaveRule::StreamsAndDevices, true},
+                      RuleCase{"windowLinkToFifo", Made::LinkToFifo, SaveRule::RegularFilesOnly, false},
+                      RuleCase{"singleLinkToFifoInPlace", Made::LinkToFifo, SaveRule::StreamsAndDevices,
+                               true},
+                      RuleCase{"batchLinkToFifo", Made::LinkToFifo, SaveRule::NewOrRegularOnly, false},
                       RuleCase{"singleDeviceInPlace", Made::Device, SaveRule::StreamsAndDevices, true},
                       RuleCase{"singleFolder", Made::Folder, SaveRule::StreamsAndDevices, false},
                       RuleCase{"singleSocket", Made::Socket, SaveRule::StreamsAndDevices, false},
