@@ -83,6 +83,7 @@ int main(int argc, char **argv)
         return refuse(QStringLiteral("-o: ") + options.output + QStringLiteral(" ") + *refusal, 1);
 
     QImage picture;
+    bool cut = false;
     if (!options.picture.isEmpty()) {
         const PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
@@ -97,8 +98,7 @@ int main(int argc, char **argv)
             return refuse(refused->message, refused->exitStatus);
         const PicturePlan &plan = std::get<PicturePlan>(planned);
         picture = drawLettering(options, options.design.ImageText, plan);
-        if (plan.cut)
-            printLine(stderr, cutWarning(options, {}));
+        cut = plan.cut;
     }
     PreparedFile file =
         preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
@@ -106,5 +106,7 @@ int main(int argc, char **argv)
     if (!written.ok)
         return refuse(
             QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
+    if (cut)
+        printLine(stderr, cutWarning(options, {}));
     return 0;
 }

@@ -98,10 +98,9 @@ QString writePicture(const QImage &image, PictureFormat format, int quality, QIO
     const bool written = opaque && image.hasAlphaChannel()
                              ? writer.write(image.convertToFormat(QImage::Format_RGB32))
                              : writer.write(image);
+    // A device that failed keeps its own reason, which the save reports before this one.
     if (!written)
-        return out.errorString().isEmpty() || out.errorString() == QStringLiteral("Unknown error")
-                   ? writer.errorString()
-                   : out.errorString();
+        return writer.errorString();
     return {};
 }
 

@@ -189,10 +189,20 @@ bool inherited(int descriptor)
     return descriptor < kNotedDescriptors && inheritedDescriptors.test(static_cast<size_t>(descriptor));
 }
 
-// Files this process makes get the mode a plain creation would give them.
+// Files this process makes get the mode a plain creation would give them. The mask is read from
+// /proc where it can be: setting it to read it back would change it for a moment for every thread.
 mode_t creationMode()
 {
     static const mode_t mode = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                bool ok = false;
+                const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+                if (ok)
+                    return static_cast<mode_t>(0666 & ~mask);
+            }
+        }
         const mode_t mask = ::umask(0);
         ::umask(mask);
         return static_cast<mode_t>(0666 & ~mask);

@@ -309,9 +309,9 @@ TEST_F(SafeFile, replacedFileKeepsItsPermissions_newFileFollowsTheUmask)
     ASSERT_EQ(::stat(local(path("kept")).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 
-    const mode_t mask = ::umask(022);
-    ASSERT_TRUE(saveBytes(path("fresh"), SaveRule::RegularFilesOnly, "new").ok);
+    const mode_t mask = ::umask(0);
     ::umask(mask);
+    ASSERT_TRUE(saveBytes(path("fresh"), SaveRule::RegularFilesOnly, "new").ok);
     ASSERT_EQ(::stat(local(path("fresh")).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0666u & ~static_cast<unsigned>(mask));
 }
