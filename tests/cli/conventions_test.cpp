@@ -372,4 +372,22 @@ TEST(FormatPlugins, everyFormatOfTheTableIsInstalledHere)
     EXPECT_TRUE(QImageWriter::supportedImageFormats().contains("tiff"));
 }
 
+TEST(RoundOption, drawsOtherOutlinesThanTheSquare)
+{
+    QTemporaryDir folder;
+    QByteArray pictures[2];
+    for (int round = 0; round < 2; ++round) {
+        QStringList arguments{QStringLiteral("--text"),   QStringLiteral("O"),  QStringLiteral("--bordering"),
+                              QStringLiteral("10"),       QStringLiteral("-o"), QStringLiteral("-"),
+                              QStringLiteral("--format"), QStringLiteral("bmp")};
+        if (round == 1)
+            arguments << QStringLiteral("--round");
+        const RunResult run = runRenderer(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        pictures[round] = run.standardOutput;
+    }
+    EXPECT_EQ(pictures[0].size(), pictures[1].size());
+    EXPECT_NE(pictures[0], pictures[1]);
+}
+
 } // namespace
