@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace glyfana;
 
 namespace {
@@ -86,6 +90,22 @@ void previewReference(benchmark::State &state)
     previewRedraw(state, RingEngine::Reference);
 }
 
+// The floor of compositing one layer: one read-modify-write pass over a 1200 × 300 picture of
+// 32-bit pixels (a saturating add per channel), so that every figure reads as a multiple of it.
+void physicalLimit(benchmark::State &state)
+{
+    std::vector<std::uint32_t> pixels(std::size_t{1200} * 300, 0x00406080u);
+    for (auto _ : state) {
+        auto *bytes = reinterpret_cast<std::uint8_t *>(pixels.data());
+        const std::size_t count = pixels.size() * 4;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<std::uint8_t>(std::min(255, bytes[i] + 3));
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(physicalLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);

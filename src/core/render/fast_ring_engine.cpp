@@ -1,10 +1,6 @@
 #include "core/render/fast_ring_engine.h"
 
 #include "core/render/dilation.h"
-#include "core/text/text_draw.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,42 +11,46 @@ namespace glyfana {
 namespace {
 
 // One tile of the text's raster, cut down to its ink.
-CoverageRegion rasteriseTile(const TextFont &font, const QString &text, QPoint anchor, QRect tile,
-                             QImage &image)
+CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect tile)
 {
-    image.fill(0);
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, anchor - tile.topLeft());
+    CoverageRegion drawn;
+    for (const FlatFill &fill : outlines.fills) {
+        CoverageRegion part = fillCoverage(fill, anchor, tile);
+        if (part.isEmpty())
+            continue;
+        if (drawn.isEmpty() && outlines.fills.size() == 1) {
+            drawn = std::move(part);
+            break;
+        }
+        if (drawn.isEmpty())
+            drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
+        paintOver(drawn, part);
     }
-    const QRect inked =
-        coveredBounds(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), tile);
-    CoverageRegion part = CoverageRegion::zero(inked);
+    const QRect inked = coveredBounds(drawn);
+    if (inked == drawn.rect)
+        return drawn;
+    CoverageRegion cut = CoverageRegion::zero(inked);
     for (int y = inked.top(); y <= inked.bottom(); ++y)
-        std::memcpy(part.row(y), image.constScanLine(y - tile.top()) + (inked.left() - tile.left()),
+        std::memcpy(cut.row(y), drawn.row(y) + (inked.left() - drawn.rect.left()),
                     static_cast<std::size_t>(inked.width()));
-    return part;
+    return cut;
 }
 
 } // namespace
 
-CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
-                             int tileSide)
+CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect rect, int tileSide)
 {
-    if (text.isEmpty() || rect.isEmpty() || tileSide < 1)
-        return {};
-    const QSize tileSize(std::min(rect.width(), tileSide), std::min(rect.height(), tileSide));
-    QImage image(tileSize, QImage::Format_Alpha8);
-    if (image.isNull())
+    const QRect reached = outlines.pixels.translated(anchor) & rect;
+    if (reached.isEmpty() || tileSide < 1)
         return {};
     std::vector<CoverageRegion> parts;
     QRect inked;
     for (int top = rect.top(); top <= rect.bottom(); top += tileSide) {
         for (int left = rect.left(); left <= rect.right(); left += tileSide) {
-            // Edge tiles reach past rect; the raster is as exact there, so it may stay.
-            CoverageRegion part =
-                rasteriseTile(font, text, anchor, QRect(QPoint(left, top), tileSize), image);
+            const QRect tile = QRect(left, top, tileSide, tileSide) & reached;
+            if (tile.isEmpty())
+                continue;
+            CoverageRegion part = rasteriseTile(outlines, anchor, tile);
             if (part.isEmpty())
                 continue;
             inked |= part.rect;
@@ -63,6 +63,14 @@ CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint a
     for (const CoverageRegion &part : parts)
         maximumInto(whole, part);
     return whole;
+}
+
+CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide)
+{
+    if (text.isEmpty() || rect.isEmpty())
+        return {};
+    return rasteriseText(textOutlines(font, text), anchor, rect, tileSide);
 }
 
 FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,

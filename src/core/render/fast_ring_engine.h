@@ -2,6 +2,7 @@
 
 #include "core/render/coverage_region.h"
 #include "core/render/layers.h"
+#include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
 
 #include <QPoint>
@@ -14,13 +15,16 @@
 
 namespace glyfana {
 
-// Tiles of a text raster are drawn one at a time in an image this wide and high, so that the
-// memory a raster takes follows its ink, not the plane the rings could reach.
+// Tiles of a text raster are scan-converted one at a time, this wide and high at most, so that
+// the memory a raster takes follows its ink, not the plane the rings could reach.
 constexpr int kRasterTileSide = 4096;
 
-// The text drawn once, exactly as one stamp is drawn, anchored at a point of the plane, over at
-// least the pixels of rect, and cut down to its ink (empty if there is none).
+// The text drawn once, exactly as one stamp is drawn, anchored at a point of the plane, over the
+// pixels of rect, and cut down to its ink (empty if there is none). Every stamp is this raster
+// moved by whole pixels.
 CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide = kRasterTileSide);
+CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect rect,
                              int tileSide = kRasterTileSide);
 
 // Layer coverage from one raster of the text per redraw. A ring is the raster grown by the full
