@@ -1,6 +1,7 @@
 #include "core/render/presets.h"
 #include "core/render/preview.h"
 #include "core/render/print_font.h"
+#include "core/render/text_raster_cache.h"
 #include "core/text/face_names.h"
 
 #include <QGuiApplication>
@@ -68,6 +69,35 @@ void worstCaseReference(benchmark::State &state)
 {
     redraw(state, kWorstCase, RingEngine::Reference);
 }
+// An image window painted again through its text-raster cache: with nothing changed, or resized
+// by a few pixels each time (so its reference point moves too).
+void repaint(benchmark::State &state, const BenchDesign &bench, bool resized)
+{
+    const ImageDesign design = imageDesign(bench);
+    TextRasterCache cache;
+    const QSize other = bench.picture + QSize(3, 2);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = resized && !flip;
+        benchmark::DoNotOptimize(PrintFont(design, bench.type, flip ? other : bench.picture, cache));
+    }
+}
+void repaintDefaultDesign(benchmark::State &state)
+{
+    repaint(state, kDefaultDesign, false);
+}
+void repaintDefaultDesignResized(benchmark::State &state)
+{
+    repaint(state, kDefaultDesign, true);
+}
+void repaintWorstCase(benchmark::State &state)
+{
+    repaint(state, kWorstCase, false);
+}
+void repaintWorstCaseResized(benchmark::State &state)
+{
+    repaint(state, kWorstCase, true);
+}
 // The settings window's preview at one slider step: its sample "あA" at 3/10 of size 50 in the
 // preview box's inner 85 × 69 pixels (1335 × 1095 twips less a 2-pixel border on each side).
 void previewRedraw(benchmark::State &state, RingEngine engine)
@@ -111,6 +141,10 @@ BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);
 // Thousands of text draws a redraw: one redraw is enough.
 BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(repaintDefaultDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "core/render/fast_ring_engine.h"
 
 #include "core/render/dilation.h"
+#include "core/render/text_raster_cache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,21 +75,17 @@ CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint a
 }
 
 FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                               QSize picture)
-    : m_picture(QPoint(0, 0), picture)
+                               QSize picture, TextRasterCache *cache)
+    : m_picture(QPoint(0, 0), picture), m_anchor(0, 0), m_text(std::make_shared<const CoverageRegion>())
 {
-    bool anchored = false;
     for (const Layer &layer : layers) {
-        for (const RingRun &run : runsOf(layer)) {
-            if (!anchored) {
-                m_anchor = run.first;
-                anchored = true;
-            }
+        for (const RingRun &run : runsOf(layer))
             m_drawn |= reachOf(run, m_anchor, m_picture);
-        }
     }
-    if (anchored)
-        m_text = rasteriseText(font, text, m_anchor, m_drawn);
+    if (m_drawn.isEmpty())
+        return;
+    m_text = cache ? cache->raster(font, text, m_drawn)
+                   : std::make_shared<const CoverageRegion>(rasteriseText(font, text, m_anchor, m_drawn));
 }
 
 std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)
@@ -124,11 +121,11 @@ QRect FastRingEngine::reachOf(const RingRun &run, QPoint anchor, QRect picture)
 const CoverageRegion &FastRingEngine::draggedText(int steps)
 {
     if (steps == 1)
-        return m_text;
+        return *m_text;
     auto found = m_dragged.find(steps);
     if (found == m_dragged.end()) {
-        const QRect reach = m_text.rect.adjusted(0, 0, steps - 1, steps - 1) & m_drawn;
-        found = m_dragged.emplace(steps, diagonalRun(m_text, steps, reach)).first;
+        const QRect reach = m_text->rect.adjusted(0, 0, steps - 1, steps - 1) & m_drawn;
+        found = m_dragged.emplace(steps, diagonalRun(*m_text, steps, reach)).first;
     }
     return found->second;
 }
@@ -138,7 +135,7 @@ CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
     std::vector<CoverageRegion> parts;
     QRect covered;
     for (const RingRun &run : runsOf(layer)) {
-        if (m_text.isEmpty())
+        if (m_text->isEmpty())
             break;
         const CoverageRegion &dragged = draggedText(run.steps);
         const QPoint shift = run.first - m_anchor;

@@ -11,9 +11,12 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace glyfana {
+
+class TextRasterCache;
 
 // Tiles of a text raster are scan-converted one at a time, this wide and high at most, so that
 // the memory a raster takes follows its ink, not the plane the rings could reach.
@@ -36,9 +39,10 @@ class FastRingEngine
 {
 public:
     // Rasterises the text once, over all of the plane that the rings of these layers bring into
-    // the picture (text outside the picture counts when a ring moves it in).
-    FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                   QSize picture);
+    // the picture (text outside the picture counts when a ring moves it in), or takes the raster
+    // from the cache when it holds it.
+    FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers, QSize picture,
+                   TextRasterCache *cache = nullptr);
 
     // The coverage of one of the layers, inside the picture; zero outside its rectangle.
     CoverageRegion layerCoverage(const Layer &layer);
@@ -57,9 +61,10 @@ private:
     const CoverageRegion &draggedText(int steps);
 
     QRect m_picture;
+    // The raster is drawn anchored here; every ring is it moved by whole pixels.
     QPoint m_anchor;
     QRect m_drawn;
-    CoverageRegion m_text;
+    std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
 };
 

@@ -110,19 +110,34 @@ void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour)
                      colour);
 }
 
-void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                 const ColourSet &colours, RingEngine engine)
+void forEachLayerCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                          QSize picture, RingEngine engine, TextRasterCache *cache,
+                          const std::function<void(const Layer &, const CoverageRegion &)> &paint)
 {
     if (engine == RingEngine::Reference) {
         for (const Layer &layer : layers) {
-            const QImage coverage = layerCoverage(font, text, layer, picture.size(), engine);
-            compositeCoverage(picture, coverage, colours[static_cast<size_t>(layer.colourSlot)]);
+            const QImage coverage = layerCoverage(font, text, layer, picture, engine);
+            CoverageRegion region = CoverageRegion::zero(coverage.rect());
+            for (int row = 0; row < coverage.height(); ++row)
+                std::memcpy(region.row(row), coverage.constScanLine(row),
+                            static_cast<std::size_t>(coverage.width()));
+            paint(layer, region);
         }
         return;
     }
-    FastRingEngine fast(font, text, layers, picture.size());
+    FastRingEngine fast(font, text, layers, picture, cache);
     for (const Layer &layer : layers)
-        compositeRegion(picture, fast.layerCoverage(layer), colours[static_cast<size_t>(layer.colourSlot)]);
+        paint(layer, fast.layerCoverage(layer));
+}
+
+void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                 const ColourSet &colours, RingEngine engine, TextRasterCache *cache)
+{
+    forEachLayerCoverage(font, text, layers, picture.size(), engine, cache,
+                         [&](const Layer &layer, const CoverageRegion &coverage) {
+                             compositeRegion(picture, coverage,
+                                             colours[static_cast<size_t>(layer.colourSlot)]);
+                         });
 }
 
 } // namespace glyfana
