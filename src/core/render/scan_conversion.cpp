@@ -144,8 +144,9 @@ template <typename Edge> void flattenCubic(QPointF p0, QPointF p1, QPointF p2, Q
 {
     const QPointF d1 = p0 - 2.0 * p1 + p2;
     const QPointF d2 = p1 - 2.0 * p2 + p3;
-    const double bend = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
-    const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / kFlatness))), 1, 256);
+    const double bendSquared = std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2));
+    const int pieces =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * std::sqrt(bendSquared) / kFlatness))), 1, 256);
     QPointF previous = p0;
     for (int i = 1; i <= pieces; ++i) {
         const double t = static_cast<double>(i) / pieces;
@@ -166,8 +167,8 @@ FlatFill flattenFill(const QPainterPath &path)
         return fill;
     const auto fixed = [](QPointF point) {
         return std::pair<std::int32_t, std::int32_t>{
-            static_cast<std::int32_t>(std::lround(point.x() * kSubpixels)),
-            static_cast<std::int32_t>(std::lround(point.y() * kSubpixels))};
+            static_cast<std::int32_t>(std::floor(point.x() * kSubpixels + 0.5)),
+            static_cast<std::int32_t>(std::floor(point.y() * kSubpixels + 0.5))};
     };
     const auto edge = [&](QPointF from, QPointF to) {
         const auto [x0, y0] = fixed(from);
