@@ -100,7 +100,7 @@ void repaintWorstCaseResized(benchmark::State &state)
 }
 // The settings window's preview at one slider step: its sample "あA" at 3/10 of size 50 in the
 // preview box's inner 85 × 69 pixels (1335 × 1095 twips less a 2-pixel border on each side).
-void previewRedraw(benchmark::State &state, RingEngine engine)
+PreviewInputs previewInputs()
 {
     PreviewInputs inputs;
     inputs.face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
@@ -108,8 +108,25 @@ void previewRedraw(benchmark::State &state, RingEngine engine)
     inputs.widthText = QStringLiteral("100");
     inputs.angleText = QStringLiteral("0");
     inputs.colours = applyPreset(1, {});
+    return inputs;
+}
+void previewRedraw(benchmark::State &state, RingEngine engine)
+{
+    const PreviewInputs inputs = previewInputs();
     for (auto _ : state)
         benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, engine));
+}
+// The preview as the settings window draws it with its own cache while a slider moves: Bordering
+// stepping through its range, so only the outlines change.
+void previewSliderFast(benchmark::State &state)
+{
+    PreviewInputs inputs = previewInputs();
+    TextRasterCache cache;
+    int step = 0;
+    for (auto _ : state) {
+        inputs.bordering = 1 + step++ % 10;
+        benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, cache));
+    }
 }
 void previewFast(benchmark::State &state)
 {
@@ -146,6 +163,7 @@ BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewSliderFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "core/render/presets.h"
+#include "core/render/preview.h"
 #include "core/render/print_font.h"
 #include "core/render/text_raster_cache.h"
 #include "core/render/transparent_picture.h"
@@ -54,6 +56,25 @@ TEST(TextRasterCache, pictureGrownPastThePlaneDrawnOver_drawsAgain)
     paintedThrough(cache, design, 5, {700, 200});
     EXPECT_EQ(cache.drawings(), 2);
     paintedThrough(cache, design, 5, {702, 203});
+    EXPECT_EQ(cache.drawings(), 2);
+}
+
+TEST(TextRasterCache, previewSliderMoves_drawTheSampleOnceUntilTheSizeChanges)
+{
+    TextRasterCache cache;
+    PreviewInputs inputs;
+    inputs.face = QStringLiteral("IPAPGothic");
+    inputs.sizeText = QStringLiteral("50");
+    inputs.widthText = QStringLiteral("100");
+    inputs.angleText = QStringLiteral("0");
+    inputs.colours = applyPreset(1, {});
+    for (const int bordering : {1, 5, 10}) {
+        inputs.bordering = bordering;
+        EXPECT_TRUE(previewPicture(inputs, {85, 69}, cache) == previewPicture(inputs, {85, 69})) << bordering;
+    }
+    EXPECT_EQ(cache.drawings(), 1);
+    inputs.sizeText = QStringLiteral("60");
+    EXPECT_TRUE(previewPicture(inputs, {85, 69}, cache) == previewPicture(inputs, {85, 69}));
     EXPECT_EQ(cache.drawings(), 2);
 }
 
