@@ -48,13 +48,15 @@ public:
         const std::int64_t firstRow = std::max<std::int64_t>(floorDivide(y0, kSubpixels), 0);
         const std::int64_t lastRow =
             std::min<std::int64_t>(floorDivide(y1 - 1, kSubpixels), m_pixels.height() - 1);
+        std::int64_t xTop = x0 + floorDivide(dx * (std::max(y0, firstRow * kSubpixels) - y0), dy);
         for (std::int64_t row = firstRow; row <= lastRow; ++row) {
             const std::int64_t top = std::max(y0, row * kSubpixels);
             const std::int64_t bottom = std::min(y1, (row + 1) * kSubpixels);
-            const std::int64_t xTop = x0 + floorDivide(dx * (top - y0), dy);
-            const std::int64_t xBottom = x0 + floorDivide(dx * (bottom - y0), dy);
+            // Each row's end is the next row's start, from the same division.
+            const std::int64_t xBottom = dx == 0 ? x0 : x0 + floorDivide(dx * (bottom - y0), dy);
             addRowPiece(static_cast<int>(row), xTop, static_cast<int>(top - row * kSubpixels), xBottom,
                         static_cast<int>(bottom - row * kSubpixels), direction);
+            xTop = xBottom;
         }
     }
 
@@ -147,14 +149,23 @@ template <typename Edge> void flattenCubic(QPointF p0, QPointF p1, QPointF p2, Q
     const double bendSquared = std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2));
     const int pieces =
         std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * std::sqrt(bendSquared) / kFlatness))), 1, 256);
+    // Forward differences of the cubic at steps of 1 / pieces; the last point is the end itself.
+    const double h = 1.0 / pieces;
+    const QPointF a = p3 - p0 + 3.0 * (p1 - p2);
+    const QPointF b = 3.0 * (p0 - 2.0 * p1 + p2);
+    const QPointF c = 3.0 * (p1 - p0);
+    QPointF first = a * (h * h * h) + b * (h * h) + c * h;
+    QPointF second = a * (6.0 * h * h * h) + b * (2.0 * h * h);
+    const QPointF third = a * (6.0 * h * h * h);
     QPointF previous = p0;
-    for (int i = 1; i <= pieces; ++i) {
-        const double t = static_cast<double>(i) / pieces;
-        const double u = 1.0 - t;
-        const QPointF point = u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
+    for (int i = 1; i < pieces; ++i) {
+        const QPointF point = previous + first;
         edge(previous, point);
         previous = point;
+        first += second;
+        second += third;
     }
+    edge(previous, p3);
 }
 
 } // namespace

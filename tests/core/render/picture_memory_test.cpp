@@ -12,7 +12,12 @@
 // The bytes this program holds from the C allocator, which QImage and operator new both draw
 // on: every allocation and release is counted here before glibc's own allocator serves it.
 // AddressSanitizer puts its own allocator in the same place, so the counter is left out there.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define GLYFANA_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(GLYFANA_SANITIZED_ALLOCATOR)
 #define GLYFANA_COUNTS_ALLOCATIONS 0
 #else
 #define GLYFANA_COUNTS_ALLOCATIONS 1
