@@ -176,10 +176,14 @@ FlatFill flattenFill(const QPainterPath &path)
     fill.rule = path.fillRule();
     if (path.isEmpty())
         return fill;
-    const auto fixed = [](QPointF point) {
-        return std::pair<std::int32_t, std::int32_t>{
-            static_cast<std::int32_t>(std::floor(point.x() * kSubpixels + 0.5)),
-            static_cast<std::int32_t>(std::floor(point.y() * kSubpixels + 0.5))};
+    // Nearest 1/256 pixel; a truncating conversion corrected downwards costs less than a call.
+    const auto nearest = [](double value) {
+        const double scaled = value * kSubpixels + 0.5;
+        const auto whole = static_cast<std::int32_t>(scaled);
+        return scaled < whole ? whole - 1 : whole;
+    };
+    const auto fixed = [&nearest](QPointF point) {
+        return std::pair<std::int32_t, std::int32_t>{nearest(point.x()), nearest(point.y())};
     };
     const auto edge = [&](QPointF from, QPointF to) {
         const auto [x0, y0] = fixed(from);
