@@ -1,6 +1,7 @@
 #include "core/render/fast_ring_engine.h"
 
 #include "core/render/dilation.h"
+#include "core/render/round_dilation.h"
 #include "core/render/text_raster_cache.h"
 
 #include <algorithm>
@@ -141,7 +142,8 @@ CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
         const QPoint shift = run.first - m_anchor;
         const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
                              m_picture.translated(-shift);
-        CoverageRegion part = squareDilation(dragged, run.halfSide, region);
+        CoverageRegion part = layer.rounded ? roundDilation(dragged, run.halfSide, region)
+                                            : squareDilation(dragged, run.halfSide, region);
         if (part.isEmpty())
             continue;
         part.rect.translate(shift);

@@ -34,7 +34,9 @@ CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect 
 // square; a run of rings stepping down the diagonal (the solid type's extrusion) is the raster
 // dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
 // picture's size, not the rings' half-sides or the extrusion depth, and the pixels are the ones
-// literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels.
+// literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels. A
+// rounded layer grows the dragged raster by a disc through a distance transform, also at a cost
+// independent of the half-side.
 class FastRingEngine
 {
 public:

@@ -16,7 +16,7 @@ int extrusionSteps(int solid, double size)
 }
 
 std::vector<Layer> decorationLayers(int type, const RingWidths &widths, int steps, int shadowOffset,
-                                    QPoint centre)
+                                    QPoint centre, bool rounded)
 {
     const auto at = [&](int slot, int halfSide) { return Layer{slot, {Ring{halfSide, centre}}}; };
     std::vector<Layer> layers;
@@ -49,6 +49,11 @@ std::vector<Layer> decorationLayers(int type, const RingWidths &widths, int step
         break;
     default:
         break;
+    }
+    // Every layer before the face of the outlined types is an outline.
+    if (rounded && type >= 0 && type <= 3) {
+        for (size_t i = 0; i + 1 < layers.size(); ++i)
+            layers[i].rounded = true;
     }
     return layers;
 }

@@ -25,17 +25,20 @@ struct Ring
     QPoint point;
 };
 
-// One layer: rings painted in one colour slot (0 = colour ① … 4 = colour ⑤) as one coverage.
+// One layer: rings painted in one colour slot (0 = colour ① … 4 = colour ⑤) as one coverage;
+// a rounded layer grows the text by a disc instead of the square (round_dilation.h).
 struct Layer
 {
     int colourSlot = 0;
     std::vector<Ring> rings;
+    bool rounded = false;
 };
 
 // The layers of a decoration type, in drawing order, the face last. A type outside 0 to 5 has
 // none. Type 0 extrudes each outline over steps k = 1 … steps at (centre + (k, k)); type 4 puts
-// its shadow at centre + (shadowOffset, shadowOffset).
+// its shadow at centre + (shadowOffset, shadowOffset). Rounded makes the outlines round; the face
+// and the shadow, its copy, keep the square.
 std::vector<Layer> decorationLayers(int type, const RingWidths &widths, int steps, int shadowOffset,
-                                    QPoint centre);
+                                    QPoint centre, bool rounded = false);
 
 } // namespace glyfana

@@ -84,8 +84,8 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
     float pixelsPerPoint = 0.0f;
     const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
     const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(fontSpec.Size));
-    const std::vector<Layer> layers =
-        decorationLayers(inputs.decorationType, kLegendWidths, depth, inputs.solid, kLegendAnchor);
+    const std::vector<Layer> layers = decorationLayers(inputs.decorationType, kLegendWidths, depth,
+                                                       inputs.solid, kLegendAnchor, inputs.rounded);
     paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);
 
     // The numbers are printed as plain screen text, crisp in their colour.

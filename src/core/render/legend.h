@@ -49,7 +49,8 @@ struct LegendInputs
     int decorationType = 1; // anything outside 0 to 5 shows only the ground and the strip
     int solid = 5;          // the shadow's offset
     Colour windowColour = rgbColour(240, 240, 240);
-    QFont numberFont; // the box's own font, for the numbers
+    QFont numberFont;     // the box's own font, for the numbers
+    bool rounded = false; // round outlines, as the design's Rounded
 };
 
 // The legend picture: the sample in the type's layers on colour ① at the left, the strip in the

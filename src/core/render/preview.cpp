@@ -70,8 +70,8 @@ QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, 
 
     const QPoint centre(inner.width() / 2, inner.height() / 2);
     const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText));
-    const std::vector<Layer> layers =
-        decorationLayers(inputs.decorationType, ringWidths(inputs.bordering), steps, inputs.solid, centre);
+    const std::vector<Layer> layers = decorationLayers(inputs.decorationType, ringWidths(inputs.bordering),
+                                                       steps, inputs.solid, centre, inputs.rounded);
     paintLayers(picture, font, previewSample(), layers, inputs.colours, engine, cache);
     return picture;
 }

@@ -30,6 +30,7 @@ struct PreviewInputs
     int bordering = 5;
     int solid = 5;
     ColourSet colours{};
+    bool rounded = false; // round outlines, as the design's Rounded
 };
 
 // A value a number box holds while the user types may lie beyond what its slider takes (a huge

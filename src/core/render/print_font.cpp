@@ -35,7 +35,7 @@ QImage printFont(const ImageDesign &design, int decorationType, QSize picture, Q
     const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
     const std::vector<Layer> layers =
         decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
-                         imageReferencePoint(picture, pictureOffsetTwips));
+                         imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
     paintLayers(image, font, design.ImageText, layers, design.colours, engine, cache);
     return image;
 }

@@ -1,5 +1,6 @@
 #include "core/render/ring_engine.h"
 
+#include "core/render/disc_stamps.h"
 #include "core/render/fast_ring_engine.h"
 #include "core/render/print_ring.h"
 
@@ -78,8 +79,9 @@ std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
             QImage coverage = newCoverage(picture);
             for (const Ring &ring : layer.rings) {
                 if (!coverage.isNull())
-                    PrintRing(coverage, font, text, static_cast<std::int16_t>(ring.halfSide), ring.point.x(),
-                              ring.point.y());
+                    (layer.rounded ? printRoundRing : PrintRing)(coverage, font, text,
+                                                                 static_cast<std::int16_t>(ring.halfSide),
+                                                                 ring.point.x(), ring.point.y());
             }
             coverages.push_back(coverage);
         }

@@ -27,7 +27,7 @@ LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, Q
     LetteringLayers lettering{MakeFont(fontSpec, logFont, pixelsPerPoint), {}};
     const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
     lettering.layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
-                                        imageReferencePoint(picture, pictureOffsetTwips));
+                                        imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
     return lettering;
 }
 

@@ -2,8 +2,13 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QRawFont>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace glyfana {
@@ -16,15 +21,17 @@ struct StandIn
     std::array<const char16_t *, 3> installed;
 };
 
-const std::array<StandIn, 11> &standInTable()
+const std::array<StandIn, 13> &standInTable()
 {
-    static const std::array<StandIn, 11> table{{
+    static const std::array<StandIn, 13> table{{
         {u"ＭＳ Ｐゴシック", {u"IPAPGothic", u"VL PGothic", u"Noto Sans CJK JP"}},
         {u"MS PGothic", {u"IPAPGothic", u"VL PGothic", u"Noto Sans CJK JP"}},
         {u"ＭＳ ゴシック", {u"IPAGothic", u"VL Gothic", u"Noto Sans Mono CJK JP"}},
         {u"MS Gothic", {u"IPAGothic", u"VL Gothic", u"Noto Sans Mono CJK JP"}},
-        {u"ＭＳ Ｐ明朝", {u"IPAPMincho", u"IPAMincho", u"Noto Serif CJK JP"}},
-        {u"ＭＳ 明朝", {u"IPAPMincho", u"IPAMincho", u"Noto Serif CJK JP"}},
+        {u"ＭＳ Ｐ明朝", {u"IPAPMincho", u"Noto Serif CJK JP", nullptr}},
+        {u"MS PMincho", {u"IPAPMincho", u"Noto Serif CJK JP", nullptr}},
+        {u"ＭＳ 明朝", {u"IPAMincho", u"Noto Serif CJK JP", nullptr}},
+        {u"MS Mincho", {u"IPAMincho", u"Noto Serif CJK JP", nullptr}},
         {u"MS UI Gothic", {u"IPAPGothic", u"Noto Sans CJK JP", nullptr}},
         {u"メイリオ", {u"IPAPGothic", u"Noto Sans CJK JP", nullptr}},
         {u"Meiryo", {u"IPAPGothic", u"Noto Sans CJK JP", nullptr}},
@@ -34,17 +41,125 @@ const std::array<StandIn, 11> &standInTable()
     return table;
 }
 
+// A listed entry that equals the name, first exactly, then without regard to case.
+std::optional<QString> listedEntry(const QString &name, const QStringList &fontList)
+{
+    if (fontList.contains(name))
+        return name;
+    for (const QString &entry : fontList) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
+{
+    return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
+}
+
+QStringList familiesWithoutTagsOrDuplicates()
+{
+    QStringList names;
+    for (const QString &family : QFontDatabase::families()) {
+        QFont font;
+        font.setFamilies({family});
+        QString name = englishFamilyName(QRawFont::fromFont(font).fontTable("name"));
+        if (name.isEmpty())
+            name = withoutFoundryTag(family);
+        if (!names.contains(name))
+            names << name;
+    }
+    // The database sorts by the names of the user's language; these sort alike everywhere.
+    std::sort(names.begin(), names.end(), [](const QString &left, const QString &right) {
+        const int folded = left.compare(right, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : left < right;
+    });
+    return names;
+}
+
 } // namespace
+
+QString withoutFoundryTag(const QString &family)
+{
+    static const QRegularExpression tag(QStringLiteral("\\s*\\[[^\\[\\]]*\\]$"));
+    QString name = family;
+    name.remove(tag);
+    return name.isEmpty() ? family : name;
+}
+
+QString englishFamilyName(const QByteArray &nameTable)
+{
+    constexpr quint16 kFamilyId = 1;
+    constexpr quint16 kWindows = 3;
+    constexpr quint16 kMacintosh = 1;
+    if (nameTable.size() < 6)
+        return {};
+    const int count = bigEndian16(nameTable, 2);
+    const qsizetype strings = bigEndian16(nameTable, 4);
+    // Ranks: Windows US English, other Windows English, Macintosh English.
+    int bestRank = 3;
+    QString best;
+    for (int index = 0; index < count; ++index) {
+        const qsizetype record = 6 + qsizetype{12} * index;
+        if (record + 12 > nameTable.size())
+            break;
+        const quint16 platform = bigEndian16(nameTable, record);
+        const quint16 language = bigEndian16(nameTable, record + 4);
+        const quint16 nameId = bigEndian16(nameTable, record + 6);
+        const qsizetype length = bigEndian16(nameTable, record + 8);
+        const qsizetype offset = strings + bigEndian16(nameTable, record + 10);
+        if (nameId != kFamilyId || offset + length > nameTable.size())
+            continue;
+        int rank = 3;
+        if (platform == kWindows && language == 0x0409)
+            rank = 0;
+        else if (platform == kWindows && (language & 0x3FF) == 0x09)
+            rank = 1;
+        else if (platform == kMacintosh && language == 0)
+            rank = 2;
+        if (rank >= bestRank)
+            continue;
+        const QByteArray bytes = nameTable.mid(offset, length);
+        QString name;
+        if (platform == kWindows) {
+            for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+                name += QChar(bigEndian16(bytes, at));
+        } else {
+            name = QString::fromLatin1(bytes);
+        }
+        if (name.isEmpty())
+            continue;
+        best = name;
+        bestRank = rank;
+    }
+    return best;
+}
+
+QStringList installedFaceNames()
+{
+    // Reading every family's name table is worth keeping while the installed families stay the same.
+    static std::mutex guard;
+    static QStringList families;
+    static QStringList names;
+    const QStringList current = QFontDatabase::families();
+    const std::lock_guard<std::mutex> lock(guard);
+    if (current != families || names.isEmpty()) {
+        families = current;
+        names = familiesWithoutTagsOrDuplicates();
+    }
+    return names;
+}
 
 QStringList screenFontFamilies()
 {
-    return QFontDatabase::families();
+    return installedFaceNames();
 }
 
 QStringList standInsFor(const QString &windowsFace)
 {
     for (const StandIn &entry : standInTable()) {
-        if (QString::fromUtf16(entry.windowsFace) != windowsFace)
+        if (QString::fromUtf16(entry.windowsFace).compare(windowsFace, Qt::CaseInsensitive) != 0)
             continue;
         QStringList names;
         for (const char16_t *name : entry.installed) {
@@ -58,8 +173,12 @@ QStringList standInsFor(const QString &windowsFace)
 
 QString resolveFaceName(const QString &face, const QStringList &fontList)
 {
-    if (fontList.contains(face))
-        return face;
+    if (const auto listed = listedEntry(face, fontList))
+        return *listed;
+    if (const QString family = withoutFoundryTag(face); family != face) {
+        if (const auto listed = listedEntry(family, fontList))
+            return *listed;
+    }
     for (const QString &standIn : standInsFor(face)) {
         if (fontList.contains(standIn))
             return standIn;

@@ -1,18 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace glyfana {
 
-// The font list the program offers: the installed families, in the font database's order.
+// The faces the program offers: one entry per installed family, named by the family name its
+// font file gives in English (as Windows names faces), so the list reads the same in every
+// language; no foundry tags, no duplicates, sorted without regard to case (the same order in
+// every language).
+QStringList installedFaceNames();
+
+// The font list the program offers everywhere a face is chosen or looked up: installedFaceNames.
 QStringList screenFontFamilies();
 
-// The installed faces that stand in for a usual Windows face, best first; empty for other names.
+// The family a database entry names without the font maker's tag: "C059 [UKWN]" gives "C059".
+QString withoutFoundryTag(const QString &family);
+
+// The English family name a font's 'name' table holds (Windows platform first), or an empty
+// string when the table holds none.
+QString englishFamilyName(const QByteArray &nameTable);
+
+// The installed faces that stand in for a usual Windows face (matched without regard to case),
+// best first; empty for other names.
 QStringList standInsFor(const QString &windowsFace);
 
-// The entry of fontList that a face name selects: the name itself when listed, else the first
-// listed stand-in of a usual Windows face, else an empty string (the face is not available).
+// The entry of fontList that a face name selects: the name itself when listed, else the listed
+// entry that differs from it only in case, else the family of a name with a foundry tag, else the
+// first listed stand-in of a usual Windows face, else an empty string (the face is not available).
 QString resolveFaceName(const QString &face, const QStringList &fontList);
 
 // Lets QFont find the stand-ins under the Windows names, so fonts made from stored or fixed face

@@ -31,10 +31,11 @@ void copyFaceName(const QString &face, LOGFONT &logFont)
     std::copy(bytes.cbegin(), bytes.cend(), logFont.lfFaceName.begin());
 }
 
-QFont fontFromRecord(const LOGFONT &logFont)
+// The record holds the face name cut to its field; the font is made from the whole name, so a
+// long listed face still draws in itself.
+QFont fontFromRecord(const LOGFONT &logFont, const QString &face)
 {
     QFont font;
-    const QString face = faceNameOf(logFont);
     if (!face.isEmpty()) {
         const QString listed = resolveFaceName(face, screenFontFamilies());
         font.setFamilies({listed.isEmpty() ? face : listed});
@@ -46,7 +47,11 @@ QFont fontFromRecord(const LOGFONT &logFont)
     font.setUnderline(logFont.lfUnderline != 0);
     font.setStrikeOut(logFont.lfStrikeOut != 0);
     font.setKerning(false);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // Fixed here rather than taken from the desktop's font settings, which Qt follows under X11
+    // and Wayland: light vertical hinting and greyscale antialiasing, as offscreen drawing has them.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -61,15 +66,6 @@ int averageCharWidth(const QFont &font, QPaintDevice *device)
     logicalScreen.setDotsPerMeterX(dotsPerMetre);
     logicalScreen.setDotsPerMeterY(dotsPerMetre);
     return QFontMetrics(font, &logicalScreen).averageCharWidth();
-}
-
-QString faceNameOf(const LOGFONT &logFont)
-{
-    const auto end = std::find(logFont.lfFaceName.cbegin(), logFont.lfFaceName.cend(), '\0');
-    QString face = fromCodePage932(QByteArray(logFont.lfFaceName.data(), end - logFont.lfFaceName.cbegin()));
-    if (face.startsWith(QLatin1Char('@')))
-        face.remove(0, 1);
-    return face;
 }
 
 TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPoint,
@@ -98,7 +94,7 @@ TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPo
     copyFaceName(face, logFont);
 
     TextFont made;
-    made.font = fontFromRecord(logFont);
+    made.font = fontFromRecord(logFont, fontSpec.FaceName);
     if (fontSpec.Aspect > 0) {
         const int natural = measure ? measure(made.font) : averageCharWidth(made.font, fontSpec.hDC);
         logFont.lfWidth = static_cast<std::int32_t>(roundToWhole(fontSpec.Aspect / 100.0 * natural));

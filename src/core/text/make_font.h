@@ -30,7 +30,4 @@ TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPo
 // The average character width of a font as the device (null: the logical screen) reports it.
 int averageCharWidth(const QFont &font, QPaintDevice *device);
 
-// The face name of the record, without the "@" of vertical writing.
-QString faceNameOf(const LOGFONT &logFont);
-
 } // namespace glyfana

@@ -1,42 +1,138 @@
 #include "core/text/text_draw.h"
 
+#include "core/text/face_tables.h"
+#include "core/text/outline_offsets.h"
 #include "core/text/synthetic_bold.h"
 #include "core/text/vertical_layout.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
-#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace glyfana {
+
+namespace {
+
+// The line's glyph runs with the pen at x 0 and the baseline at y 0.
+QList<QGlyphRun> lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device)
+{
+    QTextLayout layout(line, font, device);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(1.0e6);
+    layout.endLayout();
+    const QPointF toBaseline(0.0, -textLine.ascent());
+    QList<QGlyphRun> runs;
+    for (QGlyphRun run : textLine.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position += toBaseline;
+        run.setPositions(positions);
+        runs << run;
+    }
+    return runs;
+}
+
+QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
+{
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position += offset;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+// One horizontal line centred on the painter's origin along its baseline.
+void drawRow(QPainter &painter, const TextFont &font, const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    const QFont &styled = font.font;
+    QFont glyphFont = styled;
+    // The face's own underline and strike-out are drawn below, not Qt's.
+    glyphFont.setUnderline(false);
+    glyphFont.setStrikeOut(false);
+    painter.setFont(glyphFont);
+    const qreal advance = QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
+    const QPointF start(-advance / 2.0, 0.0);
+    const bool bold = styled.weight() >= QFont::DemiBold;
+    if (bold || drawnAsOutlines(painter.deviceTransform(), styled.pixelSize())) {
+        const QList<QGlyphRun> runs = lineGlyphRuns(line, glyphFont, painter.device());
+        clearLeftoverGlyphOffsets(runs);
+        if (bold)
+            drawGlyphRuns(painter, movedBy(runs, start), true, styled.pixelSize());
+        else
+            painter.drawText(start, line);
+    } else {
+        painter.drawText(start, line);
+    }
+
+    if (!styled.underline() && !styled.strikeOut())
+        return;
+    const FaceLines lines = faceLines(QRawFont::fromFont(styled));
+    const QBrush ink = painter.pen().brush();
+    const auto rule = [&](qreal top, qreal thickness) {
+        painter.fillRect(
+            QRectF(start.x(), std::round(-top), advance, std::max<qreal>(1.0, std::round(thickness))), ink);
+    };
+    if (styled.underline())
+        rule(lines.underlineTop, lines.underlineThickness);
+    if (styled.strikeOut())
+        rule(lines.strikeOutTop, lines.strikeOutThickness);
+}
+
+} // namespace
+
+QStringList textLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
 
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference)
 {
     if (text.isEmpty())
         return;
+    const QStringList lines = textLines(text);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font.font);
     // Whole-pixel translation keeps the glyph raster identical wherever the text is stamped.
     painter.translate(reference);
+    const int spacing = QFontMetrics(font.font, painter.device()).lineSpacing();
+    const auto count = static_cast<int>(lines.size());
     if (font.vertical) {
-        drawVerticalColumn(painter, font, text);
+        const int across = static_cast<int>(std::lround(spacing * font.widthScale));
+        const int first = (count - 1) * across / 2;
+        for (int index = 0; index < count; ++index) {
+            if (lines[index].isEmpty())
+                continue;
+            painter.save();
+            painter.translate(first - index * across, 0);
+            drawVerticalColumn(painter, font, lines[index]);
+            painter.restore();
+        }
     } else {
         painter.rotate(-font.angle);
         painter.scale(font.widthScale, 1.0);
-        const qreal boldStroke = syntheticBoldStroke(font.font, font.font.pixelSize());
-        if (boldStroke > 0.0) {
-            QFont plain = font.font;
-            plain.setWeight(QFont::Normal);
-            const qreal advance = QFontMetricsF(plain, painter.device()).horizontalAdvance(text);
-            QPainterPath outlines;
-            outlines.addText(QPointF(-advance / 2.0, 0.0), plain, text);
-            const QBrush ink = painter.pen().brush();
-            painter.fillPath(outlines, ink);
-            painter.strokePath(outlines, QPen(ink, boldStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        } else {
-            const qreal advance = QFontMetricsF(font.font, painter.device()).horizontalAdvance(text);
-            painter.drawText(QPointF(-advance / 2.0, 0.0), text);
+        const int first = -((count - 1) * spacing / 2);
+        for (int index = 0; index < count; ++index) {
+            painter.save();
+            painter.translate(0, first + index * spacing);
+            drawRow(painter, font, lines[index]);
+            painter.restore();
         }
     }
     painter.restore();

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -12,6 +13,15 @@ namespace glyfana {
 // Draws the text's glyphs in the painter's pen colour, antialiased, on a transparent background,
 // anchored by the centre of its baseline at the reference point (for vertical writing: a column
 // centred on the point). The painter's state is left as it was.
+//
+// A text with line breaks (LF or CRLF) draws one line per part, each centred along its own
+// direction, one line spacing of the face apart, the block turned as a whole by the angle. The
+// reference point is the middle of the block: halfway between the first and last baselines
+// (whole pixels, the odd pixel going down), so one line draws as it always has. In vertical
+// writing the lines become columns from right to left, a line spacing times the width apart.
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference);
+
+// The lines of a text: split at LF, a CR before the LF dropped.
+QStringList textLines(const QString &text);
 
 } // namespace glyfana

@@ -1,11 +1,11 @@
 #include "core/text/vertical_layout.h"
 
-#include "core/text/synthetic_bold.h"
-
+#include "core/text/face_tables.h"
 #include "core/text/mbcs.h"
+#include "core/text/outline_offsets.h"
+#include "core/text/synthetic_bold.h"
 #include "core/text/vertical_forms.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QList>
 #include <QPaintDevice>
@@ -63,7 +63,7 @@ struct ColumnLayout
 {
     qreal em = 0.0;
     qreal emBoxCentre = 0.0; // above the baseline, in pixels
-    qreal lineWidth = 0.0;
+    FaceLines lines;
     std::vector<ColumnCell> cells;
 };
 
@@ -105,8 +105,9 @@ ColumnLayout layOutColumn(const QFont &font, const QString &text, const QPaintDe
     ColumnLayout column;
     const qreal dotsPerInch = device ? device->logicalDpiY() : 96.0;
     column.em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
-    column.emBoxCentre = toSixtyFourths(emBoxCentre(QRawFont::fromFont(font)) * column.em);
-    column.lineWidth = QFontMetricsF(font, device).lineWidth();
+    const QRawFont face = QRawFont::fromFont(font);
+    column.emBoxCentre = toSixtyFourths(emBoxCentre(face) * column.em);
+    column.lines = faceLines(face);
 
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
@@ -146,20 +147,22 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
     // Lines run along the column, not under each character.
     glyphFont.setUnderline(false);
     glyphFont.setStrikeOut(false);
-    const qreal boldStroke = syntheticBoldStroke(font.font, font.font.pixelSize());
-    if (boldStroke > 0.0)
-        glyphFont.setWeight(QFont::Normal);
     const std::shared_ptr<const ColumnLayout> column = cachedColumn(glyphFont, text, painter.device());
     const qreal scale = font.widthScale;
+    const bool bold = font.font.weight() >= QFont::DemiBold;
 
     std::vector<qreal> advances;
     qreal length = 0.0;
     qreal halfAcross = 0.0;
+    QList<QGlyphRun> allRuns;
     for (const ColumnCell &cell : column->cells) {
         advances.push_back(cell.upright ? toSixtyFourths(column->em) : toSixtyFourths(cell.advance * scale));
         length += advances.back();
         halfAcross = std::max(halfAcross, column->em * (cell.upright ? scale : 1.0) / 2.0);
+        allRuns << cell.runs;
     }
+    if (bold || drawnAsOutlines(painter.deviceTransform() * QTransform::fromScale(scale, 1.0), column->em))
+        clearLeftoverGlyphOffsets(allRuns);
 
     const qreal columnTop = toSixtyFourths(-length / 2.0);
     qreal top = columnTop;
@@ -176,18 +179,28 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
             painter.rotate(90.0);
         }
         painter.scale(scale, 1.0);
-        drawGlyphRuns(painter, cell.runs, boldStroke);
+        drawGlyphRuns(painter, cell.runs, bold, column->em);
         painter.restore();
         top += advances[index];
     }
 
-    const qreal thickness = toSixtyFourths(std::max<qreal>(1.0, column->lineWidth));
     const QBrush ink = painter.pen().brush();
-    // Vertical Japanese sets the underline beside the column, on the right.
-    if (font.font.underline())
-        painter.fillRect(QRectF(toSixtyFourths(halfAcross), columnTop, thickness, length), ink);
-    if (font.font.strikeOut())
-        painter.fillRect(QRectF(toSixtyFourths(-thickness / 2.0), columnTop, thickness, length), ink);
+    const FaceLines &lines = column->lines;
+    // The strike-out lies where the face puts it for the turned characters, whose baseline runs
+    // down the column left of its centre and whose tops face right.
+    if (font.font.strikeOut()) {
+        const qreal left = std::round(-column->emBoxCentre + lines.strikeOutTop - lines.strikeOutThickness);
+        const qreal width = std::max<qreal>(1.0, std::round(lines.strikeOutThickness));
+        painter.fillRect(QRectF(left, columnTop, width, length), ink);
+    }
+    // Vertical Japanese sets the underline beside the column, on the right, as far out from the em
+    // box as the face sets it below the em box in a row.
+    if (font.font.underline()) {
+        const qreal belowBox = -lines.underlineTop - (column->em / 2.0 - column->emBoxCentre);
+        const qreal left = std::round(halfAcross + belowBox);
+        const qreal width = std::max<qreal>(1.0, std::round(lines.underlineThickness));
+        painter.fillRect(QRectF(left, columnTop, width, length), ink);
+    }
 }
 
 } // namespace glyfana

@@ -8,6 +8,7 @@
 #include "ui/about/version_text.h"
 #include "ui/common/icons.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -192,6 +193,23 @@ void AboutFrm::clickLink(int index)
     const QString target = index == 0 ? aboutHomepage() : QStringLiteral("mailto:") + aboutMailAddress();
     UrlJumpModule::JumpUrl(target, links, messages, this);
     jumping = false;
+    if (closeWhenJumped) {
+        closeWhenJumped = false;
+        close();
+    }
+}
+
+// The error box of a failed link is a child of this box: deleting the box under it while it runs
+// would free it twice, so the box stays until the error box has ended. A screen reader can press
+// OK while the error box is up.
+void AboutFrm::closeEvent(QCloseEvent *event)
+{
+    if (jumping) {
+        closeWhenJumped = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool AboutFrm::eventFilter(QObject *watched, QEvent *event)

@@ -30,6 +30,7 @@ public:
     int hotLink() const { return HotLink; }
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -54,6 +55,8 @@ private:
     QPushButton *Command1 = nullptr;
     int HotLink = -1;
     bool jumping = false;
+    // A close asked for while the opener's error box ran, carried out once the box has ended.
+    bool closeWhenJumped = false;
 };
 
 } // namespace glyfana

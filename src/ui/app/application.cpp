@@ -15,7 +15,9 @@
 
 namespace glyfana {
 
-Application::Application() = default;
+Application::Application() : platform(ownPlatform) {}
+
+Application::Application(Platform &platform) : platform(platform) {}
 
 Application::~Application() = default;
 
@@ -40,7 +42,7 @@ void Application::Main()
 
 void Application::connectCommands()
 {
-    mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(links, messages); };
+    mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(platform.links, platform.messages); };
     mainFrm->onAboutCommand = [this] { mdiFrm->showAbout(); };
     imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
@@ -50,6 +52,18 @@ void Application::connectCommands()
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
     addSettingsWindowShortcuts(*mainFrm, mainFrm->Text1(0));
     acceptSettingsWindowDrops(*mainFrm, *settingsFiles, *imageCommands);
+}
+
+void Application::openStartFiles(const QStringList &settingsFileList, const QStringList &pictures)
+{
+    for (const QString &path : settingsFileList)
+        settingsFiles->loadSettingsFile(path);
+    for (const QString &path : pictures) {
+        if (imageCommands->sharedWindow())
+            imageCommands->openInNewWindow(path);
+        else
+            imageCommands->showPictureInSharedWindow(path);
+    }
 }
 
 } // namespace glyfana

@@ -2,7 +2,10 @@
 
 #include "ui/platform/platform.h"
 #include "ui/platform/qt_platform.h"
+#include "ui/platform/remembered_folders.h"
 #include "ui/platform/xdg_link_launcher.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -13,16 +16,25 @@ class MainFrm;
 class ImageCommands;
 class SettingsFileCommands;
 class SettingsToolbarOpen;
+struct CommandLine;
 
 // The program's windows and the outside effects they use, put together once.
 class Application
 {
 public:
+    // The real dialogs (opening in the remembered folders), message boxes and link launcher.
     Application();
+    // The windows with outside effects of the caller's (tests script them).
+    explicit Application(Platform &platform);
     ~Application();
 
     // Start-up: the frame, the settings window in it, the font list and the default design.
     void Main();
+
+    // Files given at start, once the windows are shown: the settings files in their order, then
+    // the pictures, the first into the shared image window and each further one into an image
+    // window of its own. A file that cannot be read is reported as from the menus.
+    void openStartFiles(const QStringList &settingsFiles, const QStringList &pictures);
 
     MDIFrm &frame() { return *mdiFrm; }
     MainFrm &settings() { return *mainFrm; }
@@ -30,10 +42,13 @@ public:
 private:
     void connectCommands();
 
-    QtDialogs dialogs;
+    QtDialogs qtDialogs;
+    RememberedFolders folders;
+    RememberingDialogs dialogs{qtDialogs, folders};
     QtMessageBoxes messages;
     XdgLinkLauncher links;
-    Platform platform{dialogs, messages, links};
+    Platform ownPlatform{dialogs, messages, links};
+    Platform &platform;
     std::unique_ptr<MDIFrm> mdiFrm;
     MainFrm *mainFrm = nullptr; // a child of the frame
     std::unique_ptr<ImageCommands> imageCommands;

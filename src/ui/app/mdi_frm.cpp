@@ -10,6 +10,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace glyfana {
 
@@ -27,6 +30,9 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
     area->setObjectName(QStringLiteral("MDIClient"));
     // The workspace behind the child windows has the desktop's workspace colour.
     area->setBackground(palette().brush(QPalette::Dark));
+    // A maximised image window stays the only maximised one: the settings window is never
+    // maximised along with it when it is activated.
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(area);
     resize(clientAreaSize());
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *child) {
@@ -137,8 +143,52 @@ void MDIFrm::addChildWindow(QWidget *window)
     const bool ready = qobject_cast<QMdiSubWindow *>(window) != nullptr;
     QMdiSubWindow *child =
         area->addSubWindow(window, ready ? Qt::WindowFlags() : window->windowFlags() & ~Qt::WindowType_Mask);
+    if (ready && !fixedChild)
+        keepFixedChild(child);
+    else
+        child->move(newWindowPlace(child));
     child->show();
     rebuildWindowList();
+}
+
+void MDIFrm::keepFixedChild(QMdiSubWindow *child)
+{
+    fixedChild = child;
+    connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        // The sub-window keeps the place it had before; restoring returns it there.
+        if (fixedChild && (now & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            fixedChild->showNormal();
+    });
+}
+
+// New windows cascade from the top left of the free part of the workspace, right of the settings
+// window where a whole window fits there and below it otherwise, so that the settings window
+// never covers their title bars.
+QPoint MDIFrm::newWindowPlace(const QMdiSubWindow *child) const
+{
+    const QSize workspaceSize = area->viewport()->size();
+    // A sub-window not yet shown has not taken its widget's size yet.
+    const int frameWidth = child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
+    const int width =
+        std::max(child->width(), child->widget() ? child->widget()->width() + 2 * frameWidth : 0);
+    const int step = std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child));
+    QPoint origin(0, 0);
+    if (fixedChild && fixedChild->isVisible()) {
+        const QRect fixed = fixedChild->geometry();
+        if (fixed.right() + 1 + width <= workspaceSize.width())
+            origin = QPoint(fixed.right() + 1, 0);
+        else
+            origin = QPoint(0, fixed.bottom() + 1);
+    }
+    // Steps stay where a whole title bar is still inside the workspace.
+    const int room =
+        std::min(workspaceSize.width() - origin.x() - width, workspaceSize.height() - origin.y() - step);
+    const int places = std::max(1, room / step + 1);
+    int others = 0;
+    for (const QMdiSubWindow *sibling : area->subWindowList())
+        others += sibling != child && sibling != fixedChild;
+    const int index = others % places;
+    return origin + QPoint(index * step, index * step);
 }
 
 void MDIFrm::showAbout()

@@ -51,6 +51,8 @@ protected:
 
 private:
     static QList<QMenu *> menusOfActions(QMdiSubWindow *child);
+    void keepFixedChild(QMdiSubWindow *child);
+    QPoint newWindowPlace(const QMdiSubWindow *child) const;
     void showMenusOf(QMdiSubWindow *child);
     void rebuildWindowList();
 
@@ -60,6 +62,8 @@ private:
     QPointer<QMenu> windowListMenu;
     QList<QAction *> listActions;
     QPointer<QWidget> about;
+    // The settings window: it keeps its size and place whatever its siblings do.
+    QPointer<QMdiSubWindow> fixedChild;
     bool clientAreaFitted = false;
 };
 

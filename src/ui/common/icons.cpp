@@ -171,6 +171,24 @@ QPixmap handPixmap()
     return pixmap;
 }
 
+// The character with a margin of ground around it and corner marks drawn close about it: a picture
+// cut to its lettering.
+QPixmap fitToLetteringPixmap()
+{
+    QPixmap pixmap = transparentPixmap(16);
+    QPainter painter(&pixmap);
+    painter.fillRect(2, 2, 12, 12, kBlue);
+    paintOutlinedCharacter(painter, QRectF(4, 4, 8, 8), 1.5, kRed, {{kWhite, 1.0}});
+    painter.setPen(kBlack);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)}) {
+        const int dx = corner.x() == 0 ? 1 : -1;
+        const int dy = corner.y() == 0 ? 1 : -1;
+        painter.drawLine(corner, corner + QPoint(3 * dx, 0));
+        painter.drawLine(corner, corner + QPoint(0, 3 * dy));
+    }
+    return pixmap;
+}
+
 QIcon iconOf(const QPixmap &pixmap)
 {
     QIcon icon;
@@ -211,6 +229,11 @@ QIcon openFolderIcon()
 QIcon imageWindowIcon()
 {
     return iconOf(characterOnBlue(16));
+}
+
+QIcon fitToLetteringIcon()
+{
+    return iconOf(fitToLetteringPixmap());
 }
 
 QCursor handCursor()

@@ -25,6 +25,9 @@ QIcon openFolderIcon();
 // The image window's own icon, 16 × 16: a red character outlined in white on blue.
 QIcon imageWindowIcon();
 
+// Image toolbar: the character on a blue ground with corner marks drawn close about it.
+QIcon fitToLetteringIcon();
+
 // The pointer over links: a pointing hand, 32 × 32, its fingertip (the hot spot) at (12, 1).
 QCursor handCursor();
 

@@ -5,6 +5,7 @@
 #include "ui/image/image_file_dialog.h"
 #include "ui/image/image_frm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,10 +19,27 @@ QString openTitle()
     return QString::fromUtf16(u"イメージを開く");
 }
 
+// The pointer shows the program busy while a picture is decoded: a costly metafile can take up to
+// its drawing budget.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+PictureLoadResult loadPictureShowingBusy(const QString &path)
+{
+    const BusyCursor busy;
+    return loadPicture(path);
+}
+
 // A picture file read for showing, or null after the user has been told why it cannot be.
 std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
 {
-    const PictureLoadResult loaded = loadPicture(path);
+    const PictureLoadResult loaded = loadPictureShowingBusy(path);
     if (loaded.ok())
         return loaded.image;
     platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
@@ -62,6 +80,7 @@ QString fileCaption(const QString &path)
 
 std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform)
 {
+    const ImageFrm::KeptOpen kept(window);
     const DialogOutcome outcome = platform.dialogs.showOpen(&window, imageFileRequest(QString()));
     if (outcome.cancelled())
         return std::nullopt;
@@ -78,6 +97,7 @@ std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platfor
 
 void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings)
 {
+    const ImageFrm::KeptOpen kept(window);
     const DialogOutcome outcome = showPictureSaveDialog(
         &window, platform.dialogs, imageFileRequest(proposedSaveName(window.design().ImageText)));
     if (outcome.cancelled())
@@ -138,6 +158,16 @@ ImageFrm *ImageCommands::createImageWindow()
         return nullptr;
     }
     return newImageWindow(numberedCaption(windows.loadedWindowCount()));
+}
+
+ImageFrm *ImageCommands::openInNewWindow(const QString &path)
+{
+    const std::optional<QImage> picture = readPictureFile(text1.window(), platform, path);
+    if (!picture)
+        return nullptr;
+    ImageFrm *window = newImageWindow(fileCaption(path));
+    window->showLoadedPicture(*picture);
+    return window;
 }
 
 ImageFrm *ImageCommands::sharedWindow() const

@@ -47,6 +47,10 @@ public:
     // false, after telling the user, when the file cannot be read; nothing is made or changed then.
     bool showPictureInSharedWindow(const QString &path);
 
+    // Shows a picture file in a new image window captioned with its path. Returns null, after
+    // telling the user, when the file cannot be read; no window is made then.
+    ImageFrm *openInNewWindow(const QString &path);
+
     // The shared image window while it is open, otherwise null.
     ImageFrm *sharedWindow() const;
 

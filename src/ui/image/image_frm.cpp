@@ -7,6 +7,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/shortcuts.h"
 #include "ui/image/export_icon.h"
+#include "ui/image/fit_to_lettering.h"
 #include "ui/image/image_commands.h"
 #include "ui/image/picture_box.h"
 #include "ui/image/picture_clipboard.h"
@@ -14,6 +15,7 @@
 #include "ui/image/png_export.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,6 +46,15 @@ int pixelsToTwips(int pixels)
 int pictureExtent(int innerPixels, int marginTwips)
 {
     return twipsToPixels(std::max(0, pixelsToTwips(innerPixels) - marginTwips));
+}
+
+// The smallest inner extent of the window whose picture box reaches boxPixels.
+int innerExtentFor(int boxPixels, int marginTwips)
+{
+    int inner = boxPixels;
+    while (pictureExtent(inner, marginTwips) < boxPixels)
+        ++inner;
+    return inner;
 }
 
 } // namespace
@@ -102,6 +113,13 @@ void ImageFrm::buildToolbar()
     exportButton->setObjectName(QStringLiteral("Toolbar1_Button3"));
     exportButton->setToolTip(exportTip);
     connect(exportButton, &QAction::triggered, this, [this] { exportPngFile(false); });
+
+    const QString fitTip = tr("文字に合わせる");
+    QAction *fitButton = toolbar->addAction(fitToLetteringIcon(), fitTip);
+    fitButton->setObjectName(QStringLiteral("Toolbar1_Button4"));
+    fitButton->setToolTip(fitTip);
+    toolbar->widgetForAction(fitButton)->setAccessibleName(fitTip);
+    connect(fitButton, &QAction::triggered, this, &ImageFrm::fitToLettering);
 }
 
 QAction *ImageFrm::addMenuAction(QMenu *menu, const char *objectName, const QString &caption)
@@ -128,6 +146,8 @@ void ImageFrm::buildMenus()
     connect(
         addMenuAction(fileMenu, "MNU_F_T", QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)...")),
         &QAction::triggered, this, [this] { exportPngFile(true); });
+    connect(addMenuAction(fileMenu, "MNU_F_F", tr("文字に合わせる(&F)")), &QAction::triggered, this,
+            &ImageFrm::fitToLettering);
 
     auto *editMenu = new QMenu(QString::fromUtf16(u"編集(&E)"), this);
     editMenu->setObjectName(QStringLiteral("MNU_E"));
@@ -200,6 +220,18 @@ void ImageFrm::copyPicture()
     copyWindowPicture(*this);
 }
 
+void ImageFrm::fitToLettering()
+{
+    fitWindowToLettering(*this);
+}
+
+QSize ImageFrm::sizeForPicture(QSize picture) const
+{
+    const QSize box = picture + QSize(2 * PictureBox::kBorderPixels, 2 * PictureBox::kBorderPixels);
+    return {innerExtentFor(box.width(), kPictureWidthMarginTwips),
+            innerExtentFor(box.height(), kPictureHeightMarginTwips)};
+}
+
 void ImageFrm::closeWindow()
 {
     // Inside the frame the sub-window around this widget is what the user sees and closes.
@@ -234,6 +266,31 @@ bool ImageFrm::event(QEvent *event)
         activated();
     }
     return QWidget::event(event);
+}
+
+// The sub-window around this widget closes it before it closes itself, so one refusal here holds
+// both.
+void ImageFrm::closeEvent(QCloseEvent *event)
+{
+    if (modalRuns > 0) {
+        closeWhenModalEnds = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+ImageFrm::KeptOpen::KeptOpen(ImageFrm &window) : window(window)
+{
+    ++window.modalRuns;
+}
+
+ImageFrm::KeptOpen::~KeptOpen()
+{
+    if (--window.modalRuns == 0 && window.closeWhenModalEnds) {
+        window.closeWhenModalEnds = false;
+        window.closeWindow();
+    }
 }
 
 void ImageFrm::subWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now)

@@ -47,6 +47,13 @@ public:
     // Shows a picture read from a file in place of the lettering.
     void showLoadedPicture(const QImage &loaded);
     bool hasLoadedPicture() const { return loadedPicture.has_value(); }
+    QSize loadedPictureSize() const { return loadedFile.size(); }
+
+    // The decoration type the window paints in now: the settings window's.
+    int shownDecorationType() const { return settings.decorationType(); }
+
+    // The window size whose picture box holds a picture of this size.
+    QSize sizeForPicture(QSize picture) const;
 
     // The window's own commands (menus and toolbar).
     void openPictureFile();
@@ -55,13 +62,31 @@ public:
     void showAboutBox();
     void exportPngFile(bool croppedToLettering);
     void copyPicture();
+    void fitToLettering();
     // Toolbar button 1 opens a picture file, button 2 saves; other buttons do nothing.
     void toolbarButtonClicked(int button);
 
     QSize sizeHint() const override;
 
+    // Keeps the window while a modal box of one of its commands runs: a close asked for meanwhile
+    // (a screen reader can press the close button under a modal box) is carried out once the last
+    // such box has ended, so that no box is deleted under itself and no command runs on in a
+    // deleted window.
+    class KeptOpen
+    {
+    public:
+        explicit KeptOpen(ImageFrm &window);
+        ~KeptOpen();
+        KeptOpen(const KeptOpen &) = delete;
+        KeptOpen &operator=(const KeptOpen &) = delete;
+
+    private:
+        ImageFrm &window;
+    };
+
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -81,6 +106,8 @@ private:
     QToolBar *toolbar = nullptr;
     PictureBox *pictureBox = nullptr;
     QList<QMenu *> windowMenus;
+    int modalRuns = 0;
+    bool closeWhenModalEnds = false;
 };
 
 } // namespace glyfana

@@ -39,6 +39,7 @@ QImage pngExportPicture(const ImageFrm &window, PngCrop crop)
 
 void exportWindowPng(ImageFrm &window, Platform &platform, PngCrop crop)
 {
+    const ImageFrm::KeptOpen kept(window);
     const DialogOutcome outcome = showPictureSaveDialog(
         &window, platform.dialogs, pngFileRequest(proposedSaveName(window.design().ImageText)));
     if (outcome.cancelled())

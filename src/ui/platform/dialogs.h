@@ -32,6 +32,13 @@ struct DialogOutcome
     }
 };
 
+// The kinds of file whose dialogs each remember the folder they were last used in.
+enum class FileKind
+{
+    Pictures,
+    Settings,
+};
+
 // What a file dialog is asked to show, in the common dialog's own terms.
 struct FileDialogRequest
 {
@@ -39,10 +46,13 @@ struct FileDialogRequest
     QString filter;     // "description|pattern|description|pattern…"
     QString defaultExt; // appended to a name typed without an extension
     int flags = 4;
+    FileKind kind = FileKind::Pictures;
+    QString folder; // where the dialog opens; empty leaves it to the dialog
 };
 
 // A request with the given name, filter and default extension, and flags 4 (no read-only check
-// box, no check that the file exists, no question before a file is replaced).
+// box, no check that the file exists, no question before a file is replaced). Dialogs that add
+// ".ini" are the settings files' (the settings toolbar's combined open among them).
 inline FileDialogRequest fileDialogRequest(const QString &fileName, const QString &filter,
                                            const QString &defaultExt)
 {
@@ -50,6 +60,8 @@ inline FileDialogRequest fileDialogRequest(const QString &fileName, const QStrin
     request.fileName = fileName;
     request.filter = filter;
     request.defaultExt = defaultExt;
+    request.kind = defaultExt.compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0 ? FileKind::Settings
+                                                                                      : FileKind::Pictures;
     return request;
 }
 

@@ -3,6 +3,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
 
 namespace glyfana {
 
@@ -20,9 +23,34 @@ QStringList qtFilters(const QString &filter)
 
 namespace {
 
+// A modal box lives on the heap and is deleted only if it outlives its run: a window that deletes
+// itself on close while its box runs takes the box with it, and a box on the stack would then be
+// freed twice.
+template <typename Box> struct ModalBox
+{
+    explicit ModalBox(QWidget *parent) : box(new Box(parent)) {}
+    ~ModalBox() { delete box.data(); }
+    ModalBox(const ModalBox &) = delete;
+    ModalBox &operator=(const ModalBox &) = delete;
+    QPointer<Box> box;
+};
+
+DialogOutcome cancelledOutcome()
+{
+    DialogOutcome outcome;
+    outcome.status = DialogOutcome::Status::Cancelled;
+    outcome.errorNumber = DialogOutcome::kCancelError;
+    return outcome;
+}
+
 DialogOutcome runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent);
+    ModalBox<QFileDialog> modal(parent);
+    QFileDialog &dialog = *modal.box;
+    // Qt's own dialog speaks the windows' language and shows the filters' descriptions as written;
+    // a desktop's native one does neither.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setAcceptMode(mode);
     // Neither dialog checks that the file exists nor asks before an existing file is replaced.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -32,14 +60,13 @@ DialogOutcome runFileDialog(QWidget *parent, const FileDialogRequest &request, Q
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || !modal.box || dialog.selectedFiles().isEmpty())
+        return cancelledOutcome();
     DialogOutcome outcome;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        outcome.status = DialogOutcome::Status::Cancelled;
-        outcome.errorNumber = DialogOutcome::kCancelError;
-        return outcome;
-    }
     outcome.status = DialogOutcome::Status::Ok;
     outcome.path = dialog.selectedFiles().first();
     return outcome;
@@ -59,21 +86,23 @@ DialogOutcome QtDialogs::showSave(QWidget *parent, const FileDialogRequest &requ
 
 DialogOutcome QtDialogs::showColour(QWidget *parent)
 {
+    ModalBox<QColorDialog> modal(parent);
+    QColorDialog &dialog = *modal.box;
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    // The dialog starts from its own default, black, never from the colour being replaced.
+    dialog.setCurrentColor(QColor(0, 0, 0));
+    if (dialog.exec() != QDialog::Accepted || !modal.box || !dialog.selectedColor().isValid())
+        return cancelledOutcome();
     DialogOutcome outcome;
-    const QColor colour = QColorDialog::getColor(Qt::white, parent);
-    if (!colour.isValid()) {
-        outcome.status = DialogOutcome::Status::Cancelled;
-        outcome.errorNumber = DialogOutcome::kCancelError;
-        return outcome;
-    }
     outcome.status = DialogOutcome::Status::Ok;
-    outcome.colour = colour;
+    outcome.colour = dialog.selectedColor();
     return outcome;
 }
 
 void QtMessageBoxes::show(QWidget *parent, const QString &text, const QString &title, Icon icon)
 {
-    QMessageBox box(parent);
+    ModalBox<QMessageBox> modal(parent);
+    QMessageBox &box = *modal.box;
     box.setWindowTitle(title);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);

@@ -1,6 +1,23 @@
 #include "ui/platform/scripted_platform.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace glyfana {
+
+namespace {
+
+// What a modal box's own event loop does with the user's actions meanwhile: carries them out, and
+// deletes the windows that were closed. The action is a copy, so it may replace itself.
+void runWhileShown(std::function<void()> action)
+{
+    if (!action)
+        return;
+    action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
 
 void ScriptedDialogs::answerOk(const QString &path)
 {
@@ -38,6 +55,7 @@ void ScriptedDialogs::answerFailure(int errorNumber, const QString &description)
 DialogOutcome ScriptedDialogs::next(Shown::Kind kind, const FileDialogRequest &request)
 {
     shownDialogs.push_back({kind, request});
+    runWhileShown(whileShown);
     if (answers.empty()) {
         DialogOutcome cancelled;
         cancelled.errorNumber = DialogOutcome::kCancelError;
@@ -66,6 +84,7 @@ DialogOutcome ScriptedDialogs::showColour(QWidget *)
 void RecordingMessageBoxes::show(QWidget *, const QString &text, const QString &title, Icon icon)
 {
     shownMessages.push_back({text, title, icon});
+    runWhileShown(whileShown);
 }
 
 int ScriptedLinkLauncher::open(const QString &target)

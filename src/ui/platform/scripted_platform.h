@@ -5,6 +5,7 @@
 #include "ui/platform/message_boxes.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace glyfana {
@@ -37,6 +38,10 @@ public:
     const std::vector<Shown> &shown() const { return shownDialogs; }
     bool scriptEmpty() const { return answers.empty(); }
 
+    // Runs while a dialog is up, as the user or a screen reader could act on other windows then;
+    // the deletions a running dialog's event loop would carry out follow it.
+    std::function<void()> whileShown;
+
 private:
     DialogOutcome next(Shown::Kind kind, const FileDialogRequest &request);
     std::deque<DialogOutcome> answers;
@@ -56,6 +61,9 @@ public:
     void show(QWidget *parent, const QString &text, const QString &title, Icon icon) override;
     const std::vector<Message> &messages() const { return shownMessages; }
     void clear() { shownMessages.clear(); }
+
+    // Runs while a box is up, followed by the deletions its event loop would carry out.
+    std::function<void()> whileShown;
 
 private:
     std::vector<Message> shownMessages;

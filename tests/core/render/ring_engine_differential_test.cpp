@@ -36,6 +36,7 @@ struct EngineCase
     unsigned style = Plain;
     std::int16_t aspect = 100;
     QPoint offsetTwips = kImagePictureOffsetTwips;
+    bool rounded = false;
 };
 
 void PrintTo(const EngineCase &row, std::ostream *out)
@@ -80,6 +81,7 @@ ImageDesign designFor(const EngineCase &row)
     design.ImageSpec.Underline = (row.style & Underline) != 0;
     design.ImageSpec.StrikeOut = (row.style & StrikeOut) != 0;
     design.ImageSpec.UpToDown = (row.style & Vertical) != 0;
+    design.Rounded = row.rounded;
     return design;
 }
 
@@ -158,6 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"wideWidthRotated", u"幅W", 30, 5, 5, 3, {200, 200}, 30, Plain, 250},
         EngineCase{"textWiderThanPicture", u"装飾文字", 100, 1, 5, 1, {90, 60}},
         EngineCase{"textOnlyBroughtInByShadow", u"影", 50, 5, 20, 4, {60, 40}, 0, Plain, 100, {-1005, -555}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+EngineCase roundOf(EngineCase row)
+{
+    row.rounded = true;
+    return row;
+}
+
+// Round outlines: the literal path stamps the text once per offset inside the disc, so these
+// stay small too.
+INSTANTIATE_TEST_SUITE_P(
+    RoundDesigns, RingEngines,
+    ::testing::Values(
+        roundOf({"defaultDesign", u"文字列", 50, 5, 5, 1, {317, 109}}),
+        roundOf({"threeOutlinesWidest", u"あ", 10, 10, 5, 1, {80, 70}}),
+        roundOf({"solidSize50", u"文字", 50, 5, 5, 0, {200, 100}}),
+        roundOf({"solidDeepSize100", u"A", 100, 2, 20, 0, {160, 150}}),
+        roundOf({"solidWidestSize10", u"立体", 10, 10, 20, 0, {90, 60}}),
+        roundOf({"twoOutlinesBold", u"二重", 30, 5, 5, 2, {140, 80}, 0, Bold}),
+        roundOf({"oneOutlineAngle45", u"斜めO", 30, 10, 5, 3, {150, 150}, 45}),
+        roundOf({"verticalSolid", u"縦A", 30, 2, 10, 0, {80, 130}, 0, Vertical}),
+        roundOf({"italicUnderlineWide", u"iU", 30, 5, 5, 1, {130, 90}, 0, Italic | Underline, 250}),
+        roundOf({"shadowStaysSquare", u"影", 50, 5, 5, 4, {100, 100}}),
+        roundOf({"textWiderThanPicture", u"装飾文字", 100, 1, 5, 1, {90, 60}}),
+        roundOf({"ringReachesInFromOutside", u"外", 30, 10, 5, 1, {60, 40}, 0, Plain, 100, {-600, 0}})),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RingEngines, ringsEntirelyOutsideThePicture_leaveColourOne)

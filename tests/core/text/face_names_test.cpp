@@ -7,8 +7,12 @@
 #include <QFont>
 #include <QFontInfo>
 
+#include <QSet>
+
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace glyfana {
 namespace {
@@ -82,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"arial", u"Arial", kEveryStandIn, u"Liberation Sans"},
         ResolutionCase{"arialWithoutLiberation", u"Arial", list({u"DejaVu Sans", u"DejaVu Serif"}),
                        u"DejaVu Sans"},
+        ResolutionCase{"arialInLowerCase", u"arial", kEveryStandIn, u"Liberation Sans"},
+        ResolutionCase{"proportionalGothicLatinNameInLowerCase", u"ms pgothic", kEveryStandIn, u"IPAPGothic"},
+        ResolutionCase{"fixedGothicInOtherCase", u"ｍｓ ゴシック", kEveryStandIn, u"IPAGothic"},
+        ResolutionCase{"fixedMinchoLatinName", u"MS Mincho", kEveryStandIn, u"IPAMincho"},
+        ResolutionCase{"fixedMincho", u"ＭＳ 明朝", kEveryStandIn, u"IPAMincho"},
+        ResolutionCase{"fixedMinchoNotProportional", u"ＭＳ 明朝", list({u"IPAPMincho"}), u""},
+        ResolutionCase{"fixedMinchoSecondChoice", u"MS Mincho", list({u"IPAPMincho", u"Noto Serif CJK JP"}),
+                       u"Noto Serif CJK JP"},
+        ResolutionCase{"proportionalMinchoLatinName", u"MS PMincho", kEveryStandIn, u"IPAPMincho"},
+        ResolutionCase{"proportionalMinchoNotFixedPitch", u"ＭＳ Ｐ明朝", list({u"IPAMincho"}), u""},
+        ResolutionCase{"listedFaceInOtherCase", u"liberation SANS", kEveryStandIn, u"Liberation Sans"},
+        ResolutionCase{"taggedNameOfAnOlderFile", u"Nimbus Sans [UKWN]", list({u"C059", u"Nimbus Sans"}),
+                       u"Nimbus Sans"},
+        ResolutionCase{"taggedNameOfAbsentFamily", u"Nimbus Sans [UKWN]", list({u"C059"}), u""},
         ResolutionCase{"windowsFaceWithoutStandIn", u"ＭＳ Ｐゴシック", list({u"Liberation Sans"}), u""},
         ResolutionCase{"unknownFace", u"Comic Sans MS", kEveryStandIn, u""},
         ResolutionCase{"emptyFontList", u"Arial", QStringList(), u""}),
@@ -127,6 +145,104 @@ TEST(FaceSubstitutions, windowsFaceInQFont_drawsInStandIn)
     QFont font;
     font.setFamilies({windowsFace});
     EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+}
+
+struct TagCase
+{
+    const char *name;
+    const char16_t *family;
+    const char16_t *withoutTag;
+};
+
+void PrintTo(const TagCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FoundryTag : public ::testing::TestWithParam<TagCase>
+{
+};
+
+TEST_P(FoundryTag, databaseEntry_givesFamilyName)
+{
+    EXPECT_EQ(withoutFoundryTag(QString::fromUtf16(GetParam().family)),
+              QString::fromUtf16(GetParam().withoutTag));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FoundryTag,
+                         ::testing::Values(TagCase{"tagged", u"C059 [UKWN]", u"C059"},
+                                           TagCase{"taggedWithBlanks", u"Nimbus Sans [URW ]", u"Nimbus Sans"},
+                                           TagCase{"untagged", u"Nimbus Sans", u"Nimbus Sans"},
+                                           TagCase{"bracketsInside", u"Foo [x] Sans", u"Foo [x] Sans"},
+                                           TagCase{"onlyATag", u"[urw]", u"[urw]"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A 'name' table holding the family under a Japanese and an English Windows name, and a
+// Macintosh one.
+QByteArray nameTable(const std::vector<std::tuple<quint16, quint16, quint16, QString>> &records)
+{
+    QByteArray strings;
+    QByteArray table;
+    const auto put16 = [&table](quint16 value) {
+        table.append(static_cast<char>(value >> 8));
+        table.append(static_cast<char>(value & 0xFF));
+    };
+    put16(0);
+    put16(static_cast<quint16>(records.size()));
+    put16(static_cast<quint16>(6 + 12 * records.size()));
+    for (const auto &[platform, language, nameId, text] : records) {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            if (platform == 3) {
+                bytes.append(static_cast<char>(c.unicode() >> 8));
+                bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            } else {
+                bytes.append(static_cast<char>(c.unicode()));
+            }
+        }
+        put16(platform);
+        put16(platform == 3 ? 1 : 0);
+        put16(language);
+        put16(nameId);
+        put16(static_cast<quint16>(bytes.size()));
+        put16(static_cast<quint16>(strings.size()));
+        strings += bytes;
+    }
+    return table + strings;
+}
+
+TEST(EnglishFamilyName, windowsUsEnglishFamily_winsOverOtherLanguagesAndPlatforms)
+{
+    const QString japanese = QString::fromUtf16(u"IPA Pゴシック");
+    EXPECT_EQ(englishFamilyName(nameTable({{1, 0, 1, QStringLiteral("Mac Name")},
+                                           {3, 0x0411, 1, japanese},
+                                           {3, 0x0409, 4, QStringLiteral("Full Name")},
+                                           {3, 0x0409, 1, QStringLiteral("IPAPGothic")}})),
+              QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(
+        englishFamilyName(nameTable({{3, 0x0411, 1, japanese}, {3, 0x0809, 1, QStringLiteral("British")}})),
+        QStringLiteral("British"));
+    EXPECT_EQ(englishFamilyName(nameTable({{3, 0x0411, 1, japanese}, {1, 0, 1, QStringLiteral("Mac Name")}})),
+              QStringLiteral("Mac Name"));
+    EXPECT_EQ(englishFamilyName(nameTable({{3, 0x0411, 1, japanese}})), QString());
+    EXPECT_EQ(englishFamilyName(nameTable({{3, 0x0409, 1, QStringLiteral("Cut")}}).left(20)), QString());
+    EXPECT_EQ(englishFamilyName(QByteArray()), QString());
+}
+
+TEST(InstalledFaceNames, oneUntaggedEntryPerFamily_inEnglish)
+{
+    const QStringList names = installedFaceNames();
+    EXPECT_EQ(names, screenFontFamilies());
+    EXPECT_EQ(names.size(), QSet<QString>(names.cbegin(), names.cend()).size())
+        << names.join(u'|').toStdString();
+    for (const QString &name : names)
+        EXPECT_EQ(withoutFoundryTag(name), name);
+    for (qsizetype at = 1; at < names.size(); ++at)
+        EXPECT_LT(names[at - 1].compare(names[at], Qt::CaseInsensitive), 0) << names[at].toStdString();
+    for (const char16_t *family : {u"IPAPGothic", u"IPAGothic", u"Liberation Sans", u"DejaVu Sans"})
+        EXPECT_TRUE(names.contains(QString::fromUtf16(family))) << QString::fromUtf16(family).toStdString();
+    // A family the font database lists under an alias is listed once, under its own name.
+    EXPECT_FALSE(names.contains(QStringLiteral("Sans Serif")));
 }
 
 } // namespace

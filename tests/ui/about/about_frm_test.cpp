@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <map>
@@ -378,6 +380,56 @@ TEST_P(AboutBoxFailures, failingOpener_showsStopMessage_boxUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Results, AboutBoxFailures, ::testing::Values(31, 2, 32),
                          [](const auto &info) { return "result" + std::to_string(info.param); });
+
+// Ways the box is told to close while the error box of a failed link runs.
+struct CloseWhileErrorCase
+{
+    const char *name;
+    void (*close)(AboutFrm *box);
+};
+
+class AboutBoxClosedUnderErrorBox : public AboutBox, public ::testing::WithParamInterface<CloseWhileErrorCase>
+{
+};
+
+TEST_P(AboutBoxClosedUnderErrorBox, closesOnlyAfterTheErrorBoxHasEnded)
+{
+    launcher.result = 2;
+    QPointer<AboutFrm> box = open();
+    bool aliveAfterClose = false;
+    messages.whileShown = [&] {
+        messages.whileShown = nullptr;
+        GetParam().close(box);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterClose = !box.isNull();
+    };
+
+    QTest::mouseClick(control(box, "Label4(1)"), Qt::LeftButton);
+
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(aliveAfterClose) << "the box was deleted under its own error box";
+    EXPECT_FALSE(AboutFrm::isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClosedUnderErrorBox,
+                         ::testing::Values(
+                             CloseWhileErrorCase{
+                                 "okPressedByScreenReader",
+                                 [](AboutFrm *box) {
+                                     auto *ok = box->findChild<QPushButton *>(QStringLiteral("Command1"));
+                                     QSignalSpy clicked(ok, &QPushButton::clicked);
+                                     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(ok);
+                                     ASSERT_NE(button, nullptr);
+                                     ASSERT_NE(button->actionInterface(), nullptr);
+                                     button->actionInterface()->doAction(
+                                         QAccessibleActionInterface::pressAction());
+                                     // A pressed button clicks after its pressed look has shown.
+                                     EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }));
+                                 }},
+                             CloseWhileErrorCase{"closedByTheFrame", [](AboutFrm *box) { box->close(); }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace glyfana

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconSizes,
                                            IconCase{"floppy", floppyIcon, {16}},
                                            IconCase{"letteringSample", letteringSampleIcon, {16}},
                                            IconCase{"openFolder", openFolderIcon, {16}},
-                                           IconCase{"imageWindow", imageWindowIcon, {16}}),
+                                           IconCase{"imageWindow", imageWindowIcon, {16}},
+                                           IconCase{"fitToLettering", fitToLetteringIcon, {16}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrameIcon, largeIcon_centreIsRedWithWhiteAndBlueOutlines)

@@ -179,7 +179,7 @@ TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorCloseBeforeTheExports)
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("MNU_F_O"), QStringLiteral("MNU_F_S"), QStringLiteral("MNU_F_SP"),
                            QStringLiteral("MNU_F_C"), QStringLiteral("MNU_F_SP2"), QStringLiteral("MNU_F_P"),
-                           QStringLiteral("MNU_F_T")}));
+                           QStringLiteral("MNU_F_T"), QStringLiteral("MNU_F_F")}));
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP")->isSeparator());
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP2")->isSeparator());
 }

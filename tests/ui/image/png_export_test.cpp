@@ -288,7 +288,8 @@ TEST_F(PngExportTest, exportEntries_followTheFileMenusOwnItemsWithTheirCaptions)
                                      QString::fromUtf16(u"イメージをファイルへ保存(&S)"), QStringLiteral("-"),
                                      QString::fromUtf16(u"イメージを閉じる(&C)"), QStringLiteral("-"),
                                      QString::fromUtf16(u"PNG形式で書き出す(&P)..."),
-                                     QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)...")}));
+                                     QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)..."),
+                                     QString::fromUtf16(u"文字に合わせる(&F)")}));
 }
 
 TEST_F(PngExportTest, thirdToolbarButton_exportsTheWholePictureAsPng)
@@ -298,7 +299,8 @@ TEST_F(PngExportTest, thirdToolbarButton_exportsTheWholePictureAsPng)
     auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
     ASSERT_NE(toolbar, nullptr);
     const QList<QAction *> buttons = toolbar->actions();
-    ASSERT_EQ(buttons.size(), 3);
+    // The fit command's button follows it.
+    ASSERT_EQ(buttons.size(), 4);
     EXPECT_EQ(buttons[2]->toolTip(), QString::fromUtf16(u"PNG形式で書き出す"));
     const QImage icon = buttons[2]->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(icon.size(), QSize(16, 16));

@@ -2,6 +2,7 @@
 
 #include "ui/platform/scripted_platform.h"
 #include "ui/settings/main_frm.h"
+#include "ui/settings/picture_view.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,57 @@ TEST_F(FrameTest, closedWindow_leavesTheWindowList)
     emit file->aboutToShow();
     QString checked;
     EXPECT_EQ(windowList(file, &checked), QStringList{QString::fromUtf16(u"&1 設定")});
+}
+
+TEST_F(FrameTest, maximisedImageWindow_leavesTheSettingsWindowAsItWas)
+{
+    const QRect settingsPlace = settings->geometry();
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    auto *imageWindow = qobject_cast<QMdiSubWindow *>(image->parentWidget());
+    imageWindow->showMaximized();
+
+    frame->workspace()->setActiveSubWindow(settings);
+    frame->workspace()->setActiveSubWindow(imageWindow);
+    frame->workspace()->setActiveSubWindow(settings);
+
+    EXPECT_TRUE(imageWindow->isMaximized());
+    EXPECT_FALSE(settings->isMaximized());
+    EXPECT_EQ(settings->geometry(), settingsPlace);
+    EXPECT_TRUE(settings->Picture3()->visibleRegion().isEmpty()) << "the scratch picture shows";
+}
+
+TEST_F(FrameTest, settingsWindowMaximisedItself_returnsToItsSizeAndPlace)
+{
+    settings->move(10, 5);
+    const QRect settingsPlace = settings->geometry();
+    settings->showMaximized();
+    EXPECT_FALSE(settings->isMaximized());
+    EXPECT_EQ(settings->geometry(), settingsPlace);
+    EXPECT_TRUE(settings->Picture3()->visibleRegion().isEmpty()) << "the scratch picture shows";
+}
+
+TEST_F(FrameTest, newWindows_cascadeWhereTheSettingsWindowLeavesTheirTitleBarsFree)
+{
+    const QRect settingsPlace = settings->geometry();
+    const QRect workspace(QPoint(0, 0), frame->workspace()->viewport()->size());
+    QList<QMdiSubWindow *> made;
+    for (int i = 0; i < 4; ++i) {
+        QWidget *image =
+            childWithMenu(QStringLiteral("イメージ - %1").arg(i + 1), QStringLiteral("Image(&I)"));
+        image->resize(347, 138);
+        frame->addChildWindow(image);
+        made << qobject_cast<QMdiSubWindow *>(image->parentWidget());
+    }
+    for (int i = 0; i < made.size(); ++i) {
+        const QRect place = made[i]->geometry();
+        // The title bar's strip: the window's top rows.
+        const QRect titleBar(place.topLeft(), QSize(place.width(), 20));
+        EXPECT_FALSE(titleBar.intersects(settingsPlace)) << i;
+        EXPECT_TRUE(workspace.contains(titleBar)) << i;
+        if (i > 0) {
+            EXPECT_GT(place.x(), made[i - 1]->x()) << i;
+            EXPECT_GT(place.y(), made[i - 1]->y()) << i;
+        }
+    }
 }

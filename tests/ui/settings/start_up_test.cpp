@@ -2,7 +2,11 @@
 #include "core/text/face_names.h"
 #include "core/text/units.h"
 #include "ui/app/application.h"
+#include "ui/app/command_line.h"
 #include "ui/app/mdi_frm.h"
+#include "ui/app/qt_translations.h"
+#include "ui/image/image_commands.h"
+#include "ui/platform/scripted_platform.h"
 #include "ui/settings/colour_button.h"
 #include "ui/settings/main_frm.h"
 
@@ -11,6 +15,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +26,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 using namespace glyfana;
 
@@ -98,4 +108,154 @@ TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
     }
     EXPECT_EQ(listed,
               (QStringList{QString::fromUtf16(u"&1 設定"), QString::fromUtf16(u"&2 イメージ - 1 *")}));
+}
+
+namespace {
+
+// The program with scripted dialogs and message boxes, started as from the desktop.
+class StartedProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        program.Main();
+    }
+
+    QString pathIn(const QString &name) const { return folder.filePath(name); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QStringList captions()
+    {
+        QStringList titles;
+        for (const QMdiSubWindow *child : program.frame().workspace()->subWindowList())
+            titles << child->windowTitle();
+        return titles;
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingMessageBoxes messages;
+    ScriptedLinkLauncher links;
+    Platform platform{dialogs, messages, links};
+    Application program{platform};
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(StartedProgram, filesGiven_settingsInTheirOrderThenPicturesIntoTheSharedAndNewWindows)
+{
+    writeFile(pathIn(QStringLiteral("first.ini")),
+              QByteArrayLiteral("[Width]\r\nBordering=3\r\nSolid=9\r\n"));
+    writeFile(pathIn(QStringLiteral("LAST.INI")), QByteArrayLiteral("[Width]\r\nBordering=7\r\n"));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(pathIn(QStringLiteral("one.bmp"))));
+    ASSERT_TRUE(picture.save(pathIn(QStringLiteral("two.bmp"))));
+    writeFile(pathIn(QStringLiteral("broken.bmp")), QByteArrayLiteral("not a picture"));
+    const CommandLine given =
+        parseCommandLine({pathIn(QStringLiteral("one.bmp")), pathIn(QStringLiteral("first.ini")),
+                          pathIn(QStringLiteral("broken.bmp")), pathIn(QStringLiteral("two.bmp")),
+                          pathIn(QStringLiteral("LAST.INI"))});
+    ASSERT_EQ(given.action, CommandLine::Action::Run);
+
+    program.openStartFiles(given.settingsFiles, given.pictures);
+
+    EXPECT_EQ(program.settings().Slider2(0)->value(), 7) << "the last settings file wins";
+    EXPECT_EQ(program.settings().Slider2(1)->value(), 9) << "what it leaves out stays from the first";
+    EXPECT_EQ(captions(),
+              (QStringList{QString::fromUtf16(u"設定"), fileCaption(pathIn(QStringLiteral("one.bmp"))),
+                           fileCaption(pathIn(QStringLiteral("two.bmp")))}));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].title, QString::fromUtf16(u"イメージを開く"));
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(pathIn(QStringLiteral("broken.bmp"))));
+}
+
+TEST_F(StartedProgram, missingSettingsFileGiven_isReportedAsFromTheMenu)
+{
+    program.openStartFiles({pathIn(QStringLiteral("gone.ini"))}, {});
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].title, QString::fromUtf16(u"設定を開く"));
+    EXPECT_EQ(captions().size(), 1);
+}
+
+struct ArgumentsCase
+{
+    const char *name;
+    QStringList arguments;
+    CommandLine::Action action;
+    QStringList settingsFiles;
+    QStringList pictures;
+};
+
+class CommandLineArguments : public ::testing::TestWithParam<ArgumentsCase>
+{
+};
+
+TEST_P(CommandLineArguments, readAs)
+{
+    const CommandLine read = parseCommandLine(GetParam().arguments);
+    EXPECT_EQ(read.action, GetParam().action);
+    QStringList settingsFiles;
+    for (const QString &name : GetParam().settingsFiles)
+        settingsFiles << QDir::current().absoluteFilePath(name);
+    QStringList pictures;
+    for (const QString &name : GetParam().pictures)
+        pictures << QDir::current().absoluteFilePath(name);
+    EXPECT_EQ(read.settingsFiles, settingsFiles);
+    EXPECT_EQ(read.pictures, pictures);
+    EXPECT_EQ(read.action == CommandLine::Action::Refuse, !read.error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineArguments,
+    ::testing::Values(
+        ArgumentsCase{"none", {}, CommandLine::Action::Run, {}, {}},
+        ArgumentsCase{
+            "help", {QStringLiteral("a.bmp"), QStringLiteral("--help")}, CommandLine::Action::Help, {}, {}},
+        ArgumentsCase{"version", {QStringLiteral("--version")}, CommandLine::Action::Version, {}, {}},
+        ArgumentsCase{"unknownOption", {QStringLiteral("--open")}, CommandLine::Action::Refuse, {}, {}},
+        ArgumentsCase{"filesSortedByKindInOrder",
+                      {QStringLiteral("x.bmp"), QStringLiteral("b.ini"), QStringLiteral("A.INI"),
+                       QStringLiteral("/tmp/y.wmf")},
+                      CommandLine::Action::Run,
+                      {QStringLiteral("b.ini"), QStringLiteral("A.INI")},
+                      {QStringLiteral("x.bmp"), QStringLiteral("/tmp/y.wmf")}},
+        ArgumentsCase{"afterDoubleDashAllAreFiles",
+                      {QStringLiteral("--"), QStringLiteral("--help"), QStringLiteral("-x.ini")},
+                      CommandLine::Action::Run,
+                      {QStringLiteral("-x.ini")},
+                      {QStringLiteral("--help")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, versionLine_namesTheProgramAndItsVersion)
+{
+    EXPECT_EQ(versionLine(), QStringLiteral("glyfana 1.0.1\n"));
+    EXPECT_TRUE(helpText().contains(QStringLiteral("--version")));
+}
+
+TEST(QtTranslations, installed_qtsOwnDialogsSpeakJapanese)
+{
+    if (!QFileInfo::exists(qtTranslationsFile()))
+        GTEST_SKIP() << "Qt's translations are not installed: " << qtTranslationsFile().toStdString();
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()));
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        delete translator;
+    EXPECT_EQ(cancel, QString::fromUtf16(u"キャンセル"));
+    EXPECT_NE(lookIn, QStringLiteral("Look in:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

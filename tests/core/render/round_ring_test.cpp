@@ -1,0 +1,433 @@
+#include "render_test_support.h"
+
+#include "core/render/dilation.h"
+#include "core/render/legend.h"
+#include "core/render/preview.h"
+#include "core/render/print_font.h"
+#include "core/render/ring_engine.h"
+#include "core/render/round_dilation.h"
+#include "core/render/transparent_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+
+using namespace glyfana;
+using namespace glyfana::testing;
+
+namespace {
+
+TextFont ipaFont(float size)
+{
+    FontSpec fontSpec;
+    fontSpec.FaceName = QStringLiteral("IPAPGothic");
+    fontSpec.Size = size;
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    return MakeFont(fontSpec, logFont, pixelsPerPoint);
+}
+
+// Covered area in whole pixels: the sum of the coverage over 255.
+double coveredArea(const CoverageRegion &region)
+{
+    double sum = 0;
+    for (const std::uint8_t value : region.values)
+        sum += value;
+    return sum / 255.0;
+}
+
+double coveredArea(const QImage &coverage)
+{
+    double sum = 0;
+    for (int y = 0; y < coverage.height(); ++y) {
+        for (int x = 0; x < coverage.width(); ++x)
+            sum += coverage.constScanLine(y)[x];
+    }
+    return sum / 255.0;
+}
+
+CoverageRegion dotAt(QPoint where, std::uint8_t value = 255)
+{
+    CoverageRegion dot = CoverageRegion::zero(QRect(where, QSize(1, 1)));
+    dot.values.front() = value;
+    return dot;
+}
+
+// The round ring by its definition, pixel by pixel against every ink pixel.
+CoverageRegion bruteForceRoundRing(const CoverageRegion &in, int halfSide, QRect region)
+{
+    CoverageRegion out = CoverageRegion::zero(region);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            std::int64_t nearest = -1;
+            for (int v = in.rect.top(); v <= in.rect.bottom(); ++v) {
+                for (int u = in.rect.left(); u <= in.rect.right(); ++u) {
+                    if (!isInk(in.at(u, v)))
+                        continue;
+                    const std::int64_t squared =
+                        std::int64_t{x - u} * (x - u) + std::int64_t{y - v} * (y - v);
+                    if (nearest < 0 || squared < nearest)
+                        nearest = squared;
+                }
+            }
+            const std::uint8_t ring = nearest < 0 ? 0 : discCoverage(halfSide, nearest);
+            out.row(y)[x - region.left()] = std::max(ring, in.at(x, y));
+        }
+    }
+    return out;
+}
+
+TEST(DiscCoverage, fullWithinTheHalfWidth_fallingOffOverOnePixel)
+{
+    EXPECT_EQ(discCoverage(5, 0), 255);
+    EXPECT_EQ(discCoverage(5, 25), 255);
+    // Half a pixel past the half-width the edge is half covered.
+    EXPECT_NEAR(discCoverage(5, 30), (6 - std::sqrt(30.0)) * 255, 0.5);
+    EXPECT_GT(discCoverage(5, 26), discCoverage(5, 35));
+    EXPECT_EQ(discCoverage(5, 36), 0);
+    EXPECT_EQ(discCoverage(0, 0), 255);
+    EXPECT_EQ(discCoverage(0, 1), 0);
+    EXPECT_EQ(discCoverage(-1, 0), 0);
+}
+
+class DotRing : public ::testing::TestWithParam<int>
+{
+};
+
+// The area of an anti-aliased disc of radius w + ½ is π (w + ½)²; the full square's would be
+// (2w + 1)², which lies 27 % above it.
+TEST_P(DotRing, singleInkPixel_growsIntoADiscWithoutTheSquaresCorners)
+{
+    const int w = GetParam();
+    const QPoint centre(40, 30);
+    const QRect region(centre - QPoint(w + 2, w + 2), centre + QPoint(w + 2, w + 2));
+    const CoverageRegion ring = roundDilation(dotAt(centre), w, region);
+    const double disc = std::numbers::pi * (w + 0.5) * (w + 0.5);
+    EXPECT_NEAR(coveredArea(ring), disc, 0.03 * disc);
+    EXPECT_GT(std::abs(coveredArea(squareDilation(dotAt(centre), w, region)) - disc), 0.2 * disc);
+    for (const QPoint corner : {QPoint(w, w), QPoint(-w, w), QPoint(w, -w), QPoint(-w, -w)})
+        EXPECT_EQ(ring.at(centre.x() + corner.x(), centre.y() + corner.y()), 0)
+            << corner.x() << "," << corner.y();
+    for (const QPoint axis : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        const QPoint edge = centre + axis * w;
+        EXPECT_EQ(ring.at(edge.x(), edge.y()), 255);
+        EXPECT_EQ(ring.at(edge.x() + axis.x(), edge.y() + axis.y()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HalfWidths, DotRing, ::testing::Values(3, 6, 9, 13, 18));
+
+void expectBruteForce(const CoverageRegion &in, int halfSide, QRect region)
+{
+    const CoverageRegion fast = roundDilation(in, halfSide, region);
+    const CoverageRegion expected = bruteForceRoundRing(in, halfSide, region);
+    ASSERT_EQ(fast.rect, expected.rect);
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x)
+            ASSERT_EQ(fast.at(x, y), expected.at(x, y)) << "(" << x << ", " << y << ")";
+    }
+}
+
+struct MaskCase
+{
+    const char *name;
+    int halfSide;
+    QRect region; // the ink lies in (0, 0) … (23, 17)
+    double inkShare;
+};
+
+void PrintTo(const MaskCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class RoundDilationMask : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+// Random ink with grey levels on both sides of one half, read through regions that cut it.
+TEST_P(RoundDilationMask, equalsTheNearestInkOfEveryPixel)
+{
+    const MaskCase &row = GetParam();
+    std::mt19937 random(7);
+    std::bernoulli_distribution inked(row.inkShare);
+    std::uniform_int_distribution<int> level(0, 255);
+    CoverageRegion in = CoverageRegion::zero(QRect(0, 0, 24, 18));
+    for (std::uint8_t &value : in.values)
+        value = inked(random) ? static_cast<std::uint8_t>(level(random)) : 0;
+    expectBruteForce(in, row.halfSide, row.region);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, RoundDilationMask,
+    ::testing::Values(MaskCase{"sparseWide", 9, QRect(-12, -12, 48, 42), 0.02},
+                      MaskCase{"denseNarrow", 2, QRect(-4, -4, 32, 26), 0.4},
+                      MaskCase{"halfWidthZero", 0, QRect(-2, -2, 28, 22), 0.3},
+                      MaskCase{"regionInsideTheInk", 4, QRect(5, 4, 10, 8), 0.1},
+                      MaskCase{"regionOnlyReachedFromOutside", 6, QRect(26, -3, 5, 25), 0.1},
+                      MaskCase{"halfWidthPastTheInk", 40, QRect(-50, -50, 120, 110), 0.01}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Long runs of one distance across a row: bars and blocks wider than the ring, with a gap.
+TEST(RoundDilation, barsAndBlocks_equalTheNearestInkOfEveryPixel)
+{
+    CoverageRegion in = CoverageRegion::zero(QRect(0, 0, 60, 30));
+    const auto fill = [&in](QRect rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::fill(in.row(y) + rect.left(), in.row(y) + rect.right() + 1, std::uint8_t{255});
+    };
+    fill(QRect(2, 3, 50, 2));
+    fill(QRect(5, 12, 20, 15));
+    fill(QRect(30, 12, 25, 1));
+    fill(QRect(40, 20, 1, 9));
+    for (const int halfSide : {1, 3, 7})
+        expectBruteForce(in, halfSide, QRect(-8, -8, 76, 46));
+}
+
+TEST(RoundDilation, greyBelowHalf_showsThroughButDoesNotGrow)
+{
+    const QRect region(0, 0, 21, 21);
+    const CoverageRegion faint = roundDilation(dotAt({10, 10}, 127), 5, region);
+    EXPECT_EQ(faint.at(10, 10), 127);
+    EXPECT_EQ(coveredArea(faint), 127 / 255.0);
+    const CoverageRegion half = roundDilation(dotAt({10, 10}, 128), 5, region);
+    EXPECT_EQ(half.at(10, 10), 255);
+    EXPECT_EQ(half.at(15, 10), 255);
+    EXPECT_TRUE(roundDilation(dotAt({10, 10}), -1, region).values == CoverageRegion::zero(region).values);
+}
+
+// Outer edge of the coverage along a ray from start in whole steps of step: the last step at
+// half coverage or more, moved on by the share of half the next pixel holds (for sub-pixel edges).
+double edgeAlong(const QImage &coverage, QPoint start, QPoint step)
+{
+    int last = -1;
+    for (int k = 0;; ++k) {
+        const QPoint at = start + step * k;
+        if (!coverage.rect().contains(at))
+            break;
+        if (coverage.constScanLine(at.y())[at.x()] >= 128)
+            last = k;
+    }
+    const QPoint next = start + step * (last + 1);
+    const double beyond =
+        coverage.rect().contains(next) ? coverage.constScanLine(next.y())[next.x()] / 255.0 : 0.0;
+    return (last + 0.5 + beyond) * std::hypot(step.x(), step.y());
+}
+
+struct SidesCase
+{
+    const char *name;
+    bool rounded;
+};
+
+void PrintTo(const SidesCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LetterO : public ::testing::TestWithParam<SidesCase>
+{
+};
+
+// The ring's thickness outside an "O", along the axes and along the diagonals: equal for the
+// disc; the square makes it √2 times as thick on the diagonals, so its sides come out flat.
+TEST_P(LetterO, ringThickness_diagonalAgainstAxes)
+{
+    const SidesCase &row = GetParam();
+    const TextFont font = ipaFont(100);
+    const QString text = QStringLiteral("O");
+    const QSize picture(240, 240);
+    const QPoint anchor(120, 170);
+    const int halfSide = 13;
+    const QImage ink = layerCoverage(font, text, Layer{1, {Ring{0, anchor}}}, picture, RingEngine::Fast);
+    const QImage ring =
+        layerCoverage(font, text, Layer{1, {Ring{halfSide, anchor}}, row.rounded}, picture, RingEngine::Fast);
+    QRect bounds;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (isInk(ink.constScanLine(y)[x]))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_GT(bounds.width(), 40);
+    const QPoint centre = bounds.center();
+    double axes = 0;
+    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        axes += (edgeAlong(ring, centre, step) - edgeAlong(ink, centre, step)) / 4;
+    double diagonals = 0;
+    for (const QPoint step : {QPoint(1, 1), QPoint(-1, 1), QPoint(1, -1), QPoint(-1, -1)})
+        diagonals += (edgeAlong(ring, centre, step) - edgeAlong(ink, centre, step)) / 4;
+    EXPECT_NEAR(axes, halfSide, 1.0);
+    if (row.rounded)
+        EXPECT_NEAR(diagonals, axes, 1.0);
+    else
+        EXPECT_GT(diagonals - axes, 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, LetterO,
+                         ::testing::Values(SidesCase{"round", true}, SidesCase{"square", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A real dot: its ring is the disc of the dot's ink area grown by w, and leaves the corners of the
+// square it would fill as a square ring.
+TEST(RoundRing, middleDot_ringIsADisc)
+{
+    const TextFont font = ipaFont(30);
+    const QString text = QString::fromUtf16(u"・");
+    const QSize picture(100, 100);
+    const QPoint anchor(50, 60);
+    const int halfSide = 18;
+    const QImage ink = layerCoverage(font, text, Layer{1, {Ring{0, anchor}}}, picture, RingEngine::Fast);
+    const QImage ring =
+        layerCoverage(font, text, Layer{1, {Ring{halfSide, anchor}}, true}, picture, RingEngine::Reference);
+    QRect bounds;
+    double inkArea = 0;
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            if (isInk(ink.constScanLine(y)[x])) {
+                bounds |= QRect(x, y, 1, 1);
+                ++inkArea;
+            }
+        }
+    }
+    ASSERT_GT(inkArea, 0);
+    ASSERT_LT(bounds.width(), 8);
+    const double radius = std::sqrt(inkArea / std::numbers::pi) + halfSide;
+    const double disc = std::numbers::pi * radius * radius;
+    EXPECT_NEAR(coveredArea(ring), disc, 0.03 * disc);
+    const QRect square = bounds.adjusted(-halfSide, -halfSide, halfSide, halfSide);
+    for (const QPoint corner :
+         {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+        EXPECT_EQ(ring.constScanLine(corner.y())[corner.x()], 0) << corner.x() << "," << corner.y();
+}
+
+// A half-width far beyond any slider only makes every pixel lie within reach of the ink; what the
+// transform holds stays the size of the picture and the ink.
+TEST(RoundRing, enormousHalfWidth_coversThePicture)
+{
+    const TextFont font = ipaFont(30);
+    const Layer layer{1, {Ring{20000, {30, 20}}}, true};
+    const QImage coverage = layerCoverage(font, QStringLiteral("■"), layer, {60, 40}, RingEngine::Fast);
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar *row = coverage.constScanLine(y);
+        EXPECT_TRUE(std::all_of(row, row + coverage.width(), [](uchar value) { return value == 255; })) << y;
+    }
+}
+
+TEST(RoundRing, decorationLayers_roundTheOutlinesButNotTheFaceOrTheShadow)
+{
+    for (int type = 0; type <= 5; ++type) {
+        const std::vector<Layer> layers = decorationLayers(type, ringWidths(5), 2, 5, {40, 40}, true);
+        ASSERT_FALSE(layers.empty());
+        EXPECT_FALSE(layers.back().rounded) << type;
+        for (size_t i = 0; i + 1 < layers.size(); ++i)
+            EXPECT_EQ(layers[i].rounded, type <= 3) << type << " layer " << i;
+        for (const Layer &layer : decorationLayers(type, ringWidths(5), 2, 5, {40, 40}))
+            EXPECT_FALSE(layer.rounded) << type;
+    }
+}
+
+// The set of pixels that show the face's colour exactly.
+std::vector<bool> faceColourPixels(const QImage &picture, Colour face)
+{
+    std::vector<bool> pixels;
+    const QRgb colour = toQColor(face).rgb();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            pixels.push_back(picture.pixel(x, y) == colour);
+    }
+    return pixels;
+}
+
+// Face slot of each type: ⑤, ⑤, ④, ③, ③, ②.
+constexpr int kFaceSlot[] = {4, 4, 3, 2, 2, 1};
+
+TEST(RoundRing, roundDesign_changesTheOutlinesAndKeepsTheFace)
+{
+    ImageDesign design = designOf(QStringLiteral("字O"), 50, 7, 5);
+    for (int type = 0; type <= 5; ++type) {
+        design.Rounded = false;
+        const QImage square = PrintFont(design, type, {200, 110});
+        design.Rounded = true;
+        const QImage round = PrintFont(design, type, {200, 110});
+        const Colour face = design.colours[static_cast<size_t>(kFaceSlot[type])];
+        EXPECT_EQ(faceColourPixels(round, face), faceColourPixels(square, face)) << type;
+        if (type <= 3)
+            EXPECT_FALSE(round == square) << type;
+        else
+            EXPECT_TRUE(round == square) << type;
+    }
+}
+
+// Pixels that anything covers: alpha above zero, or not the ground.
+std::vector<bool> coveredPixels(const QImage &picture, const std::function<bool(QRgb)> &covered)
+{
+    std::vector<bool> pixels;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            pixels.push_back(covered(picture.pixel(x, y)));
+    }
+    return pixels;
+}
+
+TEST(RoundRing, transparentPictureAndBounds_followTheDesign)
+{
+    ImageDesign design = designOf(QStringLiteral("丸"), 40, 10, 5);
+    design.Rounded = true;
+    const QSize size(140, 120);
+    const QImage opaque = PrintFont(design, 1, size);
+    const QRgb ground = toQColor(design.colours[0]).rgb();
+    const QImage transparent = PrintFontTransparent(design, 1, size);
+    EXPECT_EQ(coveredPixels(transparent, [](QRgb pixel) { return qAlpha(pixel) != 0; }),
+              coveredPixels(opaque, [ground](QRgb pixel) { return pixel != ground; }));
+    EXPECT_EQ(letteringBounds(design, 1, size), inkBounds(opaque, ground));
+    design.Rounded = false;
+    EXPECT_NE(
+        coveredPixels(PrintFontTransparent(design, 1, size), [](QRgb pixel) { return qAlpha(pixel) != 0; }),
+        coveredPixels(opaque, [ground](QRgb pixel) { return pixel != ground; }));
+}
+
+int groundPixels(const QImage &picture, Colour ground)
+{
+    const QRgb colour = toQColor(ground).rgb();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(RoundRing, previewAndLegend_followTheSwitch)
+{
+    PreviewInputs preview;
+    preview.face = QStringLiteral("IPAPGothic");
+    preview.sizeText = QStringLiteral("100");
+    preview.widthText = QStringLiteral("100");
+    preview.angleText = QStringLiteral("0");
+    preview.decorationType = 1;
+    preview.bordering = 10;
+    preview.colours = distinctColours();
+    LegendInputs legend;
+    legend.decorationType = 1;
+    legend.colours = distinctColours();
+    const QImage squarePreview = previewPicture(preview, {85, 69});
+    const QImage squareLegend = legendPicture(legend, {100, 60});
+    preview.rounded = true;
+    legend.rounded = true;
+    const QImage roundPreview = previewPicture(preview, {85, 69});
+    const QImage roundLegend = legendPicture(legend, {100, 60});
+    EXPECT_TRUE(roundPreview == previewPicture(preview, {85, 69}, RingEngine::Reference));
+    EXPECT_TRUE(roundLegend == legendPicture(legend, {100, 60}, RingEngine::Reference));
+    // The disc lies inside the square: a round outline leaves more of the ground.
+    EXPECT_GT(groundPixels(roundPreview, preview.colours[0]),
+              groundPixels(squarePreview, preview.colours[0]));
+    EXPECT_GT(groundPixels(roundLegend, legend.colours[0]), groundPixels(squareLegend, legend.colours[0]));
+}
+
+} // namespace

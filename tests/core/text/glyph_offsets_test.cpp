@@ -1,0 +1,73 @@
+#include "core/text/drawn_text.h"
+
+#include <gtest/gtest.h>
+
+namespace glyfana {
+namespace {
+
+struct DesignCase
+{
+    const char *name;
+    const char16_t *text;
+    float size;
+    bool vertical;
+    bool bold;
+};
+
+void PrintTo(const DesignCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class DrawingHistory : public ::testing::TestWithParam<DesignCase>
+{
+protected:
+    static QImage design(const DesignCase &row)
+    {
+        const TextFont font = madeFont(QStringLiteral("IPAPGothic"), row.size, [&row](FontSpec &fontSpec) {
+            fontSpec.UpToDown = row.vertical;
+            fontSpec.Bold = row.bold;
+        });
+        return drawnText(font, QString::fromUtf16(row.text), QSize(500, 500), QPoint(250, 250));
+    }
+
+    // What a settings window draws in between: small text of the same font file, whose glyph
+    // images Qt loads at sub-pixel offsets; a size not drawn before, so that they are loaded anew.
+    static void drawSomethingElse(qreal shift)
+    {
+        static float size = 10.0f;
+        size += 1.0f;
+        {
+            const TextFont small = madeFont(QStringLiteral("IPAPGothic"), size);
+            QImage coverage(200, 100, QImage::Format_Alpha8);
+            coverage.fill(0);
+            QPainter painter(&coverage);
+            painter.setPen(Qt::black);
+            painter.translate(shift, 0.0);
+            drawAnchoredText(painter, small, QString::fromUtf16(u"あA"), QPoint(101, 50));
+            painter.setFont(small.font);
+            painter.drawText(QPointF(7.4, 60.0), QStringLiteral("ABC"));
+        }
+    }
+};
+
+// A picture depends only on its own design: drawing others in between changes no pixel.
+TEST_P(DrawingHistory, sameDesignAfterOthers_drawsTheSameBytes)
+{
+    drawSomethingElse(0.3);
+    const QImage first = design(GetParam());
+    drawSomethingElse(0.7);
+    const QImage again = design(GetParam());
+    EXPECT_EQ(first, again);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, DrawingHistory,
+                         ::testing::Values(DesignCase{"largeRow", u"ABC", 50, false, false},
+                                           DesignCase{"largestRow", u"文字ABC", 100, false, false},
+                                           DesignCase{"largeBoldRow", u"太字AB", 60, false, true},
+                                           DesignCase{"largeColumn", u"縦ABC", 50, true, false},
+                                           DesignCase{"smallRow", u"ABC", 30, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace glyfana

@@ -1,0 +1,124 @@
+#include "core/text/drawn_text.h"
+#include "core/text/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include <ostream>
+#include <string>
+
+namespace glyfana {
+namespace {
+
+constexpr QSize kCanvas(600, 600);
+constexpr QPoint kReference(300, 300);
+
+TEST(TextLines, lineFeedsAndCrLf_splitTheText)
+{
+    EXPECT_EQ(textLines(QStringLiteral("AB")), QStringList({QStringLiteral("AB")}));
+    EXPECT_EQ(textLines(QStringLiteral("A\nB")), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(textLines(QStringLiteral("A\r\nB\n")),
+              QStringList({QStringLiteral("A"), QStringLiteral("B"), QString()}));
+    EXPECT_EQ(textLines(QStringLiteral("A\rB")), QStringList({QStringLiteral("A\rB")}));
+}
+
+struct BlockCase
+{
+    const char *name;
+    bool vertical;
+    float angle;
+    const char16_t *separator;
+};
+
+void PrintTo(const BlockCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TextBlock : public ::testing::TestWithParam<BlockCase>
+{
+protected:
+    static TextFont font()
+    {
+        return madeFont(QStringLiteral("IPAPGothic"), 40.0f, [](FontSpec &fontSpec) {
+            fontSpec.UpToDown = GetParam().vertical;
+            fontSpec.Escape = GetParam().angle;
+        });
+    }
+    static QImage drawn(const QString &text) { return drawnText(font(), text, kCanvas, kReference); }
+};
+
+// The same characters on two lines: each band is the single line moved by half a line spacing
+// (whole pixels) to either side of the reference, across the lines' direction.
+TEST_P(TextBlock, twoLines_lieOneLineSpacingApartAroundTheReference)
+{
+    const BlockCase &row = GetParam();
+    const int spacing = QFontMetrics(font().font).lineSpacing();
+    const QString line = QString::fromUtf16(u"日本");
+    const InkMeasure single = measureInk(drawn(line));
+    const QImage block = drawn(line + QString::fromUtf16(row.separator) + line);
+
+    // Where line k lies: along the normal of the lines, first line up (rows) or right (columns).
+    const double angle = row.angle * M_PI / 180.0;
+    const QPointF down = row.vertical ? QPointF(-1.0, 0.0) : QPointF(std::sin(angle), std::cos(angle));
+    const int firstOffset = -(spacing / 2);
+    const QPointF first = QPointF(single.centreX, single.centreY) + down * firstOffset;
+    const QPointF second = first + down * spacing;
+    const QPointF middle = (first + second) / 2.0;
+    // Each band is measured on its side of the line through the middle.
+    QImage firstHalf = block;
+    QImage secondHalf = block;
+    for (int y = 0; y < block.height(); ++y) {
+        for (int x = 0; x < block.width(); ++x) {
+            const QPointF from = QPointF(x + 0.5, y + 0.5) - middle;
+            const bool onSecond = from.x() * down.x() + from.y() * down.y() > 0.0;
+            (onSecond ? firstHalf : secondHalf).scanLine(y)[x] = 0;
+        }
+    }
+    const InkMeasure one = measureInk(firstHalf);
+    const InkMeasure two = measureInk(secondHalf);
+    EXPECT_NEAR(one.total, single.total, single.total * 0.02);
+    EXPECT_NEAR(two.total, single.total, single.total * 0.02);
+    EXPECT_NEAR(one.centreX, first.x(), 0.6);
+    EXPECT_NEAR(one.centreY, first.y(), 0.6);
+    EXPECT_NEAR(two.centreX, second.x(), 0.6);
+    EXPECT_NEAR(two.centreY, second.y(), 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, TextBlock,
+                         ::testing::Values(BlockCase{"rows", false, 0.0f, u"\n"},
+                                           BlockCase{"rowsWithCrLf", false, 0.0f, u"\r\n"},
+                                           BlockCase{"rowsTurned", false, 30.0f, u"\n"},
+                                           BlockCase{"rowsQuarterTurn", false, 90.0f, u"\n"},
+                                           BlockCase{"columns", true, 0.0f, u"\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Lines of different lengths are each centred on the reference along their own direction.
+TEST(TextBlockCentring, shortAndLongLines_eachCentredAlongItsDirection)
+{
+    for (const bool vertical : {false, true}) {
+        const TextFont font =
+            madeFont(QStringLiteral("IPAPGothic"), 40.0f, [vertical](FontSpec &s) { s.UpToDown = vertical; });
+        const QImage block = drawnText(font, QString::fromUtf16(u"日本語の\n日"), kCanvas, kReference);
+        // Split between the two lines, across the reference.
+        const QRect firstPart =
+            vertical ? QRect(kReference.x(), 0, kCanvas.width() - kReference.x(), kCanvas.height())
+                     : QRect(0, 0, kCanvas.width(), kReference.y() - 10);
+        const QRect secondPart =
+            vertical ? QRect(0, 0, kReference.x(), kCanvas.height())
+                     : QRect(0, kReference.y() - 10, kCanvas.width(), kCanvas.height() - kReference.y() + 10);
+        const InkMeasure longer = measureInk(block, firstPart);
+        const InkMeasure shorter = measureInk(block, secondPart);
+        ASSERT_GT(shorter.total, 50.0);
+        EXPECT_GT(longer.total, 3.0 * shorter.total);
+        const double longerAlong = vertical ? longer.centreY : longer.centreX;
+        const double shorterAlong = vertical ? shorter.centreY : shorter.centreX;
+        const double reference = vertical ? kReference.y() : kReference.x();
+        EXPECT_NEAR(longerAlong, reference, 3.0) << (vertical ? "columns" : "rows");
+        EXPECT_NEAR(shorterAlong, reference, 3.0) << (vertical ? "columns" : "rows");
+    }
+}
+
+} // namespace
+} // namespace glyfana
