@@ -2,76 +2,137 @@
 
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
+#include "cli/ordered_work.h"
+#include "cli/target_check.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace glyfana {
 
 namespace {
 
+void printLine(const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
 int refuse(const QString &message, int exitStatus)
 {
-    std::fputs((QStringLiteral("glyfana-render: ") + message).toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
+    printLine(QStringLiteral("glyfana-render: ") + message);
     return exitStatus;
+}
+
+QString lineLabel(std::size_t index)
+{
+    return QStringLiteral("line ") + QString::number(index + 1);
 }
 
 } // namespace
 
+int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
+{
+    if (asked > 0)
+        return asked;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    int jobs = std::max(1, QThread::idealThreadCount());
+    if (pages > 0 && pageSize > 0) {
+        // A picture in the making holds its pixels, the layers' coverages and its text raster:
+        // about this many bytes per pixel at the deepest decoration.
+        constexpr qint64 kBytesPerPixel = 16;
+        const qint64 quarter = qint64(pages) * pageSize / 4;
+        const qint64 perPicture = std::max<qint64>(1, largestPicturePixels * kBytesPerPixel);
+        jobs = static_cast<int>(std::clamp<qint64>(quarter / perPicture, 1, jobs));
+    }
+    return std::min({jobs, kMaxJobs, static_cast<int>(std::max<std::size_t>(1, pictures))});
+}
+
 int renderBatch(const RenderOptions &options)
 {
+    const QString source = isStandardStream(options.batch) ? QStringLiteral("standard input") : options.batch;
     const BatchTexts read = readBatchTexts(options.batch);
     if (!read.error.isEmpty())
-        return refuse(
-            QStringLiteral("--batch: cannot read ") + options.batch + QStringLiteral(": ") + read.error, 1);
+        return refuse(QStringLiteral("--batch: cannot read ") + source + QStringLiteral(": ") + read.error,
+                      1);
     if (read.texts.isEmpty())
-        return refuse(QStringLiteral("--batch: ") + options.batch + QStringLiteral(" has no line to draw"),
-                      2);
+        return refuse(QStringLiteral("--batch: ") + source + QStringLiteral(" has no line to draw"), 2);
+    const std::size_t count = static_cast<std::size_t>(read.texts.size());
+    const auto textOf = [&](std::size_t index) { return read.texts[static_cast<qsizetype>(index)]; };
 
-    std::vector<QRect> areas;
-    areas.reserve(static_cast<size_t>(read.texts.size()));
-    for (qsizetype line = 0; line < read.texts.size(); ++line) {
-        const std::optional<QRect> area = keptArea(options, read.texts[line]);
-        if (!area)
-            return refuse(QStringLiteral("--crop: the text \"") + read.texts[line] +
-                              QStringLiteral("\" draws nothing to crop to"),
-                          2);
-        areas.push_back(*area);
-    }
+    // Every refusal comes before the first picture is written.
+    const qint64 canvasPixels = qint64(options.canvas.width()) * options.canvas.height();
+    std::vector<PicturePlan> plans(count);
+    std::optional<int> refusal;
+    runInOrder<std::variant<PicturePlan, OptionError>>(
+        jobsFor(options.jobs, canvasPixels, count), count,
+        [&](std::size_t index) { return planPicture(options, textOf(index)); },
+        [&](std::size_t index, std::variant<PicturePlan, OptionError> &planned) {
+            if (const auto *refused = std::get_if<OptionError>(&planned)) {
+                refusal = refuse(QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") +
+                                     refused->message,
+                                 refused->exitStatus);
+                return false;
+            }
+            plans[index] = std::get<PicturePlan>(planned);
+            return true;
+        });
+    if (refusal)
+        return *refusal;
 
     const QFileInfo folder(options.outputFolder);
     if (folder.exists() && !folder.isDir())
         return refuse(
             QStringLiteral("--out-dir: ") + options.outputFolder + QStringLiteral(" is not a folder"), 1);
+    const QDir target(options.outputFolder);
+    BatchFileNames names(formatExtension(options.format));
+    QStringList files;
+    for (std::size_t index = 0; index < count; ++index) {
+        files << names.next(nameTextOf(textOf(index)));
+        const QString path = target.filePath(files.last());
+        if (const std::optional<QString> refused = batchTargetRefusal(path))
+            return refuse(QStringLiteral("--out-dir: ") + path + QLatin1Char(' ') + *refused, 1);
+    }
     if (!QDir().mkpath(options.outputFolder))
         return refuse(QStringLiteral("--out-dir: cannot make the folder ") + options.outputFolder, 1);
 
+    qint64 largest = 1;
+    for (const PicturePlan &plan : plans)
+        largest = std::max(largest, qint64(plan.canvas.width()) * plan.canvas.height());
     const bool showProgress = isatty(fileno(stderr)) != 0;
-    const QDir target(options.outputFolder);
-    BatchFileNames names(options.transparent ? QStringLiteral(".png") : QStringLiteral(".bmp"));
-    const QString count = QString::number(read.texts.size());
-    for (qsizetype line = 0; line < read.texts.size(); ++line) {
-        const QString name = names.next(read.texts[line]);
-        const QString path = target.filePath(name);
-        if (showProgress) {
-            std::fputs((QString::number(line + 1) + QLatin1Char('/') + count + QLatin1Char(' ') + name +
-                        QLatin1Char('\n'))
-                           .toUtf8()
-                           .constData(),
-                       stderr);
-        }
-        const WriteResult written =
-            writePicture(drawLettering(options, read.texts[line], areas[static_cast<size_t>(line)]), path);
-        if (!written.ok)
-            return refuse(
-                QStringLiteral("--out-dir: cannot write ") + path + QStringLiteral(": ") + written.error, 1);
-    }
-    return 0;
+    const QString total = QString::number(count);
+    int status = 0;
+    runInOrder<PreparedFile>(
+        jobsFor(options.jobs, largest, count), count,
+        [&](std::size_t index) {
+            QImage picture = drawLettering(options, textOf(index), plans[index]);
+            return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),
+                                  options, SaveRule::NewOrRegularOnly);
+        },
+        [&](std::size_t index, PreparedFile &file) {
+            const QString &name = files[static_cast<qsizetype>(index)];
+            if (showProgress)
+                printLine(QString::number(index + 1) + QLatin1Char('/') + total + QLatin1Char(' ') + name);
+            const WriteResult written = file.commit();
+            if (!written.ok) {
+                status = refuse(QStringLiteral("--out-dir: cannot write ") + target.filePath(name) +
+                                    QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") +
+                                    written.error,
+                                1);
+                return false;
+            }
+            if (plans[index].cut)
+                printLine(cutWarning(options, name));
+            return true;
+        });
+    return status;
 }
 
 } // namespace glyfana

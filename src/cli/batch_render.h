@@ -2,6 +2,8 @@
 
 #include "cli/render_options.h"
 
+#include <cstddef>
+
 namespace glyfana {
 
 // Draws one picture per text of the --batch file into the --out-dir folder and returns the exit
@@ -9,5 +11,10 @@ namespace glyfana {
 // is checked before the first picture is written; a write that fails later stops the run with
 // status 1 and keeps the pictures written before it. Progress goes to stderr when it is a terminal.
 int renderBatch(const RenderOptions &options);
+
+// How many pictures a batch draws at once: as asked, else one per processor, fewer where the
+// pictures in the making would hold more than a quarter of the machine's memory, never more than
+// there are pictures.
+int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures);
 
 } // namespace glyfana

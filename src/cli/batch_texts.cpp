@@ -1,6 +1,9 @@
 #include "cli/batch_texts.h"
 
+#include "cli/standard_input.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -40,12 +43,30 @@ QString withoutTrailingDotsAndBlanks(QString name)
 
 BatchTexts readBatchTexts(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
+    QByteArray bytes;
+    if (path == QStringLiteral("-")) {
+        StandardInputBytes read = readStandardInput(kMaxBatchBytes);
+        if (!read.error.isEmpty())
+            return {{}, read.error};
+        bytes = std::move(read.bytes);
+    } else {
+        // Told by its kind before it is opened, so that a FIFO or a device is never waited on.
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {{}, QStringLiteral("no such file")};
+        if (!info.isFile())
+            return {{}, QStringLiteral("not a regular file")};
+        if (info.size() > kMaxBatchBytes)
+            return {{}, QStringLiteral("larger than 16 MB")};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {{}, file.errorString()};
+        bytes = file.read(kMaxBatchBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            return {{}, file.errorString()};
+        if (bytes.size() > kMaxBatchBytes)
+            return {{}, QStringLiteral("larger than 16 MB")};
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
     if (decoder.hasError())
@@ -53,13 +74,43 @@ BatchTexts readBatchTexts(const QString &path)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\n|\\r"));
     BatchTexts read;
     for (const QString &line : text.split(lineBreak)) {
-        if (!line.trimmed().isEmpty())
-            read.texts.append(line);
+        const QString decoded = decodeBatchLine(line);
+        if (!decoded.trimmed().isEmpty())
+            read.texts.append(decoded);
     }
     return read;
+}
+
+QString decodeBatchLine(const QString &line)
+{
+    QString text;
+    text.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) {
+            if (line[i + 1] == QLatin1Char('n')) {
+                text += QLatin1Char('\n');
+                ++i;
+                continue;
+            }
+            if (line[i + 1] == QLatin1Char('\\')) {
+                text += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
+        }
+        text += line[i];
+    }
+    return text;
+}
+
+QString nameTextOf(const QString &text)
+{
+    QString name = text;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return name;
 }
 
 QString safeFileStem(const QString &text)

@@ -8,15 +8,24 @@
 
 namespace glyfana {
 
-// The texts of a batch file: UTF-8 (a byte-order mark allowed), lines ended by LF, CRLF or CR;
-// lines that are blank after trimming are left out. Nothing, with the reason, when the file cannot
-// be read or is not UTF-8.
+// The texts of a batch file ("-": standard input): UTF-8 (a byte-order mark allowed), lines ended
+// by LF, CRLF or CR, each decoded by decodeBatchLine; texts that are blank after trimming are left
+// out. The file must be a regular file (or a link to one) of at most kMaxBatchBytes, and standard
+// input is cut off there while it is read. Nothing, with the reason, when it cannot be read.
+constexpr qsizetype kMaxBatchBytes = 16 * 1024 * 1024;
 struct BatchTexts
 {
     QStringList texts;
     QString error;
 };
 BatchTexts readBatchTexts(const QString &path);
+
+// A batch line's text: a backslash and n is a line break, two backslashes are one; any other
+// backslash stays as it is.
+QString decodeBatchLine(const QString &line);
+
+// The text a file name is made from: line breaks become blanks.
+QString nameTextOf(const QString &text);
 
 // A file name (without extension) made from a text that cannot leave the folder it is put in:
 // blanks trimmed, "/", "\" and control characters turned to "_", a leading run of dots to one

@@ -1,6 +1,6 @@
 #include "cli/lettering_output.h"
 
-#include "core/picture/png_writer.h"
+#include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
 
 namespace glyfana {
@@ -14,39 +14,76 @@ ImageDesign designWithText(const RenderOptions &options, const QString &text)
     return design;
 }
 
+OptionError nothingToKeep(const RenderOptions &options, const QString &text)
+{
+    const QString option = options.fitMargin ? QStringLiteral("--canvas fit") : QStringLiteral("--crop");
+    return OptionError{option + QStringLiteral(": the text \"") + text +
+                       QStringLiteral("\" draws nothing to ") +
+                       (options.fitMargin ? QStringLiteral("fit to") : QStringLiteral("crop to"))};
+}
+
 } // namespace
 
-bool isPngPath(const QString &path)
+std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options, const QString &text)
 {
-    return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-}
-
-WriteResult writePicture(const QImage &image, const QString &path)
-{
-    return isPngPath(path) ? savePng(image, path) : saveBmp(image, path);
-}
-
-std::optional<QRect> keptArea(const RenderOptions &options, const QString &text)
-{
-    const QRect canvas(QPoint(0, 0), options.canvas);
+    const ImageDesign design = designWithText(options, text);
+    if (options.fitMargin) {
+        const std::optional<FittedPicture> fitted =
+            fitPictureSize(design, options.type, *options.fitMargin, options.engine);
+        if (!fitted)
+            return nothingToKeep(options, text);
+        const QSize size = fitted->picture;
+        if (size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide)
+            return OptionError{QStringLiteral("--canvas fit: the text \"") + text +
+                               QStringLiteral("\" needs a picture of ") +
+                               (fitted->complete ? QString() : QStringLiteral("more than ")) +
+                               QString::number(size.width()) + QLatin1Char('x') +
+                               QString::number(size.height()) +
+                               QStringLiteral(" pixels; at most 16384 on each side can be written")};
+        return PicturePlan{size, fitted->pictureOffsetTwips, QRect(QPoint(0, 0), size), false};
+    }
+    PicturePlan plan{options.canvas, kImagePictureOffsetTwips, QRect(QPoint(0, 0), options.canvas), false};
+    plan.cut =
+        letteringCutByPicture(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
     if (!options.cropMargin)
-        return canvas;
-    const QRect bounds = letteringBounds(designWithText(options, text), options.type, options.canvas,
-                                         kImagePictureOffsetTwips, options.engine);
+        return plan;
+    const QRect bounds =
+        letteringBounds(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
     if (bounds.isEmpty())
-        return std::nullopt;
-    return cropRectangle(bounds, *options.cropMargin, options.canvas);
+        return nothingToKeep(options, text);
+    plan.kept = cropRectangle(bounds, *options.cropMargin, options.canvas);
+    return plan;
 }
 
-QImage drawLettering(const RenderOptions &options, const QString &text, const QRect &area)
+QImage drawLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan)
 {
     const ImageDesign design = designWithText(options, text);
     const QImage picture =
         options.transparent
-            ? PrintFontTransparent(design, options.type, options.canvas, kImagePictureOffsetTwips,
-                                   options.engine)
-            : PrintFont(design, options.type, options.canvas, kImagePictureOffsetTwips, options.engine);
-    return area == picture.rect() ? picture : picture.copy(area);
+            ? PrintFontTransparent(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine)
+            : PrintFont(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
+    return plan.kept == picture.rect() ? picture : picture.copy(plan.kept);
+}
+
+QString cutWarning(const RenderOptions &options, const QString &name)
+{
+    return QStringLiteral("glyfana-render: warning: ") +
+           (name.isEmpty() ? QString() : name + QStringLiteral(": ")) +
+           QStringLiteral("the lettering is cut by the ") + QString::number(options.canvas.width()) +
+           QLatin1Char('x') + QString::number(options.canvas.height()) +
+           QStringLiteral(" canvas (try --canvas fit)");
+}
+
+PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule)
+{
+    const int quality = options.quality.value_or(kDefaultQuality);
+    const PictureFormat format = options.format;
+    // The image writers take straight alpha; converted here in place, the picture is not held twice.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
+        image.convertTo(QImage::Format_ARGB32);
+    return prepareFile(
+        path, rule, [&](QIODevice &out) { return writePicture(image, format, quality, out); },
+        format == PictureFormat::Tiff);
 }
 
 } // namespace glyfana

@@ -1,27 +1,39 @@
 #pragma once
 
 #include "cli/render_options.h"
-#include "core/picture/bmp_writer.h"
+#include "core/picture/safe_file.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
-#include <optional>
+#include <variant>
 
 namespace glyfana {
 
-// What glyfana-render writes for a path: PNG for a name ending in ".png" (any case), else BMP.
-bool isPngPath(const QString &path);
+// How one text is drawn: on which canvas, with the reference point placed by which picture
+// offset, and which part of it is kept; cut tells that the lettering runs past the canvas.
+struct PicturePlan
+{
+    QSize canvas;
+    QPoint pictureOffsetTwips = kImagePictureOffsetTwips;
+    QRect kept;
+    bool cut = false;
+};
 
-// Writes the picture in the format its path asks for, through a temporary file and a rename.
-WriteResult writePicture(const QImage &image, const QString &path);
+// The plan for a text, or the refusal (exit status 2) when --crop finds no lettering to keep or
+// --canvas fit would need a picture over the size limit.
+std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options, const QString &text);
 
-// The part of the canvas kept for the text: all of it without --crop, else the lettering's bounds
-// plus the margin. Nothing when --crop finds no lettering to keep.
-std::optional<QRect> keptArea(const RenderOptions &options, const QString &text);
+// The text drawn as the options ask (on colour ① or on transparency) and cut to the plan.
+QImage drawLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan);
 
-// The text drawn as the options ask (on colour ① or on transparency) and cut to the area.
-QImage drawLettering(const RenderOptions &options, const QString &text, const QRect &area);
+// The warning for lettering cut by the canvas, with what it names (empty for a single picture).
+QString cutWarning(const RenderOptions &options, const QString &name);
+
+// Writes the picture in the options' format by the rule (hand it over: it may be converted in place).
+PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule);
 
 } // namespace glyfana

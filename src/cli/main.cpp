@@ -1,10 +1,11 @@
 #include "cli/batch_render.h"
 #include "cli/lettering_output.h"
 #include "cli/render_options.h"
+#include "cli/target_check.h"
 
-#include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
+#include "core/picture/safe_file.h"
 #include "core/render/print_font.h"
 #include "core/text/face_names.h"
 #include "core/text/units.h"
@@ -12,16 +13,21 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <variant>
 
 using namespace glyfana;
 
 namespace {
 
-// Errors go to stderr as one line each; the platform's note about a missing runtime folder (the
-// offscreen platform needs none) would only add noise there.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Errors go to stderr as one line each, the program's own. The platform's note about a missing
+// runtime folder (the offscreen platform needs none) and the image libraries' words about a failed
+// write (the program names the reason itself) would only add noise there.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("QStandardPaths:")))
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("QStandardPaths:")) ||
+        (context.category != nullptr && std::strncmp(context.category, "qt.gui.imageio", 14) == 0) ||
+        message.startsWith(QStringLiteral("libpng ")) || message.startsWith(QStringLiteral("libtiff ")))
         return;
     std::fputs(message.toLocal8Bit().constData(), stderr);
     std::fputc('\n', stderr);
@@ -33,10 +39,29 @@ void printLine(FILE *stream, const QString &text)
     std::fputc('\n', stream);
 }
 
+int refuse(const QString &message, int exitStatus)
+{
+    printLine(stderr, QStringLiteral("glyfana-render: ") + message);
+    return exitStatus;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    noteInheritedDescriptors();
+    removeTemporaryFilesOnSignals();
+    // The usage and the version need neither the platform nor the font database.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(renderUsage().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("glyfana-render " GLYFANA_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -47,43 +72,41 @@ int main(int argc, char **argv)
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     RenderOptions options;
-    if (const auto error = parseRenderOptions(arguments, screenFontFamilies(), options)) {
-        if (!options.help) {
-            printLine(stderr, QStringLiteral("glyfana-render: ") + error->message);
-            return error->exitStatus;
-        }
-    }
-    if (options.help) {
-        std::fputs(renderUsage().toUtf8().constData(), stdout);
-        return 0;
-    }
+    const std::optional<OptionError> error = parseRenderOptions(arguments, screenFontFamilies(), options);
+    if (error)
+        return refuse(error->message, error->exitStatus);
 
     setLogicalDpi(options.dpi);
     if (!options.batch.isEmpty())
         return renderBatch(options);
+    if (const std::optional<QString> refusal = singleTargetRefusal(options.output))
+        return refuse(QStringLiteral("-o: ") + options.output + QStringLiteral(" ") + *refusal, 1);
+
     QImage picture;
+    bool cut = false;
     if (!options.picture.isEmpty()) {
         const PictureLoadResult loaded = loadPicture(options.picture);
-        if (!loaded.ok()) {
-            printLine(stderr, QStringLiteral("glyfana-render: --picture: cannot read ") + options.picture +
-                                  QStringLiteral(": ") + loaded.error);
-            return 1;
-        }
+        if (!loaded.ok())
+            return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
+                              loaded.error,
+                          1);
         picture =
             options.transparent ? loaded.image : composeOnGround(loaded.image, options.design.colours[0]);
     } else {
-        const std::optional<QRect> area = keptArea(options, options.design.ImageText);
-        if (!area) {
-            printLine(stderr, QStringLiteral("glyfana-render: --crop: the text draws nothing to crop to"));
-            return 2;
-        }
-        picture = drawLettering(options, options.design.ImageText, *area);
+        const auto planned = planPicture(options, options.design.ImageText);
+        if (const auto *refused = std::get_if<OptionError>(&planned))
+            return refuse(refused->message, refused->exitStatus);
+        const PicturePlan &plan = std::get<PicturePlan>(planned);
+        picture = drawLettering(options, options.design.ImageText, plan);
+        cut = plan.cut;
     }
-    const WriteResult written = writePicture(picture, options.output);
-    if (!written.ok) {
-        printLine(stderr, QStringLiteral("glyfana-render: -o: cannot write ") + options.output +
-                              QStringLiteral(": ") + written.error);
-        return 1;
-    }
+    PreparedFile file =
+        preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
+    const WriteResult written = file.commit();
+    if (!written.ok)
+        return refuse(
+            QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
+    if (cut)
+        printLine(stderr, cutWarning(options, {}));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/render_options.h"
 
 #include "cli/output_options.h"
+#include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
@@ -52,6 +53,42 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
     return tr(": ") + path + tr(" holds none of the settings keys");
 }
 
+bool takesValue(const QString &option)
+{
+    static const QStringList options{
+        QStringLiteral("--text"),   QStringLiteral("-o"),          QStringLiteral("--font"),
+        QStringLiteral("--size"),   QStringLiteral("--width"),     QStringLiteral("--angle"),
+        QStringLiteral("--type"),   QStringLiteral("--bordering"), QStringLiteral("--solid"),
+        QStringLiteral("--color1"), QStringLiteral("--color2"),    QStringLiteral("--color3"),
+        QStringLiteral("--color4"), QStringLiteral("--color5"),    QStringLiteral("--canvas"),
+        QStringLiteral("--dpi"),    QStringLiteral("--picture"),   QStringLiteral("--settings"),
+        QStringLiteral("--crop"),   QStringLiteral("--batch"),     QStringLiteral("--out-dir"),
+        QStringLiteral("--format"), QStringLiteral("--quality"),   QStringLiteral("--jobs"),
+    };
+    return options.contains(option);
+}
+
+std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &options)
+{
+    static const QRegularExpression fit(QStringLiteral("^fit(?::(\\d{1,4}))?$"));
+    if (const QRegularExpressionMatch match = fit.match(value); match.hasMatch()) {
+        const int margin = match.hasCaptured(1) ? match.captured(1).toInt() : kDefaultFitMargin;
+        if (margin > 1000)
+            return OptionError{tr("--canvas: fit:MARGIN expects a margin from 0 to 1000")};
+        options.fitMargin = margin;
+        return std::nullopt;
+    }
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (width < 1 || height < 1 || width > kMaxCanvasSide || height > kMaxCanvasSide)
+        return OptionError{tr("--canvas: expects WxH, each from 1 to 16384 pixels, or fit or fit:MARGIN")};
+    options.canvas = QSize(width, height);
+    options.fitMargin.reset();
+    return std::nullopt;
+}
+
 } // namespace
 
 QString renderUsage()
@@ -60,13 +97,22 @@ QString renderUsage()
         "Usage: glyfana-render --text TEXT -o FILE [options]\n"
         "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
         "       glyfana-render --batch FILE --out-dir DIR [options]\n"
-        "Draws decorated lettering into a picture file (24-bit BMP or PNG).\n"
+        "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF).\n"
+        "Every option with a value also takes the form --option=value.\n"
         "\n"
-        "  --text TEXT        the text to draw (required unless --picture or --batch)\n"
+        "  --text TEXT        the text to draw (required unless --picture or --batch); \"-\" reads\n"
+        "                     it from standard input (UTF-8, at most 1 MB, one final line end\n"
+        "                     dropped); line breaks start new lines; empty or blank is refused\n"
         "  --picture FILE     convert a picture file (bmp, rle, ico, cur, wmf, emf) on colour 1,\n"
         "                     at its natural size, as an image window shows it\n"
-        "  -o FILE            the output picture: PNG when its name ends in .png, else 24-bit BMP;\n"
-        "                     an existing file is replaced only when the new one is complete\n"
+        "  -o FILE            the output picture, its format by the extension: .bmp (24-bit),\n"
+        "                     .png, .jpg/.jpeg, .webp, .tif/.tiff; \"-\" is standard output.\n"
+        "                     An existing file is replaced only when the new one is complete; a\n"
+        "                     link to a file is written through; /dev/stdout, /dev/fd/N and an\n"
+        "                     existing device or FIFO are written where they are\n"
+        "  --format FMT       bmp, png, jpg, webp or tiff, where no extension says it: for -o -\n"
+        "                     (default png) and for the --batch pictures\n"
+        "  --quality Q        JPEG and WebP quality, 1-100 (default 90)\n"
         "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
         "  --size PT          character size in points, 10-100 (default 50)\n"
         "  --width PCT        character width in percent, 10-300 (default 100)\n"
@@ -77,30 +123,41 @@ QString renderUsage()
         "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
         "  --bordering PX     outline width unit, 1-10 (default 5)\n"
         "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
+        "  --round            round outlines instead of square ones\n"
         "  --color1 … --color5 #RRGGBB\n"
         "                     colours 1 (background) to 5 (default: the type's preset)\n"
-        "  --canvas WxH       inner picture size in pixels (default 317x109)\n"
+        "  --canvas WxH       inner picture size in pixels (default 317x109); lettering cut by it\n"
+        "                     is written with a warning on stderr\n"
+        "  --canvas fit[:MARGIN]\n"
+        "                     the picture is the lettering's bounds plus MARGIN pixels, 0-1000\n"
+        "                     (default 8), on every side; at most 16384 pixels a side\n"
         "  --dpi N            logical dots per inch (default 96)\n"
         "  --reference        draw every stamp literally (slow; for verification)\n"
         "  --settings FILE    take the design from a settings file (.ini); options after it\n"
         "                     change single values, options before it are overridden by it\n"
-        "  --transparent      a PNG picture with a transparent ground instead of colour 1, the\n"
-        "                     edges of the lettering partly transparent (needs -o FILE.png);\n"
-        "                     with --picture, the picture's own transparent parts stay so\n"
+        "  --transparent      a transparent ground instead of colour 1, the edges of the\n"
+        "                     lettering partly transparent (needs png, webp or tiff, e.g.\n"
+        "                     -o FILE.png); with --picture, the picture's own transparent parts stay\n"
         "  --crop MARGIN      keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
-        "                     the canvas; refused when the text draws nothing\n"
-        "  --batch FILE       one picture per line of a UTF-8 text file (byte-order mark, CRLF\n"
-        "                     allowed; blank lines skipped); takes no --text and no -o\n"
+        "                     the canvas; refused when the text draws nothing or with --canvas fit\n"
+        "  --batch FILE       one picture per line of a UTF-8 text file of at most 16 MB (\"-\":\n"
+        "                     standard input; byte-order mark, CRLF allowed; blank lines skipped;\n"
+        "                     \\n in a line is a line break, \\\\ a backslash); takes no --text, no -o\n"
         "  --out-dir DIR      the folder for --batch pictures, made if missing. Each is named\n"
-        "                     after its text (\"/\", \"\\\", control characters -> \"_\"; leading\n"
-        "                     dots -> \"_\"; trailing dots and blanks dropped; at most 200 bytes;\n"
-        "                     \"無題\" when nothing is left), .png with --transparent, else .bmp.\n"
-        "                     A repeated name is numbered \"NAME (2)\", \"NAME (3)\", ... (case\n"
-        "                     ignored), so no picture of the run replaces another; files already\n"
-        "                     in DIR under those names are replaced. Progress goes to stderr when\n"
-        "                     it is a terminal. Every check is made before the first picture is\n"
-        "                     written; a write that fails stops the run (status 1), keeping the\n"
-        "                     pictures already written\n"
+        "                     after its text (line breaks -> blanks; \"/\", \"\\\", control characters\n"
+        "                     -> \"_\"; leading dots -> \"_\"; trailing dots and blanks dropped; at\n"
+        "                     most 200 bytes; \"無題\" when nothing is left), .png with\n"
+        "                     --transparent, else .bmp, or as --format says. A repeated name is\n"
+        "                     numbered \"NAME (2)\", \"NAME (3)\", ... (case ignored), so no picture\n"
+        "                     of the run replaces another; regular files already in DIR under\n"
+        "                     those names are replaced, anything else there under them (a link, a\n"
+        "                     device, a FIFO) stops the run before it writes. Progress goes to\n"
+        "                     stderr when it is a terminal. Every check is made before the first\n"
+        "                     picture is written; a write that fails stops the run (status 1),\n"
+        "                     keeping the pictures of the lines before it\n"
+        "  --jobs N           pictures of a batch drawn at once, 1-64 (default: one per\n"
+        "                     processor, fewer where memory is short); the same files either way\n"
+        "  --version          the program's version\n"
         "  --help             this text\n"
         "\n"
         "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
@@ -143,31 +200,36 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         {QStringLiteral("--underline"), &options.design.ImageSpec.Underline},
         {QStringLiteral("--strikeout"), &options.design.ImageSpec.StrikeOut},
         {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
+        {QStringLiteral("--round"), &options.design.Rounded},
+        {QStringLiteral("--transparent"), &options.transparent},
     };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &option = arguments[i];
-        if (option == QStringLiteral("--help") || option == QStringLiteral("-h")) {
-            options.help = true;
-            return std::nullopt;
+        QString option = arguments[i];
+        std::optional<QString> attached;
+        if (option.startsWith(QStringLiteral("--"))) {
+            if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
+                attached = option.mid(equals + 1);
+                option.truncate(equals);
+            }
         }
-        if (const auto found = switches.find(option); found != switches.end()) {
-            *found->second = true;
+        const bool isSwitch = switches.contains(option) || option == QStringLiteral("--reference");
+        if (isSwitch) {
+            if (attached)
+                return OptionError{option + tr(": takes no value")};
+            if (option == QStringLiteral("--reference"))
+                options.engine = RingEngine::Reference;
+            else
+                *switches.at(option) = true;
             continue;
         }
-        if (option == QStringLiteral("--reference")) {
-            options.engine = RingEngine::Reference;
-            continue;
-        }
-        if (option == QStringLiteral("--transparent")) {
-            options.transparent = true;
-            continue;
-        }
-        if (!option.startsWith(QLatin1Char('-')))
+        if (!option.startsWith(QLatin1Char('-')) || option == QStringLiteral("-"))
             return OptionError{tr("unexpected argument: ") + option};
-        if (i + 1 >= arguments.size())
+        if (!takesValue(option))
+            return OptionError{tr("unknown option ") + option};
+        if (!attached && i + 1 >= arguments.size())
             return OptionError{option + tr(": needs a value")};
-        const QString value = arguments[++i];
+        const QString value = attached ? *attached : arguments[++i];
 
         const auto number = [&](int low, int high, auto store) -> std::optional<OptionError> {
             const std::optional<int> parsed = wholeNumber(value);
@@ -179,7 +241,14 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
 
         std::optional<OptionError> error;
         if (option == QStringLiteral("--text")) {
-            options.design.ImageText = value;
+            if (isStandardStream(value)) {
+                const StandardInputText read = readTextFromStandardInput();
+                if (!read.error.isEmpty())
+                    error = OptionError{option + tr(": ") + read.error, read.exitStatus};
+                options.design.ImageText = read.text;
+            } else {
+                options.design.ImageText = value;
+            }
             options.textGiven = true;
         } else if (option == QStringLiteral("--settings")) {
             const SettingsRead read = readSettingsValues(value);
@@ -227,24 +296,22 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             error = number(0, 20, [&](int v) { options.design.Solid = v; });
         } else if (option == QStringLiteral("--dpi")) {
             error = number(24, 960, [&](int v) { options.dpi = v; });
+        } else if (option == QStringLiteral("--quality")) {
+            error = number(1, 100, [&](int v) { options.quality = v; });
+        } else if (option == QStringLiteral("--jobs")) {
+            error = number(1, kMaxJobs, [&](int v) { options.jobs = v; });
+        } else if (option == QStringLiteral("--format")) {
+            options.formatGiven = formatNamed(value);
+            if (!options.formatGiven)
+                error = OptionError{option + tr(": expects bmp, png, jpg, webp or tiff")};
         } else if (option == QStringLiteral("--canvas")) {
-            static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
-            const QRegularExpressionMatch match = pattern.match(value);
-            const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
-            const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-            if (width < 1 || height < 1 || width > 16384 || height > 16384)
-                error = OptionError{option + tr(": expects WxH, each from 1 to 16384 pixels")};
-            else
-                options.canvas = QSize(width, height);
-        } else if (option.startsWith(QStringLiteral("--color")) && option.size() == 8 &&
-                   option[7] >= QLatin1Char('1') && option[7] <= QLatin1Char('5')) {
+            error = parseCanvas(value, options);
+        } else if (option.startsWith(QStringLiteral("--color"))) {
             const std::optional<Colour> colour = parseColour(value);
             if (!colour)
                 error = OptionError{option + tr(": expects a colour as #RRGGBB")};
             else
                 colours[static_cast<size_t>(option[7].unicode() - u'1')] = colour;
-        } else {
-            error = OptionError{tr("unknown option: ") + option};
         }
         if (error)
             return error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picture/image_formats.h"
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
 
@@ -10,6 +11,10 @@
 #include <optional>
 
 namespace glyfana {
+
+constexpr int kMaxCanvasSide = 16384;
+constexpr int kDefaultFitMargin = 8;
+constexpr int kMaxJobs = 64;
 
 // Everything one run of glyfana-render is asked to do.
 struct RenderOptions
@@ -22,7 +27,6 @@ struct RenderOptions
     // A picture file to convert instead of drawing the text.
     QString picture;
     bool textGiven = false;
-    bool help = false;
     RingEngine engine = RingEngine::Fast;
     // A PNG picture with a transparent ground instead of colour ①.
     bool transparent = false;
@@ -31,7 +35,21 @@ struct RenderOptions
     // One picture per line of this file, into outputFolder, instead of -o.
     QString batch;
     QString outputFolder;
+    // The picture fitted to the lettering plus this margin instead of a fixed canvas.
+    std::optional<int> fitMargin;
+    // --format as given, and the format the pictures are written in (settled once parsed).
+    std::optional<PictureFormat> formatGiven;
+    PictureFormat format = PictureFormat::Bmp;
+    std::optional<int> quality;
+    // Pictures of a batch drawn at once; 0 lets the batch choose.
+    int jobs = 0;
 };
+
+// "-" for a path: standard input or output.
+inline bool isStandardStream(const QString &path)
+{
+    return path == QStringLiteral("-");
+}
 
 // A refused command line: the message names the option; exit status 2 for bad arguments, 1 for
 // a file that cannot be read.

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Extensions, OutputFormat,
                                            FormatCase{"pngInCapitals", "OUT.PNG",
                                                       QByteArray("\x89PNG\r\n\x1a\n")},
                                            FormatCase{"bmp", "out.bmp", QByteArray("BM")},
-                                           FormatCase{"otherExtension", "out.jpg", QByteArray("BM")},
-                                           FormatCase{"noExtension", "out", QByteArray("BM")}),
+                                           FormatCase{"tiff", "out.tiff", QByteArray("II*\0", 4)},
+                                           FormatCase{"tif", "out.tif", QByteArray("II*\0", 4)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BeyondOptions, transparent_groundClearEdgesPartlyFaceOpaque)
@@ -235,9 +235,12 @@ TEST_F(BeyondOptions, batch_namesFilesSafelyAndNumbersRepeats)
     const RunResult run =
         runRenderer({QStringLiteral("--batch"), path("list.txt"), QStringLiteral("--out-dir"), out});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_TRUE(run.standardError.isEmpty()) << "no progress unless stderr is a terminal";
 
     const QString longName = QString(66, QChar(u'あ')) + QStringLiteral(".bmp");
+    // No progress unless stderr is a terminal; only the line too long for the canvas is named.
+    EXPECT_EQ(QString::fromUtf8(run.standardError),
+              QStringLiteral("glyfana-render: warning: ") + longName +
+                  QStringLiteral(": the lettering is cut by the 317x109 canvas (try --canvas fit)\n"));
     QStringList expected{QStringLiteral("a_b.bmp"),
                          QStringLiteral("_.bmp"),
                          QStringLiteral("ABC.bmp"),
@@ -313,14 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{
             "transparentBmp", {}, {"--text", "A", "--transparent", "-o", "DIR/a.bmp"}, 2, "--transparent"},
-        RefusalCase{"transparentOtherExtension",
-                    {},
-                    {"--text", "A", "--transparent", "-o", "DIR/a.gif"},
-                    2,
-                    "--transparent"},
+        RefusalCase{
+            "transparentJpeg", {}, {"--text", "A", "--transparent", "-o", "DIR/a.jpg"}, 2, "--transparent"},
         RefusalCase{"cropAboveRange", {}, {"--text", "A", "--crop", "1001", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{"cropNegative", {}, {"--text", "A", "--crop", "-1", "-o", "DIR/a.png"}, 2, "--crop"},
-        RefusalCase{"cropNothingDrawn", {}, {"--text", " ", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
+        RefusalCase{
+            "cropNothingDrawn", {}, {"--text", "\u3000", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{
             "cropPicture", {}, {"--picture", "DIR/plain", "--crop", "4", "-o", "DIR/a.png"}, 2, "--crop"},
         RefusalCase{"batchWithoutFolder", "A\n", {"--batch", "DIR/list.txt"}, 2, "--batch"},

@@ -133,9 +133,11 @@ TEST(RenderCommand, help_documentsEveryOption)
     const RunResult run = runRenderer({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
     const QString help = QString::fromUtf8(run.standardOutput);
-    for (const char *option : {"--text", "-o", "--font", "--size", "--width", "--angle", "--bold", "--italic",
-                               "--underline", "--strikeout", "--vertical", "--type", "--bordering", "--solid",
-                               "--color1", "--canvas", "--dpi", "--reference"})
+    for (const char *option :
+         {"--text",      "-o",        "--font",       "--size",      "--width",    "--angle",
+          "--bold",      "--italic",  "--underline",  "--strikeout", "--vertical", "--type",
+          "--bordering", "--solid",   "--color1",     "--canvas",    "--dpi",      "--reference",
+          "--format",    "--quality", "--canvas fit", "--round",     "--jobs",     "--version"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
 }
 

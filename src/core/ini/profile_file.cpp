@@ -1,12 +1,12 @@
 #include "core/ini/profile_file.h"
 
 #include "core/ini/profile_blanks.h"
+#include "core/picture/safe_file.h"
 #include "core/text/mbcs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -307,23 +307,11 @@ QByteArray ProfileFile::bytes() const
 
 ProfileResult ProfileFile::save(const QString &path) const
 {
-    const auto failed = [&](const QString &reason) {
+    const WriteResult written = saveBytes(path, SaveRule::RegularFilesOnly, bytes());
+    if (!written.ok)
         return ProfileResult{
-            false, tr(u"「%1」に書き込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), reason)};
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    const QByteArray content = bytes();
-    // The write only fills Qt's buffer; commit() would rename a short file into place when the
-    // buffer cannot be flushed, so the flush is checked here.
-    if (file.write(content) != content.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+            false,
+            tr(u"「%1」に書き込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), written.error)};
     return {true, {}};
 }
 

@@ -1,25 +1,22 @@
 #pragma once
 
+#include "core/picture/safe_file.h"
+
+#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
 namespace glyfana {
 
-// The outcome of writing a picture file: ok, or a description of what went wrong.
-struct WriteResult
-{
-    bool ok = false;
-    QString error;
-};
+// Writes the picture as a 24-bit Windows bitmap, bottom-up rows padded to four bytes, a few rows at
+// a time, so no second copy of a large picture is held. An empty string, or why it failed.
+QString writeBmp(const QImage &image, QIODevice &out);
 
-// The picture as a 24-bit Windows bitmap file, bottom-up rows padded to four bytes.
+// The same bitmap file in memory.
 QByteArray encodeBmp(const QImage &image);
 
-// Writes the picture as a 24-bit BMP file. The file is written beside the target under a
-// temporary name and renamed into place, so a failure leaves any old file as it was.
-WriteResult saveBmp(const QImage &image, const QString &path);
-
-// Writes bytes to a file through a temporary file in the same folder and a rename.
-WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes);
+// Writes the picture as a 24-bit BMP file by the rule (the windows' rule unless told otherwise).
+WriteResult saveBmp(const QImage &image, const QString &path, SaveRule rule = SaveRule::RegularFilesOnly);
 
 } // namespace glyfana

@@ -1,27 +1,24 @@
 #include "core/picture/png_writer.h"
 
+#include "core/picture/image_formats.h"
+
 #include <QBuffer>
 
 namespace glyfana {
 
 QByteArray encodePng(const QImage &image)
 {
-    if (image.isNull())
-        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!writePicture(image, PictureFormat::Png, kDefaultQuality, buffer).isEmpty())
         return {};
     return bytes;
 }
 
-WriteResult savePng(const QImage &image, const QString &path)
+WriteResult savePng(const QImage &image, const QString &path, SaveRule rule)
 {
-    const QByteArray bytes = encodePng(image);
-    if (bytes.isEmpty())
-        return {false, QStringLiteral("the picture cannot be encoded as PNG")};
-    return writeFileAtomically(path, bytes);
+    return savePicture(image, path, PictureFormat::Png, kDefaultQuality, rule);
 }
 
 } // namespace glyfana

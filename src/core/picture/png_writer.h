@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/picture/bmp_writer.h"
+#include "core/picture/safe_file.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -12,8 +12,8 @@ namespace glyfana {
 // PNG keeps it), else 24-bit colour. Empty when the picture cannot be encoded (a null picture).
 QByteArray encodePng(const QImage &image);
 
-// Writes the picture as a PNG file through a temporary file beside the target and a rename, so a
-// failure leaves any old file as it was.
-WriteResult savePng(const QImage &image, const QString &path);
+// Writes the picture as a PNG file by the rule (the windows' rule unless told otherwise), encoded
+// straight into the temporary file.
+WriteResult savePng(const QImage &image, const QString &path, SaveRule rule = SaveRule::RegularFilesOnly);
 
 } // namespace glyfana

@@ -18,7 +18,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace glyfana {
@@ -119,16 +118,15 @@ ColumnLayout layOutColumn(const QFont &font, const QString &text, const QPaintDe
     return column;
 }
 
-// A redraw stamps the same column hundreds of times; laying it out once spares the shaping.
+// A redraw stamps the same column hundreds of times; laying it out once spares the shaping. The
+// glyph runs belong to the font engines of the thread that made them, so each thread keeps its own.
 std::shared_ptr<const ColumnLayout> cachedColumn(const QFont &font, const QString &text,
                                                  const QPaintDevice *device)
 {
     constexpr std::size_t kMaxColumns = 16;
-    static std::mutex guard;
-    static std::map<QString, std::shared_ptr<const ColumnLayout>> columns;
+    thread_local std::map<QString, std::shared_ptr<const ColumnLayout>> columns;
     const QString key = font.key() + QLatin1Char('\n') + QString::number(device ? device->logicalDpiY() : 0) +
                         QLatin1Char('\n') + text;
-    const std::lock_guard<std::mutex> lock(guard);
     const auto found = columns.find(key);
     if (found != columns.end())
         return found->second;

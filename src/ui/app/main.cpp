@@ -1,3 +1,4 @@
+#include "core/picture/safe_file.h"
 #include "ui/app/application.h"
 #include "ui/app/command_line.h"
 #include "ui/app/qt_translations.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
         early.action == glyfana::CommandLine::Action::Version)
         return glyfana::runPrintingActions(early);
 
+    // A save cut short by the end of the program leaves no hidden temporary file behind.
+    glyfana::removeTemporaryFilesOnSignals();
     QApplication app(argc, argv);
     const glyfana::CommandLine commandLine = glyfana::parseCommandLine(QCoreApplication::arguments().mid(1));
     if (const int status = glyfana::runPrintingActions(commandLine); status >= 0)

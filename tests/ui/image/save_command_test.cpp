@@ -1,10 +1,17 @@
 #include "image_test_support.h"
 
+#include "core/render/preview.h"
 #include "ui/image/image_file_dialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace glyfana::testing {
 namespace {
@@ -173,6 +180,70 @@ TEST_F(SaveCommandTest, failedWrite_isReportedAndTheOldFileStays)
     EXPECT_EQ(contentsOf(blocker), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("old.bmp")});
+}
+
+TEST_F(SaveCommandTest, fifoTarget_isRefusedWithItsReasonWithoutBlocking)
+{
+    const QString fifo = pathIn(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    dialogs.answerOk(fifo);
+    windowFor(QStringLiteral("ABC")).savePictureFile();
+
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージ保存"));
+    EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("pipe.bmp")));
+    struct stat entry
+    {
+    };
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode)) << "the FIFO was replaced";
+}
+
+TEST_F(SaveCommandTest, linkToARegularFile_isWrittenThroughAndStaysALink)
+{
+    const QString target = pathIn(QStringLiteral("target.bmp"));
+    writeFile(target, QByteArray("old contents"));
+    const QString link = pathIn(QStringLiteral("link.bmp"));
+    ASSERT_TRUE(QFile::link(target, link));
+    dialogs.answerOk(link);
+    windowFor(QStringLiteral("ABC")).savePictureFile();
+
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBmp(target).size(), window->pictureSize());
+}
+
+// A window's picture depends only on its own design, the type and its size, never on what was
+// drawn before it: the previews the settings window draws at other sizes between two saves.
+TEST_F(SaveCommandTest, samePicture_savesTheSameBytesWhateverWasDrawnInBetween)
+{
+    settings.design.ImageSpec.Size = 50;
+    ImageFrm &shown = windowFor(QStringLiteral("ABC"));
+    settings.type = 4;
+    const QString first = pathIn(QStringLiteral("first.bmp"));
+    dialogs.answerOk(first);
+    shown.savePictureFile();
+
+    for (const char *size : {"37", "72", "44"}) {
+        PreviewInputs preview;
+        preview.face = settings.design.ImageSpec.FaceName;
+        preview.sizeText = QLatin1String(size);
+        preview.widthText = QStringLiteral("100");
+        preview.angleText = QStringLiteral("0");
+        preview.decorationType = 4;
+        preview.colours = settings.design.colours;
+        previewPicture(preview, QSize(85, 69));
+    }
+    const QString second = pathIn(QStringLiteral("second.bmp"));
+    dialogs.answerOk(second);
+    shown.savePictureFile();
+
+    ASSERT_TRUE(messages.messages().empty());
+    EXPECT_EQ(contentsOf(first), contentsOf(second));
+    ImageDesign design = settings.design;
+    design.ImageText = QStringLiteral("ABC");
+    EXPECT_EQ(readBmp(second),
+              PrintFont(design, 4, shown.pictureSize()).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(SaveCommandTest, windowShrunkToNoPicture_isReportedAndTheOldFileStays)

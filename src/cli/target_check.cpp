@@ -1,0 +1,60 @@
+#include "cli/target_check.h"
+
+#include "core/picture/safe_file.h"
+
+namespace glyfana {
+
+namespace {
+
+QString described(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return QStringLiteral("is a folder");
+    case EntryKind::Socket:
+        return QStringLiteral("is a socket");
+    case EntryKind::BlockDevice:
+        return QStringLiteral("is a block device");
+    case EntryKind::CharacterDevice:
+        return QStringLiteral("is a character device");
+    case EntryKind::Fifo:
+        return QStringLiteral("is a FIFO");
+    case EntryKind::OpenStream:
+        return QStringLiteral("is a stream");
+    case EntryKind::LinkToRegularFile:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
+        return QStringLiteral("is a symbolic link");
+    case EntryKind::OtherLink:
+        return QStringLiteral("is a symbolic link to something that is not a regular file");
+    case EntryKind::Absent:
+    case EntryKind::RegularFile:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> singleTargetRefusal(const QString &path)
+{
+    switch (const EntryKind kind = entryKind(path)) {
+    case EntryKind::Folder:
+    case EntryKind::Socket:
+    case EntryKind::BlockDevice:
+    case EntryKind::OtherLink:
+        return described(kind) + QStringLiteral("; only files, devices and streams are written");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> batchTargetRefusal(const QString &path)
+{
+    const EntryKind kind = entryKind(path);
+    if (kind == EntryKind::Absent || kind == EntryKind::RegularFile)
+        return std::nullopt;
+    return described(kind) + QStringLiteral("; a batch writes only new names and regular files");
+}
+
+} // namespace glyfana

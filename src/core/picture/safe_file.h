@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+namespace glyfana {
+
+// The outcome of writing a file: ok, or the reason it failed.
+struct WriteResult
+{
+    bool ok = false;
+    QString error;
+};
+
+// What already stands at a path, told without opening it (so a FIFO never blocks the caller).
+enum class EntryKind
+{
+    Absent,
+    RegularFile,
+    LinkToRegularFile,
+    LinkToCharacterDevice,
+    LinkToFifo,
+    OtherLink, // a link to anything else, or to nothing
+    Folder,
+    CharacterDevice,
+    Fifo,
+    Socket,
+    BlockDevice,
+    OpenStream, // "-", /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N
+};
+EntryKind entryKind(const QString &path);
+
+// Which existing entries a save may write, and how.
+enum class SaveRule
+{
+    // The windows: new names, regular files and links to them; anything else is refused.
+    RegularFilesOnly,
+    // A single picture named on the command line: as RegularFilesOnly, and an open stream is written
+    // where it stands, an existing character device or FIFO (or a link to one) is written in place,
+    // never renamed over; folders, sockets and block devices are refused.
+    StreamsAndDevices,
+    // A picture of a batch: only new names and regular files; a link of any kind is refused, so
+    // nothing is written outside the output folder.
+    NewOrRegularOnly,
+};
+
+// Writes the content a producer makes. Files are written under a hidden temporary name in the
+// target's own folder and renamed into place only when complete, so a failure leaves any old file
+// as it was; a link to a regular file keeps being a link and its target is replaced. The producer
+// writes into the device and returns an empty string, or its own reason for failing; a failed
+// write names the system's reason (such as "No space left on device"). A producer that needs to
+// seek is given a buffer when the target is a stream.
+using ContentProducer = std::function<QString(QIODevice &out)>;
+WriteResult saveFile(const QString &path, SaveRule rule, const ContentProducer &produce,
+                     bool producerSeeks = false);
+
+WriteResult saveBytes(const QString &path, SaveRule rule, const QByteArray &bytes);
+
+// A save in two steps, for writing several files at once and putting them in place in order: the
+// content is complete in its temporary file once prepared; commit() renames it into place, and a
+// file never committed is removed. Targets written in place are done when prepared.
+class PreparedFile
+{
+public:
+    PreparedFile() = default;
+    PreparedFile(PreparedFile &&other) noexcept;
+    PreparedFile &operator=(PreparedFile &&other) noexcept;
+    PreparedFile(const PreparedFile &) = delete;
+    PreparedFile &operator=(const PreparedFile &) = delete;
+    ~PreparedFile();
+
+    // Whether preparing worked, or why not.
+    const WriteResult &prepared() const { return m_result; }
+    WriteResult commit();
+
+private:
+    friend PreparedFile prepareFile(const QString &, SaveRule, const ContentProducer &, bool);
+    void discard();
+
+    WriteResult m_result;
+    QByteArray m_temporary;
+    QByteArray m_target;
+    int m_slot = -1;
+};
+PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
+                         bool producerSeeks = false);
+
+// Removes the temporary files of saves still in progress when the process is ended by SIGINT,
+// SIGTERM or SIGHUP, then ends it as the signal would have.
+void removeTemporaryFilesOnSignals();
+
+// Takes note of the file descriptors open now, at the start of the process: an open stream named
+// later (/dev/fd/N) is written only when it was one of them, never a descriptor the libraries
+// opened for themselves since.
+void noteInheritedDescriptors();
+
+// The windows' words for a target a save refuses.
+QString refusedTargetMessage(EntryKind kind);
+
+} // namespace glyfana

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/render/print_font.h"
+#include "core/render/ring_engine.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+namespace glyfana {
+
+// Where the lettering's ink lies around its reference point, measured whole on a canvas grown
+// until nothing touches its edges. complete is false when the lettering is too large to measure
+// whole (more than kMeasureSide pixels on a side); the bounds are then what could be measured.
+struct LetteringExtent
+{
+    QRect bounds;
+    bool complete = true;
+};
+constexpr int kMeasureSide = 65536;
+// Nothing when the design draws no ink at all.
+std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int decorationType,
+                                               RingEngine engine = RingEngine::Fast);
+
+// A picture that is exactly the lettering's bounds plus margin pixels on every side: drawn with
+// this size and picture offset it equals the lettering drawn on a large enough canvas and cut to
+// those bounds. complete as in LetteringExtent.
+struct FittedPicture
+{
+    QSize picture;
+    QPoint pictureOffsetTwips;
+    bool complete = true;
+};
+std::optional<FittedPicture> fitPictureSize(const ImageDesign &design, int decorationType, int margin,
+                                            RingEngine engine = RingEngine::Fast);
+
+// For a picture box at a fixed place (an image window's): the smallest picture size whose picture,
+// drawn by the reference-point rule, holds every ink pixel at least margin pixels from its edges.
+std::optional<QSize> fittedBoxSize(const ImageDesign &design, int decorationType, int margin,
+                                   QPoint pictureOffsetTwips = kImagePictureOffsetTwips,
+                                   RingEngine engine = RingEngine::Fast);
+
+// Whether lettering drawn on this picture runs past its edges. Cheap for lettering well inside:
+// only lettering near or over the edges is measured.
+bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize picture,
+                           QPoint pictureOffsetTwips = kImagePictureOffsetTwips,
+                           RingEngine engine = RingEngine::Fast);
+
+} // namespace glyfana

@@ -1,0 +1,269 @@
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace glyfana::testing;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+QByteArray local(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+class BatchSafety : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
+    RunResult batch(const QStringList &more = {}, const QByteArray &input = {})
+    {
+        return runRenderer(
+            QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("out")} +
+                more,
+            input);
+    }
+    QTemporaryDir folder;
+};
+
+enum class Entry
+{
+    LinkOutside,
+    Fifo,
+    Device,
+    Folder
+};
+
+std::string entryName(Entry entry)
+{
+    switch (entry) {
+    case Entry::LinkOutside:
+        return "linkOutside";
+    case Entry::Fifo:
+        return "fifo";
+    case Entry::Device:
+        return "device";
+    case Entry::Folder:
+        break;
+    }
+    return "folder";
+}
+
+class BatchEntries : public BatchSafety, public ::testing::WithParamInterface<Entry>
+{
+};
+
+TEST_P(BatchEntries, anEntryThatIsNotARegularFile_stopsTheBatchBeforeItWrites)
+{
+    writeFile(path("list"), "First\nABC\nLast\n");
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    writeFile(path("outside.bmp"), "outside");
+    const QString entry = path("out/ABC.bmp");
+    switch (GetParam()) {
+    case Entry::LinkOutside:
+        ASSERT_EQ(::symlink("../outside.bmp", local(entry).constData()), 0);
+        break;
+    case Entry::Fifo:
+        ASSERT_EQ(::mkfifo(local(entry).constData(), 0644), 0);
+        break;
+    case Entry::Device:
+        if (::mknod(local(entry).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
+        break;
+    case Entry::Folder:
+        ASSERT_TRUE(QDir().mkpath(entry));
+        break;
+    }
+    const RunResult run = batch();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains(local(entry))) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.count('\n'), 1);
+    EXPECT_EQ(entriesOf(path("out")), QStringList{QStringLiteral("ABC.bmp")})
+        << "nothing of the batch written";
+    EXPECT_EQ(readAll(path("outside.bmp")), QByteArray("outside"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchEntries,
+                         ::testing::Values(Entry::LinkOutside, Entry::Fifo, Entry::Device, Entry::Folder),
+                         [](const auto &info) { return entryName(info.param); });
+
+TEST_F(BatchSafety, batchFileThatIsNoRegularFile_exitOneAtOnceNoFolderMade)
+{
+    ASSERT_EQ(::mkfifo(local(path("fifo")).constData(), 0644), 0);
+    QFile large(path("large"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(16 * 1024 * 1024 + 1));
+    large.close();
+    for (const QString &source : {QStringLiteral("/dev/zero"), path("fifo"), path("large"), folder.path()}) {
+        const RunResult run =
+            runRenderer({QStringLiteral("--batch"), source, QStringLiteral("--out-dir"), path("out")});
+        EXPECT_EQ(run.exitCode, 1) << source.toStdString();
+        EXPECT_TRUE(run.standardError.startsWith("glyfana-render: --batch: "))
+            << run.standardError.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out"))) << source.toStdString();
+    }
+}
+
+TEST_F(BatchSafety, standardInput_isCutOffAtTheBatchFilesLimit)
+{
+    const RunResult tooMuch = runRenderer(
+        {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")},
+        QByteArray(16 * 1024 * 1024 + 1, 'a'));
+    EXPECT_EQ(tooMuch.exitCode, 1);
+    EXPECT_TRUE(tooMuch.standardError.contains("16 MB")) << tooMuch.standardError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("out")));
+
+    const RunResult read = runRenderer(
+        {QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out-dir"), path("out")}, "A\nB\n");
+    ASSERT_EQ(read.exitCode, 0) << read.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")), (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp")}));
+}
+
+TEST_F(BatchSafety, escapes_lineBreakAndBackslash_namesFromTheDecodedText)
+{
+    writeFile(path("list"), "two\\nlines\nback\\\\slash\nkept\\t\\x\n");
+    const RunResult run =
+        batch({QStringLiteral("--canvas"), QStringLiteral("fit"), QStringLiteral("--transparent")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")),
+              (QStringList{QStringLiteral("back_slash.png"), QStringLiteral("kept_t_x.png"),
+                           QStringLiteral("two lines.png")}));
+    const std::pair<const char *, QString> alone[] = {{"two lines.png", QStringLiteral("two\nlines")},
+                                                      {"back_slash.png", QStringLiteral("back\\slash")},
+                                                      {"kept_t_x.png", QStringLiteral("kept\\t\\x")}};
+    for (const auto &[name, text] : alone) {
+        const QString single = path("single.png");
+        const RunResult one =
+            runRenderer({QStringLiteral("--text"), text, QStringLiteral("--canvas"), QStringLiteral("fit"),
+                         QStringLiteral("--transparent"), QStringLiteral("-o"), single});
+        ASSERT_EQ(one.exitCode, 0) << one.standardError.toStdString();
+        EXPECT_EQ(readAll(single), readAll(path("out/") + QString::fromUtf8(name))) << name;
+    }
+}
+
+TEST_F(BatchSafety, fittedBatchPictures_eachTheSizeItsOwnLineNeeds)
+{
+    writeFile(path("list"), "i\nWWWWWW\n");
+    const RunResult run =
+        batch({QStringLiteral("--canvas"), QStringLiteral("fit:0"), QStringLiteral("--vertical")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QImage narrow(path("out/i.bmp"));
+    const QImage tall(path("out/WWWWWW.bmp"));
+    EXPECT_LT(narrow.height(), tall.height());
+    EXPECT_EQ(run.standardError, QByteArray()) << "fitted lettering is never cut";
+}
+
+QByteArray digestOf(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &name : entriesOf(folder)) {
+        hash.addData(name.toUtf8());
+        hash.addData(readAll(folder + QLatin1Char('/') + name));
+    }
+    return hash.result();
+}
+
+TEST_F(BatchSafety, severalJobs_sameFilesAndLinesAsOne)
+{
+    QByteArray list;
+    for (int line = 0; line < 24; ++line)
+        list += (line % 5 == 2 ? QByteArray("A very long line that the canvas cuts ") : QByteArray("L")) +
+                QByteArray::number(line) + '\n';
+    writeFile(path("list"), list);
+    const QStringList design{QStringLiteral("--transparent"), QStringLiteral("--crop"), QStringLiteral("2")};
+    const RunResult one =
+        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"),
+                                path("one"), QStringLiteral("--jobs"), QStringLiteral("1")} +
+                    design);
+    ASSERT_EQ(one.exitCode, 0) << one.standardError.toStdString();
+    const RunResult four =
+        runRenderer(QStringList{QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"),
+                                path("four"), QStringLiteral("--jobs=4")} +
+                    design);
+    ASSERT_EQ(four.exitCode, 0) << four.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("one")).size(), 24);
+    EXPECT_EQ(digestOf(path("one")), digestOf(path("four")));
+    EXPECT_EQ(one.standardError.count('\n'), 5) << one.standardError.toStdString();
+    EXPECT_EQ(one.standardError, four.standardError) << "warnings in line order";
+}
+
+TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
+{
+    // A file-size limit makes the long line's picture fail to be written, as a full disk would.
+    writeFile(path("list"), "A\nB\nC\nWWWWWWWWWWWWWWWWWWWW\nD\nE\nF\nG\n");
+    const RunResult run = runShell(
+        QStringLiteral(
+            "ulimit -f 60; trap '' XFSZ; exec \"$R\" --batch list --out-dir out --canvas fit --jobs 4"),
+        folder.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains("line 4")) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("File too large")) << run.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")),
+              (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")}))
+        << "no picture after the failing line, no temporary file left";
+    for (const char *name : {"out/A.bmp", "out/B.bmp", "out/C.bmp"})
+        EXPECT_FALSE(QImage(path(name)).isNull()) << name;
+}
+
+TEST_F(BatchSafety, endedBySignal_leavesNoTemporaryBesideThePictures)
+{
+    QByteArray list;
+    for (int line = 0; line < 40; ++line)
+        list += "Line " + QByteArray::number(line) + '\n';
+    // The plain type draws quickly, so most of the time goes to writing the large pictures.
+    writeFile(path("list"), list);
+    QProcess process;
+    process.start(QStringLiteral(GLYFANA_RENDER_PATH),
+                  {QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path("out"),
+                   QStringLiteral("--canvas"), QStringLiteral("3000x3000"), QStringLiteral("--type"),
+                   QStringLiteral("5"), QStringLiteral("--jobs"), QStringLiteral("3")});
+    ASSERT_TRUE(process.waitForStarted());
+    // Ended while a picture is being written: its hidden temporary file is there.
+    const auto writing = [&] {
+        const QStringList entries = entriesOf(path("out"));
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const QString &entry) { return entry.startsWith(QLatin1Char('.')); });
+    };
+    while (process.state() == QProcess::Running && !writing())
+        process.waitForFinished(1);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the batch ended before it could be stopped";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ended by the signal";
+    for (const QString &entry : entriesOf(path("out")))
+        EXPECT_FALSE(entry.startsWith(QLatin1Char('.'))) << entry.toStdString();
+    EXPECT_LT(entriesOf(path("out")).size(), 40);
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace glyfana::testing;
+
+namespace {
+
+const QByteArray kPng("\x89PNG\r\n\x1a\n");
+const QByteArray kBmp("BM");
+const QByteArray kJpeg("\xFF\xD8\xFF");
+const QByteArray kWebp("RIFF");
+const QByteArray kTiff("II*\0", 4);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+struct ConventionCase
+{
+    const char *name;
+    std::vector<const char *> arguments; // DIR stands for a fresh folder
+    QByteArray input;                    // standard input
+    int exitCode;
+    QByteArray standardOutputStart; // what standard output begins with
+    const char *message;            // the whole of stderr, or part of it when partly is set
+    bool partly = false;
+    const char *file = nullptr; // the one file the run leaves in DIR
+    QByteArray fileStart = {};
+};
+
+class Conventions : public ::testing::TestWithParam<ConventionCase>
+{
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_P(Conventions, exitStatusStreamsAndFiles)
+{
+    const ConventionCase &row = GetParam();
+    QStringList arguments;
+    for (const char *argument : row.arguments)
+        arguments << QString::fromUtf8(argument).replace(QStringLiteral("DIR"), folder.path());
+    const RunResult run = runRenderer(arguments, row.input);
+
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardOutput.startsWith(row.standardOutputStart))
+        << run.standardOutput.left(40).toStdString();
+    if (row.standardOutputStart.isEmpty()) {
+        EXPECT_TRUE(run.standardOutput.isEmpty()) << run.standardOutput.left(40).toStdString();
+    }
+    const QString message = QString::fromUtf8(row.message);
+    if (row.partly) {
+        EXPECT_TRUE(QString::fromUtf8(run.standardError).contains(message))
+            << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.count('\n'), 1) << "one line: " << run.standardError.toStdString();
+    } else {
+        EXPECT_EQ(QString::fromUtf8(run.standardError), message);
+    }
+    if (row.file) {
+        EXPECT_EQ(entriesOf(folder.path()), QStringList{QString::fromUtf8(row.file)});
+        EXPECT_TRUE(readAll(folder.filePath(QString::fromUtf8(row.file))).startsWith(row.fileStart));
+    } else {
+        EXPECT_EQ(entriesOf(folder.path()), QStringList()) << "no file on error";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Conventions,
+    ::testing::Values(
+        ConventionCase{"version", {"--version"}, {}, 0, "glyfana-render " GLYFANA_VERSION "\n", ""},
+        ConventionCase{"helpAmongOthers", {"--text", "A", "--help"}, {}, 0, "Usage: glyfana-render", ""},
+        ConventionCase{"unknownOptionLast",
+                       {"--text", "A", "-o", "DIR/a.png", "--bogus"},
+                       {},
+                       2,
+                       {},
+                       "glyfana-render: unknown option --bogus\n"},
+        ConventionCase{
+            "missingValue", {"--text", "A", "--size"}, {}, 2, {}, "glyfana-render: --size: needs a value\n"},
+        ConventionCase{"unknownOptionWithValue",
+                       {"--text", "A", "--bogus=3", "-o", "DIR/a.png"},
+                       {},
+                       2,
+                       {},
+                       "glyfana-render: unknown option --bogus\n"},
+        ConventionCase{"equalsForm",
+                       {"--text=hi", "--size=20", "--canvas=160x120", "-o", "DIR/a.png"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.png",
+                       kPng},
+        ConventionCase{"roundIsASwitch",
+                       {"--text", "O", "--round", "-o", "DIR/a.png"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.png",
+                       kPng},
+        ConventionCase{
+            "roundTakesNoValue", {"--text", "O", "--round=1", "-o", "DIR/a.png"}, {}, 2, {}, "--round", true},
+        ConventionCase{
+            "switchWithValue", {"--text", "A", "--bold=1", "-o", "DIR/a.png"}, {}, 2, {}, "--bold", true},
+        ConventionCase{"standardOutputIsPng", {"--text", "A", "-o", "-"}, {}, 0, kPng, ""},
+        ConventionCase{"standardOutputAsBmp", {"--text", "A", "-o", "-", "--format", "bmp"}, {}, 0, kBmp, ""},
+        ConventionCase{"standardOutputAsJpeg", {"--text", "A", "-o", "-", "--format=jpg"}, {}, 0, kJpeg, ""},
+        ConventionCase{
+            "standardOutputAsTiff", {"--text", "A", "-o", "-", "--format", "tiff"}, {}, 0, kTiff, ""},
+        ConventionCase{"formatAgreesWithExtension",
+                       {"--text", "A", "-o", "DIR/a.bmp", "--format", "bmp"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.bmp",
+                       kBmp},
+        ConventionCase{"formatConflictsWithExtension",
+                       {"--text", "A", "-o", "DIR/a.png", "--format", "bmp"},
+                       {},
+                       2,
+                       {},
+                       "--format",
+                       true},
+        ConventionCase{
+            "unknownFormat", {"--text", "A", "-o", "-", "--format", "gif"}, {}, 2, {}, "--format", true},
+        ConventionCase{"otherExtension", {"--text", "A", "-o", "DIR/a.gif"}, {}, 2, {}, "-o", true},
+        ConventionCase{"noExtension", {"--text", "A", "-o", "DIR/a"}, {}, 2, {}, "-o", true},
+        ConventionCase{"noExtensionWithFormat",
+                       {"--text", "A", "-o", "DIR/a", "--format", "png"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a",
+                       kPng},
+        ConventionCase{
+            "jpegExtension", {"--text", "A", "-o", "DIR/a.jpeg"}, {}, 0, {}, "", false, "a.jpeg", kJpeg},
+        ConventionCase{"jpegQuality",
+                       {"--text", "A", "-o", "DIR/a.jpg", "--quality", "40"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.jpg",
+                       kJpeg},
+        ConventionCase{"webpQuality",
+                       {"--text", "A", "-o", "DIR/a.webp", "--quality", "40"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.webp",
+                       kWebp},
+        ConventionCase{"qualityWithPng",
+                       {"--text", "A", "-o", "DIR/a.png", "--quality", "50"},
+                       {},
+                       2,
+                       {},
+                       "--quality",
+                       true},
+        ConventionCase{"qualityZero",
+                       {"--text", "A", "-o", "DIR/a.jpg", "--quality", "0"},
+                       {},
+                       2,
+                       {},
+                       "--quality",
+                       true},
+        ConventionCase{"qualityAboveRange",
+                       {"--text", "A", "-o", "DIR/a.jpg", "--quality", "101"},
+                       {},
+                       2,
+                       {},
+                       "--quality",
+                       true},
+        ConventionCase{"transparentJpeg",
+                       {"--text", "A", "-o", "DIR/a.jpg", "--transparent"},
+                       {},
+                       2,
+                       {},
+                       "--transparent",
+                       true},
+        ConventionCase{"transparentWebp",
+                       {"--text", "A", "-o", "DIR/a.webp", "--transparent"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.webp",
+                       kWebp},
+        ConventionCase{"emptyText", {"--text", "", "-o", "DIR/a.png"}, {}, 2, {}, "--text", true},
+        ConventionCase{"onlyBlanks", {"--text", "   ", "-o", "DIR/a.png"}, {}, 2, {}, "--text", true},
+        ConventionCase{"textFromStandardInput", {"--text", "-", "-o", "-"}, "A\n", 0, kPng, ""},
+        ConventionCase{
+            "blankStandardInput", {"--text", "-", "-o", "DIR/a.png"}, " \n", 2, {}, "--text", true},
+        ConventionCase{
+            "standardInputNotUtf8", {"--text", "-", "-o", "DIR/a.png"}, "\xFF\xFE", 1, {}, "--text", true},
+        ConventionCase{"standardInputOverOneMegabyte",
+                       {"--text", "-", "-o", "DIR/a.png"},
+                       QByteArray(1024 * 1024 + 1, 'a'),
+                       1,
+                       {},
+                       "--text",
+                       true},
+        ConventionCase{"cropWithFit",
+                       {"--text", "A", "--canvas", "fit", "--crop", "2", "-o", "DIR/a.png"},
+                       {},
+                       2,
+                       {},
+                       "--crop",
+                       true},
+        ConventionCase{"fitMarginAboveRange",
+                       {"--text", "A", "--canvas", "fit:1001", "-o", "DIR/a.png"},
+                       {},
+                       2,
+                       {},
+                       "--canvas",
+                       true},
+        ConventionCase{"fitMarginNotANumber",
+                       {"--text", "A", "--canvas", "fit:x", "-o", "DIR/a.png"},
+                       {},
+                       2,
+                       {},
+                       "--canvas",
+                       true},
+        ConventionCase{
+            "fitTooLarge",
+            {"--text", "-", "--size", "100", "--width", "300", "--canvas", "fit", "-o", "DIR/a.png"},
+            QByteArray(300, 'W'),
+            2,
+            {},
+            "needs a picture of",
+            true},
+        ConventionCase{"fitWithPicture",
+                       {"--picture", "DIR/x.bmp", "--canvas", "fit", "-o", "DIR/a.png"},
+                       {},
+                       2,
+                       {},
+                       "--canvas",
+                       true},
+        ConventionCase{
+            "jobsWithoutBatch", {"--text", "A", "--jobs", "2", "-o", "DIR/a.png"}, {}, 2, {}, "--jobs", true},
+        ConventionCase{
+            "jobsZero", {"--batch", "DIR/l", "--out-dir", "DIR/o", "--jobs", "0"}, {}, 2, {}, "--jobs", true},
+        ConventionCase{
+            "cutLettering",
+            {"--text", "Summer Trip", "--size", "72", "-o", "DIR/a.png"},
+            {},
+            0,
+            {},
+            "glyfana-render: warning: the lettering is cut by the 317x109 canvas (try --canvas fit)\n",
+            false,
+            "a.png",
+            kPng},
+        ConventionCase{"fittedLetteringIsNotCut",
+                       {"--text", "Summer Trip", "--size", "72", "--canvas", "fit", "-o", "DIR/a.png"},
+                       {},
+                       0,
+                       {},
+                       "",
+                       false,
+                       "a.png",
+                       kPng},
+        ConventionCase{"outputIsAFolder",
+                       {"--text", "A", "-o", "DIR", "--format", "png"},
+                       {},
+                       1,
+                       {},
+                       "is a folder",
+                       true},
+        ConventionCase{"fullDevice",
+                       {"--text", "A", "-o", "/dev/full", "--format", "bmp"},
+                       {},
+                       1,
+                       {},
+                       "glyfana-render: -o: cannot write /dev/full: No space left on device\n"},
+        ConventionCase{"fullDevicePng",
+                       {"--text", "A", "-o", "/dev/full"},
+                       {},
+                       1,
+                       {},
+                       "glyfana-render: -o: cannot write /dev/full: No space left on device\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct FormatCase
+{
+    const char *extension;
+    bool alpha;
+};
+
+class WrittenFormats : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_P(WrittenFormats, readBackAtTheirSize)
+{
+    const FormatCase &row = GetParam();
+    for (const bool transparent : {false, true}) {
+        if (transparent && !row.alpha)
+            continue;
+        const QString path = folder.filePath(QStringLiteral("a.") + QString::fromLatin1(row.extension));
+        QStringList arguments{QStringLiteral("--text"), QStringLiteral("Ag"), QStringLiteral("--canvas"),
+                              QStringLiteral("123x45"), QStringLiteral("-o"), path};
+        if (transparent)
+            arguments << QStringLiteral("--transparent");
+        const RunResult run = runRenderer(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        const QImage read(path);
+        ASSERT_FALSE(read.isNull()) << row.extension;
+        EXPECT_EQ(read.size(), QSize(123, 45)) << row.extension;
+        EXPECT_EQ(read.hasAlphaChannel(), transparent) << row.extension;
+        // The ground shows in the first pixel: colour 1 when opaque, nothing when transparent.
+        EXPECT_EQ(qAlpha(read.pixel(0, 0)), transparent ? 0 : 255) << row.extension;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, WrittenFormats,
+                         ::testing::Values(FormatCase{"bmp", false}, FormatCase{"png", true},
+                                           FormatCase{"jpg", false}, FormatCase{"jpeg", false},
+                                           FormatCase{"webp", true}, FormatCase{"tif", true},
+                                           FormatCase{"tiff", true}),
+                         [](const auto &info) { return std::string(info.param.extension); });
+
+TEST(Quality, lowerQualityWritesASmallerJpeg)
+{
+    QTemporaryDir folder;
+    qsizetype sizes[2] = {};
+    const char *qualities[2] = {"20", "95"};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = folder.filePath(QStringLiteral("q.jpg"));
+        const RunResult run =
+            runRenderer({QStringLiteral("--text"), QString::fromUtf16(u"装飾"), QStringLiteral("--type"),
+                         QStringLiteral("0"), QStringLiteral("--quality"), QString::fromLatin1(qualities[i]),
+                         QStringLiteral("-o"), path});
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        sizes[i] = readAll(path).size();
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+}
+
+TEST(FormatPlugins, everyFormatOfTheTableIsInstalledHere)
+{
+    // The set-up scripts install the plug-ins; without them the table's webp and tiff rows
+    // would test the refusal instead.
+    EXPECT_TRUE(QImageWriter::supportedImageFormats().contains("webp"));
+    EXPECT_TRUE(QImageWriter::supportedImageFormats().contains("tiff"));
+}
+
+TEST(RoundOption, drawsOtherOutlinesThanTheSquare)
+{
+    QTemporaryDir folder;
+    QByteArray pictures[2];
+    for (int round = 0; round < 2; ++round) {
+        QStringList arguments{QStringLiteral("--text"),   QStringLiteral("O"),  QStringLiteral("--bordering"),
+                              QStringLiteral("10"),       QStringLiteral("-o"), QStringLiteral("-"),
+                              QStringLiteral("--format"), QStringLiteral("bmp")};
+        if (round == 1)
+            arguments << QStringLiteral("--round");
+        const RunResult run = runRenderer(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        pictures[round] = run.standardOutput;
+    }
+    EXPECT_EQ(pictures[0].size(), pictures[1].size());
+    EXPECT_NE(pictures[0], pictures[1]);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "core/render/lettering_fit.h"
+
+#include "core/render/transparent_picture.h"
+#include "render_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace glyfana {
+namespace {
+
+using testing::designOf;
+
+struct FitCase
+{
+    const char *name;
+    int type;
+    int solid;
+    bool vertical;
+    float angle;
+    int margin;
+};
+
+class LetteringFit : public ::testing::TestWithParam<FitCase>
+{
+protected:
+    ImageDesign design() const
+    {
+        const FitCase &row = GetParam();
+        ImageDesign made = designOf(QString::fromUtf16(u"装飾Ag"), 40, 5, row.solid);
+        made.ImageSpec.UpToDown = row.vertical;
+        made.ImageSpec.Escape = row.angle;
+        return made;
+    }
+};
+
+// The lettering drawn on a canvas far larger than it, and cut to its ink plus the margin.
+QImage bigCanvasCropped(const ImageDesign &design, int type, int margin, bool transparent)
+{
+    const QSize big(1400, 1400);
+    const QRect ink = letteringBounds(design, type, big);
+    const QRect kept = ink.adjusted(-margin, -margin, margin, margin);
+    EXPECT_TRUE(QRect(QPoint(0, 0), big).contains(kept)) << "the big canvas must hold the lettering";
+    const QImage whole = transparent ? PrintFontTransparent(design, type, big) : PrintFont(design, type, big);
+    return whole.copy(kept);
+}
+
+TEST_P(LetteringFit, fittedPictureIsTheBigCanvasCutToTheInkPlusMargin)
+{
+    const FitCase &row = GetParam();
+    const ImageDesign made = design();
+    const std::optional<FittedPicture> fitted = fitPictureSize(made, row.type, row.margin);
+    ASSERT_TRUE(fitted);
+    EXPECT_TRUE(fitted->complete);
+    for (const bool transparent : {false, true}) {
+        const QImage expected = bigCanvasCropped(made, row.type, row.margin, transparent);
+        const QImage drawn =
+            transparent ? PrintFontTransparent(made, row.type, fitted->picture, fitted->pictureOffsetTwips)
+                        : PrintFont(made, row.type, fitted->picture, fitted->pictureOffsetTwips);
+        EXPECT_EQ(drawn.size(), expected.size()) << "transparent " << transparent;
+        EXPECT_TRUE(drawn == expected) << "transparent " << transparent;
+    }
+}
+
+TEST_P(LetteringFit, boxSizeHoldsEveryInkPixelAtTheMarginAndNoSmallerSizeDoes)
+{
+    const FitCase &row = GetParam();
+    const ImageDesign made = design();
+    const std::optional<QSize> size = fittedBoxSize(made, row.type, row.margin);
+    ASSERT_TRUE(size);
+    const auto holds = [&](QSize picture) {
+        const QRect ink = letteringBounds(made, row.type, picture);
+        const QRect inner =
+            QRect(QPoint(0, 0), picture).adjusted(row.margin, row.margin, -row.margin, -row.margin);
+        return !ink.isEmpty() && inner.contains(ink) && !letteringCutByPicture(made, row.type, picture);
+    };
+    EXPECT_TRUE(holds(*size));
+    EXPECT_FALSE(holds(*size - QSize(1, 0)));
+    EXPECT_FALSE(holds(*size - QSize(0, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, LetteringFit,
+                         ::testing::Values(FitCase{"solidDeepExtrusion", 0, 20, false, 0, 8},
+                                           FitCase{"shadow", 4, 12, false, 0, 8},
+                                           FitCase{"vertical", 1, 5, true, 0, 3},
+                                           FitCase{"turned45", 2, 5, false, 45, 0},
+                                           FitCase{"wideMargin", 3, 5, false, 300, 40}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LetteringCut, toldOnlyWhenInkRunsPastTheCanvas)
+{
+    const ImageDesign wide = designOf(QStringLiteral("Summer Trip"), 72);
+    EXPECT_TRUE(letteringCutByPicture(wide, 1, QSize(317, 109)));
+    const std::optional<QSize> roomy = fittedBoxSize(wide, 1, 0);
+    ASSERT_TRUE(roomy);
+    EXPECT_FALSE(letteringCutByPicture(wide, 1, *roomy));
+    EXPECT_TRUE(letteringCutByPicture(wide, 1, *roomy - QSize(2, 0)));
+    EXPECT_FALSE(letteringCutByPicture(designOf(QStringLiteral("A"), 20), 1, QSize(317, 109)));
+}
+
+TEST(LetteringCut, inkWhollyOutsideTheCanvasCounts)
+{
+    // The reference point lies 24 pixels below a 2-pixel-high canvas's middle, so an underscore
+    // drawn there leaves the canvas bare: nothing touches its edges, and the lettering is cut.
+    const ImageDesign low = designOf(QStringLiteral("_"), 20, 1, 0);
+    ASSERT_TRUE(letteringBounds(low, 5, QSize(200, 2)).isEmpty());
+    EXPECT_TRUE(letteringCutByPicture(low, 5, QSize(200, 2)));
+}
+
+TEST(LetteringExtentOf, nothingForATextWithoutInk)
+{
+    EXPECT_FALSE(letteringExtent(designOf(QString::fromUtf16(u"\u3000"), 40), 1));
+    EXPECT_FALSE(fitPictureSize(designOf(QString::fromUtf16(u"\u3000"), 40), 1, 8));
+}
+
+TEST(LetteringExtentOf, growsItsMeasureForLetteringPastTheEstimate)
+{
+    // A width of 300 % at a steep angle stretches the glyphs beyond what the font's measures say.
+    ImageDesign stretched = designOf(QStringLiteral("WWWWWWWW"), 100, 10, 20);
+    stretched.ImageSpec.Aspect = 300;
+    stretched.ImageSpec.Escape = 30;
+    const std::optional<LetteringExtent> extent = letteringExtent(stretched, 0);
+    ASSERT_TRUE(extent);
+    const QSize big(5000, 3000);
+    const QPoint reference = imageReferencePoint(big);
+    EXPECT_EQ(extent->bounds.translated(reference), letteringBounds(stretched, 0, big));
+}
+
+} // namespace
+} // namespace glyfana
