@@ -1,11 +1,16 @@
 #include "core/render/presets.h"
 #include "core/render/preview.h"
 #include "core/render/print_font.h"
+#include "core/render/text_raster_cache.h"
 #include "core/text/face_names.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 using namespace glyfana;
 
@@ -64,9 +69,38 @@ void worstCaseReference(benchmark::State &state)
 {
     redraw(state, kWorstCase, RingEngine::Reference);
 }
+// An image window painted again through its text-raster cache: with nothing changed, or resized
+// by a few pixels each time (so its reference point moves too).
+void repaint(benchmark::State &state, const BenchDesign &bench, bool resized)
+{
+    const ImageDesign design = imageDesign(bench);
+    TextRasterCache cache;
+    const QSize other = bench.picture + QSize(3, 2);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = resized && !flip;
+        benchmark::DoNotOptimize(PrintFont(design, bench.type, flip ? other : bench.picture, cache));
+    }
+}
+void repaintDefaultDesign(benchmark::State &state)
+{
+    repaint(state, kDefaultDesign, false);
+}
+void repaintDefaultDesignResized(benchmark::State &state)
+{
+    repaint(state, kDefaultDesign, true);
+}
+void repaintWorstCase(benchmark::State &state)
+{
+    repaint(state, kWorstCase, false);
+}
+void repaintWorstCaseResized(benchmark::State &state)
+{
+    repaint(state, kWorstCase, true);
+}
 // The settings window's preview at one slider step: its sample "あA" at 3/10 of size 50 in the
 // preview box's inner 85 × 69 pixels (1335 × 1095 twips less a 2-pixel border on each side).
-void previewRedraw(benchmark::State &state, RingEngine engine)
+PreviewInputs previewInputs()
 {
     PreviewInputs inputs;
     inputs.face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
@@ -74,8 +108,25 @@ void previewRedraw(benchmark::State &state, RingEngine engine)
     inputs.widthText = QStringLiteral("100");
     inputs.angleText = QStringLiteral("0");
     inputs.colours = applyPreset(1, {});
+    return inputs;
+}
+void previewRedraw(benchmark::State &state, RingEngine engine)
+{
+    const PreviewInputs inputs = previewInputs();
     for (auto _ : state)
         benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, engine));
+}
+// The preview as the settings window draws it with its own cache while a slider moves: Bordering
+// stepping through its range, so only the outlines change.
+void previewSliderFast(benchmark::State &state)
+{
+    PreviewInputs inputs = previewInputs();
+    TextRasterCache cache;
+    int step = 0;
+    for (auto _ : state) {
+        inputs.bordering = 1 + step++ % 10;
+        benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, cache));
+    }
 }
 void previewFast(benchmark::State &state)
 {
@@ -86,12 +137,33 @@ void previewReference(benchmark::State &state)
     previewRedraw(state, RingEngine::Reference);
 }
 
+// The floor of compositing one layer: one read-modify-write pass over a 1200 × 300 picture of
+// 32-bit pixels (a saturating add per channel), so that every figure reads as a multiple of it.
+void physicalLimit(benchmark::State &state)
+{
+    std::vector<std::uint32_t> pixels(std::size_t{1200} * 300, 0x00406080u);
+    for (auto _ : state) {
+        auto *bytes = reinterpret_cast<std::uint8_t *>(pixels.data());
+        const std::size_t count = pixels.size() * 4;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<std::uint8_t>(std::min(255, bytes[i] + 3));
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(physicalLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);
 // Thousands of text draws a redraw: one redraw is enough.
 BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(repaintDefaultDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewSliderFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,16 @@ namespace glyfana {
 
 namespace {
 
+// Working rows kept per thread between calls: a fresh allocation of this size per layer costs
+// more in page faults than the dilation itself.
+struct Scratch
+{
+    std::vector<std::uint8_t> lines;
+    std::vector<std::uint8_t> spare;
+    std::vector<std::uint8_t> suffix;
+};
+thread_local Scratch scratch;
+
 std::size_t areaOf(int width, int height)
 {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -29,41 +39,52 @@ std::vector<std::uint8_t> packedCopy(const CoverageRegion &in, QRect rect)
     return buffer;
 }
 
-// out[i] = max of line[i … i + window - 1] for i < count; line holds count + window - 1 values.
-// Running maxima forwards and backwards inside blocks of window values meet in every window.
-void lineWindowMaximum(const std::uint8_t *line, int count, int window, std::uint8_t *out,
-                       std::vector<std::uint8_t> &prefix, std::vector<std::uint8_t> &suffix)
+// out[i] = max of values[i … i + window - 1] for every i whose window lies inside values, by
+// doubling: after the pass of span s each value holds the maximum of 2s values from it, and two
+// overlapping windows of the largest power of two give any window. Every pass is one plain
+// vectorisable loop over all the values, however many rows they hold: windows that run into the
+// next row only give values the caller never reads.
+void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window, std::vector<std::uint8_t> &spare)
 {
-    const int length = count + window - 1;
-    prefix.resize(static_cast<std::size_t>(length));
-    suffix.resize(static_cast<std::size_t>(length));
-    for (int start = 0; start < length; start += window) {
-        const int end = std::min(start + window, length);
-        prefix[static_cast<std::size_t>(start)] = line[start];
-        for (int j = start + 1; j < end; ++j)
-            prefix[static_cast<std::size_t>(j)] = std::max(prefix[static_cast<std::size_t>(j - 1)], line[j]);
-        suffix[static_cast<std::size_t>(end - 1)] = line[end - 1];
-        for (int j = end - 2; j >= start; --j)
-            suffix[static_cast<std::size_t>(j)] = std::max(suffix[static_cast<std::size_t>(j + 1)], line[j]);
+    const std::size_t count = values.size();
+    spare.resize(count);
+    std::size_t span = 1;
+    while (span * 2 <= static_cast<std::size_t>(window)) {
+        const std::uint8_t *__restrict from = values.data();
+        std::uint8_t *__restrict to = spare.data();
+        const std::size_t inner = count - span;
+        for (std::size_t i = 0; i < inner; ++i)
+            to[i] = std::max(from[i], from[i + span]);
+        std::memcpy(to + inner, from + inner, span);
+        values.swap(spare);
+        span *= 2;
     }
-    for (int i = 0; i < count; ++i)
-        out[i] =
-            std::max(suffix[static_cast<std::size_t>(i)], prefix[static_cast<std::size_t>(i + window - 1)]);
+    const std::size_t rest = static_cast<std::size_t>(window) - span;
+    if (rest == 0)
+        return;
+    const std::uint8_t *__restrict from = values.data();
+    std::uint8_t *__restrict to = spare.data();
+    const std::size_t inner = count - rest;
+    for (std::size_t i = 0; i < inner; ++i)
+        to[i] = std::max(from[i], from[i + rest]);
+    std::memcpy(to + inner, from + inner, rest);
+    values.swap(spare);
 }
 
 // out[i][c] = max over t < window of padded[i + t][c + slant * t], for rows × columns outputs;
 // padded holds rows + window - 1 rows of columns + slant * (window - 1) values. The same block
 // scheme as along a line, run on whole rows at once so that every step is a row-wide maximum.
-void slantedWindowMaximum(const std::uint8_t *padded, int rows, int columns, int window, int slant,
-                          std::uint8_t *out)
+void slantedWindowMaximum(const std::uint8_t *padded, int paddedStride, int rows, int columns, int window,
+                          int slant, std::uint8_t *out)
 {
     const int paddedRows = rows + window - 1;
     const int paddedWidth = columns + slant * (window - 1);
     const auto rowOf = [paddedWidth](int row) { return areaOf(paddedWidth, row); };
 
-    std::vector<std::uint8_t> suffix(areaOf(paddedWidth, paddedRows));
+    std::vector<std::uint8_t> &suffix = scratch.suffix;
+    suffix.resize(areaOf(paddedWidth, paddedRows));
     for (int r = paddedRows - 1; r >= 0; --r) {
-        const std::uint8_t *from = padded + rowOf(r);
+        const std::uint8_t *from = padded + areaOf(paddedStride, r);
         std::uint8_t *to = suffix.data() + rowOf(r);
         const bool blockEnd = (r + 1) % window == 0 || r == paddedRows - 1;
         if (blockEnd) {
@@ -81,7 +102,7 @@ void slantedWindowMaximum(const std::uint8_t *padded, int rows, int columns, int
     std::vector<std::uint8_t> previous(static_cast<std::size_t>(paddedWidth));
     const int reach = slant * (window - 1);
     for (int r = 0; r < paddedRows; ++r) {
-        const std::uint8_t *from = padded + rowOf(r);
+        const std::uint8_t *from = padded + areaOf(paddedStride, r);
         if (r % window == 0) {
             std::memcpy(current.data(), from, static_cast<std::size_t>(paddedWidth));
         } else {
@@ -115,28 +136,25 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
     const int window = 2 * halfSide + 1;
     const int width = region.width();
 
-    // Rows first, over the output's columns and every row a column window reaches.
+    // Rows first, over the output's columns and every row a column window reaches: each row of
+    // the input is laid out padded by the half-side on both sides, then all rows are done at once.
     const QRect rowsRect(region.left(), region.top() - halfSide, width, region.height() + 2 * halfSide);
-    std::vector<std::uint8_t> rowsDone(areaOf(width, rowsRect.height()), 0);
-    const QRect lineRect(region.left() - halfSide, 0, width + 2 * halfSide, 1);
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(lineRect.width()));
-    std::vector<std::uint8_t> prefix;
-    std::vector<std::uint8_t> suffix;
+    const int lineWidth = width + 2 * halfSide;
+    std::vector<std::uint8_t> &lines = scratch.lines;
+    lines.assign(areaOf(lineWidth, rowsRect.height()), 0);
+    const int lineLeft = region.left() - halfSide;
     const int firstRow = std::max(rowsRect.top(), in.rect.top());
     const int lastRow = std::min(rowsRect.bottom(), in.rect.bottom());
-    const int left = std::max(lineRect.left(), in.rect.left());
-    const int right = std::min(lineRect.right(), in.rect.right());
+    const int left = std::max(lineLeft, in.rect.left());
+    const int right = std::min(lineLeft + lineWidth - 1, in.rect.right());
     if (left <= right) {
-        for (int y = firstRow; y <= lastRow; ++y) {
-            std::fill(line.begin(), line.end(), std::uint8_t{0});
-            std::memcpy(line.data() + (left - lineRect.left()), in.row(y) + (left - in.rect.left()),
-                        static_cast<std::size_t>(right - left + 1));
-            lineWindowMaximum(line.data(), width, window, rowsDone.data() + areaOf(width, y - rowsRect.top()),
-                              prefix, suffix);
-        }
+        for (int y = firstRow; y <= lastRow; ++y)
+            std::memcpy(lines.data() + areaOf(lineWidth, y - rowsRect.top()) + (left - lineLeft),
+                        in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
     }
+    windowMaximumByDoubling(lines, window, scratch.spare);
 
-    slantedWindowMaximum(rowsDone.data(), region.height(), width, window, 0, out.values.data());
+    slantedWindowMaximum(lines.data(), lineWidth, region.height(), width, window, 0, out.values.data());
     return out;
 }
 
@@ -147,7 +165,8 @@ CoverageRegion diagonalRun(const CoverageRegion &in, int steps, QRect region)
         return out;
     const QRect reach = region.adjusted(-(steps - 1), -(steps - 1), 0, 0);
     const std::vector<std::uint8_t> padded = packedCopy(in, reach);
-    slantedWindowMaximum(padded.data(), region.height(), region.width(), steps, 1, out.values.data());
+    slantedWindowMaximum(padded.data(), region.width() + steps - 1, region.height(), region.width(), steps, 1,
+                         out.values.data());
     return out;
 }
 

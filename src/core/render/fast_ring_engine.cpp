@@ -2,10 +2,7 @@
 
 #include "core/render/dilation.h"
 #include "core/render/round_dilation.h"
-#include "core/text/text_draw.h"
-
-#include <QImage>
-#include <QPainter>
+#include "core/render/text_raster_cache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,42 +13,46 @@ namespace glyfana {
 namespace {
 
 // One tile of the text's raster, cut down to its ink.
-CoverageRegion rasteriseTile(const TextFont &font, const QString &text, QPoint anchor, QRect tile,
-                             QImage &image)
+CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect tile)
 {
-    image.fill(0);
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, anchor - tile.topLeft());
+    CoverageRegion drawn;
+    for (const FlatFill &fill : outlines.fills) {
+        CoverageRegion part = fillCoverage(fill, anchor, tile);
+        if (part.isEmpty())
+            continue;
+        if (drawn.isEmpty() && outlines.fills.size() == 1) {
+            drawn = std::move(part);
+            break;
+        }
+        if (drawn.isEmpty())
+            drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
+        paintOver(drawn, part);
     }
-    const QRect inked =
-        coveredBounds(image.constBits(), static_cast<std::size_t>(image.bytesPerLine()), tile);
-    CoverageRegion part = CoverageRegion::zero(inked);
+    const QRect inked = coveredBounds(drawn);
+    if (inked == drawn.rect)
+        return drawn;
+    CoverageRegion cut = CoverageRegion::zero(inked);
     for (int y = inked.top(); y <= inked.bottom(); ++y)
-        std::memcpy(part.row(y), image.constScanLine(y - tile.top()) + (inked.left() - tile.left()),
+        std::memcpy(cut.row(y), drawn.row(y) + (inked.left() - drawn.rect.left()),
                     static_cast<std::size_t>(inked.width()));
-    return part;
+    return cut;
 }
 
 } // namespace
 
-CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
-                             int tileSide)
+CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect rect, int tileSide)
 {
-    if (text.isEmpty() || rect.isEmpty() || tileSide < 1)
-        return {};
-    const QSize tileSize(std::min(rect.width(), tileSide), std::min(rect.height(), tileSide));
-    QImage image(tileSize, QImage::Format_Alpha8);
-    if (image.isNull())
+    const QRect reached = outlines.pixels.translated(anchor) & rect;
+    if (reached.isEmpty() || tileSide < 1)
         return {};
     std::vector<CoverageRegion> parts;
     QRect inked;
     for (int top = rect.top(); top <= rect.bottom(); top += tileSide) {
         for (int left = rect.left(); left <= rect.right(); left += tileSide) {
-            // Edge tiles reach past rect; the raster is as exact there, so it may stay.
-            CoverageRegion part =
-                rasteriseTile(font, text, anchor, QRect(QPoint(left, top), tileSize), image);
+            const QRect tile = QRect(left, top, tileSide, tileSide) & reached;
+            if (tile.isEmpty())
+                continue;
+            CoverageRegion part = rasteriseTile(outlines, anchor, tile);
             if (part.isEmpty())
                 continue;
             inked |= part.rect;
@@ -66,22 +67,26 @@ CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint a
     return whole;
 }
 
-FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                               QSize picture)
-    : m_picture(QPoint(0, 0), picture)
+CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide)
 {
-    bool anchored = false;
+    if (text.isEmpty() || rect.isEmpty())
+        return {};
+    return rasteriseText(textOutlines(font, text), anchor, rect, tileSide);
+}
+
+FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                               QSize picture, TextRasterCache *cache)
+    : m_picture(QPoint(0, 0), picture), m_anchor(0, 0), m_text(std::make_shared<const CoverageRegion>())
+{
     for (const Layer &layer : layers) {
-        for (const RingRun &run : runsOf(layer)) {
-            if (!anchored) {
-                m_anchor = run.first;
-                anchored = true;
-            }
+        for (const RingRun &run : runsOf(layer))
             m_drawn |= reachOf(run, m_anchor, m_picture);
-        }
     }
-    if (anchored)
-        m_text = rasteriseText(font, text, m_anchor, m_drawn);
+    if (m_drawn.isEmpty())
+        return;
+    m_text = cache ? cache->raster(font, text, m_drawn)
+                   : std::make_shared<const CoverageRegion>(rasteriseText(font, text, m_anchor, m_drawn));
 }
 
 std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)
@@ -117,11 +122,11 @@ QRect FastRingEngine::reachOf(const RingRun &run, QPoint anchor, QRect picture)
 const CoverageRegion &FastRingEngine::draggedText(int steps)
 {
     if (steps == 1)
-        return m_text;
+        return *m_text;
     auto found = m_dragged.find(steps);
     if (found == m_dragged.end()) {
-        const QRect reach = m_text.rect.adjusted(0, 0, steps - 1, steps - 1) & m_drawn;
-        found = m_dragged.emplace(steps, diagonalRun(m_text, steps, reach)).first;
+        const QRect reach = m_text->rect.adjusted(0, 0, steps - 1, steps - 1) & m_drawn;
+        found = m_dragged.emplace(steps, diagonalRun(*m_text, steps, reach)).first;
     }
     return found->second;
 }
@@ -131,7 +136,7 @@ CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
     std::vector<CoverageRegion> parts;
     QRect covered;
     for (const RingRun &run : runsOf(layer)) {
-        if (m_text.isEmpty())
+        if (m_text->isEmpty())
             break;
         const CoverageRegion &dragged = draggedText(run.steps);
         const QPoint shift = run.first - m_anchor;

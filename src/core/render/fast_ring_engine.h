@@ -2,6 +2,7 @@
 
 #include "core/render/coverage_region.h"
 #include "core/render/layers.h"
+#include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
 
 #include <QPoint>
@@ -10,17 +11,23 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace glyfana {
 
-// Tiles of a text raster are drawn one at a time in an image this wide and high, so that the
-// memory a raster takes follows its ink, not the plane the rings could reach.
+class TextRasterCache;
+
+// Tiles of a text raster are scan-converted one at a time, this wide and high at most, so that
+// the memory a raster takes follows its ink, not the plane the rings could reach.
 constexpr int kRasterTileSide = 4096;
 
-// The text drawn once, exactly as one stamp is drawn, anchored at a point of the plane, over at
-// least the pixels of rect, and cut down to its ink (empty if there is none).
+// The text drawn once, exactly as one stamp is drawn, anchored at a point of the plane, over the
+// pixels of rect, and cut down to its ink (empty if there is none). Every stamp is this raster
+// moved by whole pixels.
 CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint anchor, QRect rect,
+                             int tileSide = kRasterTileSide);
+CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect rect,
                              int tileSide = kRasterTileSide);
 
 // Layer coverage from one raster of the text per redraw. A ring is the raster grown by the full
@@ -34,9 +41,10 @@ class FastRingEngine
 {
 public:
     // Rasterises the text once, over all of the plane that the rings of these layers bring into
-    // the picture (text outside the picture counts when a ring moves it in).
-    FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                   QSize picture);
+    // the picture (text outside the picture counts when a ring moves it in), or takes the raster
+    // from the cache when it holds it.
+    FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers, QSize picture,
+                   TextRasterCache *cache = nullptr);
 
     // The coverage of one of the layers, inside the picture; zero outside its rectangle.
     CoverageRegion layerCoverage(const Layer &layer);
@@ -55,9 +63,10 @@ private:
     const CoverageRegion &draggedText(int steps);
 
     QRect m_picture;
+    // The raster is drawn anchored here; every ring is it moved by whole pixels.
     QPoint m_anchor;
     QRect m_drawn;
-    CoverageRegion m_text;
+    std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
 };
 

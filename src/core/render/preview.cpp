@@ -55,7 +55,9 @@ FontSpec previewFontSpec(const PreviewInputs &inputs)
     return fontSpec;
 }
 
-QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine)
+namespace {
+
+QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, TextRasterCache *cache)
 {
     QImage picture(inner.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     if (picture.isNull())
@@ -70,8 +72,20 @@ QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engin
     const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText));
     const std::vector<Layer> layers = decorationLayers(inputs.decorationType, ringWidths(inputs.bordering),
                                                        steps, inputs.solid, centre, inputs.rounded);
-    paintLayers(picture, font, previewSample(), layers, inputs.colours, engine);
+    paintLayers(picture, font, previewSample(), layers, inputs.colours, engine, cache);
     return picture;
+}
+
+} // namespace
+
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine)
+{
+    return drawPreview(inputs, inner, engine, nullptr);
+}
+
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache)
+{
+    return drawPreview(inputs, inner, RingEngine::Fast, &cache);
 }
 
 } // namespace glyfana

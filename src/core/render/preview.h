@@ -46,4 +46,8 @@ FontSpec previewFontSpec(const PreviewInputs &inputs);
 // the centre, outlines and extrusion in the same pixel widths as a full-size picture.
 QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine = RingEngine::Fast);
 
+// The same picture through the fast engine, the sample's raster taken from the window's cache:
+// moving the Bordering or Solid slider, or a colour, draws the sample only once.
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache);
+
 } // namespace glyfana

@@ -15,8 +15,10 @@ QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips)
     return {static_cast<int>(cx), static_cast<int>(cy)};
 }
 
-QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
-                 RingEngine engine)
+namespace {
+
+QImage printFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
+                 RingEngine engine, TextRasterCache *cache)
 {
     QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     image.fill(toQColor(design.colours[0]));
@@ -34,8 +36,22 @@ QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, Q
     const std::vector<Layer> layers =
         decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
                          imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
-    paintLayers(image, font, design.ImageText, layers, design.colours, engine);
+    paintLayers(image, font, design.ImageText, layers, design.colours, engine, cache);
     return image;
+}
+
+} // namespace
+
+QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
+                 RingEngine engine)
+{
+    return printFont(design, decorationType, picture, pictureOffsetTwips, engine, nullptr);
+}
+
+QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, TextRasterCache &cache,
+                 QPoint pictureOffsetTwips)
+{
+    return printFont(design, decorationType, picture, pictureOffsetTwips, RingEngine::Fast, &cache);
 }
 
 } // namespace glyfana

@@ -2,6 +2,7 @@
 
 #include "core/render/colour.h"
 #include "core/render/ring_engine.h"
+#include "core/render/text_raster_cache.h"
 #include "core/text/text_style.h"
 
 #include <QImage>
@@ -34,5 +35,10 @@ QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips = kImagePict
 // (anything outside 0 to 5 leaves plain colour ①).
 QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture,
                  QPoint pictureOffsetTwips = kImagePictureOffsetTwips, RingEngine engine = RingEngine::Fast);
+
+// The same picture through the fast engine, the text raster taken from the window's cache: a
+// repaint with nothing changed, or after a resize, costs only the outlines and their colours.
+QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, TextRasterCache &cache,
+                 QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
 
 } // namespace glyfana

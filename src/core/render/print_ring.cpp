@@ -1,8 +1,6 @@
 #include "core/render/print_ring.h"
 
-#include "core/text/text_draw.h"
-
-#include <QPainter>
+#include "core/render/fast_ring_engine.h"
 
 #include <algorithm>
 
@@ -20,21 +18,17 @@ void PrintRing(QImage &coverage, const TextFont &font, const QString &text, std:
 {
     if (w < 0 || text.isEmpty() || coverage.isNull())
         return;
-    QImage stamp = newCoverage(coverage.size());
-    const int width = coverage.width();
-    const int height = coverage.height();
+    // Each stamp is drawn on its own, as the whole text, through the same raster the fast engine
+    // moves about; only its pixels inside the picture are kept.
+    const TextOutlines outlines = textOutlines(font, text);
+    const QRect picture = coverage.rect();
     for (int dy = -w; dy <= w; ++dy) {
         for (int dx = -w; dx <= w; ++dx) {
-            stamp.fill(0);
-            {
-                QPainter painter(&stamp);
-                painter.setPen(Qt::black);
-                drawAnchoredText(painter, font, text, QPoint(x + dx, y + dy));
-            }
-            for (int row = 0; row < height; ++row) {
-                const uchar *from = stamp.constScanLine(row);
-                uchar *to = coverage.scanLine(row);
-                for (int column = 0; column < width; ++column)
+            const CoverageRegion stamp = rasteriseText(outlines, QPoint(x + dx, y + dy), picture);
+            for (int row = stamp.rect.top(); row <= stamp.rect.bottom(); ++row) {
+                const std::uint8_t *from = stamp.row(row);
+                uchar *to = coverage.scanLine(row) + stamp.rect.left();
+                for (int column = 0; column < stamp.rect.width(); ++column)
                     to[column] = std::max(to[column], from[column]);
             }
         }

@@ -12,44 +12,51 @@ namespace glyfana {
 
 namespace {
 
+// Paints pixels over with the colour, each as far as its coverage says: (over × a + under ×
+// (255 − a) + 127) / 255 per channel, the division done by shifts, the same sums for every
+// coverage, 0 and 255 included, so the loop has no branch and vectorises.
+void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha, int count, unsigned red,
+                 unsigned green, unsigned blue)
+{
+    // Sums of two products of bytes fit in sixteen bits, so the vector lanes can be narrow.
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t a = alpha[i];
+        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
+        const QRgb old = pixel[i];
+        const auto mix = [a, rest](std::uint16_t over, std::uint16_t under) {
+            const std::uint16_t rounded = static_cast<std::uint16_t>(over * a + under * rest + 127);
+            return static_cast<std::uint32_t>(static_cast<std::uint16_t>(rounded + 1 + (rounded >> 8)) >> 8);
+        };
+        const std::uint32_t r =
+            mix(static_cast<std::uint16_t>(red), static_cast<std::uint16_t>((old >> 16) & 0xFF));
+        const std::uint32_t g =
+            mix(static_cast<std::uint16_t>(green), static_cast<std::uint16_t>((old >> 8) & 0xFF));
+        const std::uint32_t b = mix(static_cast<std::uint16_t>(blue), static_cast<std::uint16_t>(old & 0xFF));
+        pixel[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
 // Paints one row of pixels over with the colour, each pixel as far as its coverage says. Most
-// coverage is nothing or full, so eight pixels at a time are skipped or filled when they agree.
+// coverage is nothing or full, so runs of eight pixels that agree are skipped or filled.
 void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
     const unsigned red = colour & 0xFF;
     const unsigned green = (colour >> 8) & 0xFF;
     const unsigned blue = (colour >> 16) & 0xFF;
     const QRgb solid = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
-    constexpr std::uint64_t kAllFull = ~std::uint64_t{0};
+    constexpr int kRun = 8;
     int column = 0;
-    while (column < width) {
-        if (column + 8 <= width) {
-            std::uint64_t eight;
-            std::memcpy(&eight, alpha + column, sizeof eight);
-            if (eight == 0) {
-                column += 8;
-                continue;
-            }
-            if (eight == kAllFull) {
-                std::fill(pixel + column, pixel + column + 8, solid);
-                column += 8;
-                continue;
-            }
-        }
-        const unsigned a = alpha[column];
-        if (a == 255) {
-            pixel[column] = solid;
-        } else if (a != 0) {
-            const QRgb old = pixel[column];
-            const auto mix = [a](unsigned over, unsigned under) {
-                return static_cast<int>((over * a + under * (255 - a) + 127) / 255);
-            };
-            pixel[column] = qRgb(mix(red, static_cast<unsigned>(qRed(old))),
-                                 mix(green, static_cast<unsigned>(qGreen(old))),
-                                 mix(blue, static_cast<unsigned>(qBlue(old))));
-        }
-        ++column;
+    for (; column + kRun <= width; column += kRun) {
+        std::uint64_t eight;
+        std::memcpy(&eight, alpha + column, sizeof eight);
+        if (eight == 0)
+            continue;
+        if (eight == ~std::uint64_t{0})
+            std::fill(pixel + column, pixel + column + kRun, solid);
+        else
+            blendPixels(pixel + column, alpha + column, kRun, red, green, blue);
     }
+    blendPixels(pixel + column, alpha + column, width - column, red, green, blue);
 }
 
 void compositeRegion(QImage &picture, const CoverageRegion &coverage, Colour colour)
@@ -112,19 +119,34 @@ void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour)
                      colour);
 }
 
-void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                 const ColourSet &colours, RingEngine engine)
+void forEachLayerCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                          QSize picture, RingEngine engine, TextRasterCache *cache,
+                          const std::function<void(const Layer &, const CoverageRegion &)> &paint)
 {
     if (engine == RingEngine::Reference) {
         for (const Layer &layer : layers) {
-            const QImage coverage = layerCoverage(font, text, layer, picture.size(), engine);
-            compositeCoverage(picture, coverage, colours[static_cast<size_t>(layer.colourSlot)]);
+            const QImage coverage = layerCoverage(font, text, layer, picture, engine);
+            CoverageRegion region = CoverageRegion::zero(coverage.rect());
+            for (int row = 0; row < coverage.height(); ++row)
+                std::memcpy(region.row(row), coverage.constScanLine(row),
+                            static_cast<std::size_t>(coverage.width()));
+            paint(layer, region);
         }
         return;
     }
-    FastRingEngine fast(font, text, layers, picture.size());
+    FastRingEngine fast(font, text, layers, picture, cache);
     for (const Layer &layer : layers)
-        compositeRegion(picture, fast.layerCoverage(layer), colours[static_cast<size_t>(layer.colourSlot)]);
+        paint(layer, fast.layerCoverage(layer));
+}
+
+void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                 const ColourSet &colours, RingEngine engine, TextRasterCache *cache)
+{
+    forEachLayerCoverage(font, text, layers, picture.size(), engine, cache,
+                         [&](const Layer &layer, const CoverageRegion &coverage) {
+                             compositeRegion(picture, coverage,
+                                             colours[static_cast<size_t>(layer.colourSlot)]);
+                         });
 }
 
 } // namespace glyfana

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/coverage_region.h"
 #include "core/render/layers.h"
 #include "core/text/make_font.h"
 
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace glyfana {
+
+class TextRasterCache;
 
 enum class RingEngine
 {
@@ -28,8 +32,15 @@ std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
 // Paints colour over the picture where the coverage says, once: antialiased edges stay soft.
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour);
 
-// Paints the layers over the picture in order, each in the colour of its slot.
+// Paints the layers over the picture in order, each in the colour of its slot. The fast engine
+// takes the text raster from the cache when one is given.
 void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                 const ColourSet &colours, RingEngine engine);
+                 const ColourSet &colours, RingEngine engine, TextRasterCache *cache = nullptr);
+
+// Hands each layer's coverage to paint in order, as a region that holds only where the layer may
+// be (the reference engine's is the picture's size), so that no picture-sized coverage is kept.
+void forEachLayerCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                          QSize picture, RingEngine engine, TextRasterCache *cache,
+                          const std::function<void(const Layer &, const CoverageRegion &)> &paint);
 
 } // namespace glyfana

@@ -32,16 +32,16 @@ LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, Q
 }
 
 // Premultiplied "over" of one colour whose alpha is the coverage, rounded once per channel.
-void compositeOver(QImage &picture, const QImage &coverage, Colour colour)
+void compositeOver(QImage &picture, const CoverageRegion &coverage, Colour colour)
 {
     const unsigned red = colour & 0xFF;
     const unsigned green = (colour >> 8) & 0xFF;
     const unsigned blue = (colour >> 16) & 0xFF;
-    const int height = std::min(picture.height(), coverage.height());
-    const int width = std::min(picture.width(), coverage.width());
-    for (int row = 0; row < height; ++row) {
-        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row));
-        const uchar *alpha = coverage.constScanLine(row);
+    const QRect area = coverage.rect & picture.rect();
+    const int width = area.width();
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left();
+        const uchar *alpha = coverage.row(row) + (area.left() - coverage.rect.left());
         for (int column = 0; column < width; ++column) {
             const unsigned a = alpha[column];
             if (a == 0)
@@ -72,22 +72,35 @@ template <typename Covered> void addCoveredSpan(QRect &bounds, int row, int widt
     bounds |= QRect(first, row, last - first + 1, 1);
 }
 
-} // namespace
-
-QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
-                            QPoint pictureOffsetTwips, RingEngine engine)
+QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, RingEngine engine, TextRasterCache *cache)
 {
     QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    const std::vector<QImage> coverages =
-        layerCoverages(lettering.font, design.ImageText, lettering.layers, image.size(), engine);
-    for (size_t i = 0; i < lettering.layers.size(); ++i)
-        compositeOver(image, coverages[i],
-                      design.colours[static_cast<size_t>(lettering.layers[i].colourSlot)]);
+    forEachLayerCoverage(lettering.font, design.ImageText, lettering.layers, image.size(), engine, cache,
+                         [&](const Layer &layer, const CoverageRegion &coverage) {
+                             compositeOver(image, coverage,
+                                           design.colours[static_cast<size_t>(layer.colourSlot)]);
+                         });
     return image;
+}
+
+} // namespace
+
+QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, RingEngine engine)
+{
+    return printFontTransparent(design, decorationType, picture, pictureOffsetTwips, engine, nullptr);
+}
+
+QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
+                            TextRasterCache &cache, QPoint pictureOffsetTwips)
+{
+    return printFontTransparent(design, decorationType, picture, pictureOffsetTwips, RingEngine::Fast,
+                                &cache);
 }
 
 QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
@@ -97,13 +110,10 @@ QRect letteringBounds(const ImageDesign &design, int decorationType, QSize pictu
     if (picture.isEmpty())
         return bounds;
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    for (const QImage &coverage :
-         layerCoverages(lettering.font, design.ImageText, lettering.layers, picture, engine)) {
-        for (int row = 0; row < coverage.height(); ++row) {
-            const uchar *alpha = coverage.constScanLine(row);
-            addCoveredSpan(bounds, row, coverage.width(), [alpha](int x) { return alpha[x] != 0; });
-        }
-    }
+    forEachLayerCoverage(lettering.font, design.ImageText, lettering.layers, picture, engine, nullptr,
+                         [&](const Layer &, const CoverageRegion &coverage) {
+                             bounds |= coveredBounds(coverage) & QRect(QPoint(0, 0), picture);
+                         });
     return bounds;
 }
 

@@ -19,6 +19,10 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
                             QPoint pictureOffsetTwips = kImagePictureOffsetTwips,
                             RingEngine engine = RingEngine::Fast);
 
+// The same picture through the fast engine, the text raster taken from the window's cache.
+QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
+                            TextRasterCache &cache, QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
 // The smallest rectangle holding every pixel that some layer covers at all; empty when the
 // lettering leaves the picture bare.
 QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture,

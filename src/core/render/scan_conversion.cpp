@@ -1,0 +1,267 @@
+#include "core/render/scan_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace glyfana {
+
+namespace {
+
+// Curves are cut into straight pieces that stray from the curve by at most this many pixels.
+constexpr double kFlatness = 0.05;
+
+// Floor of a / b for b > 0.
+std::int64_t floorDivide(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
+// Cells of whole pixels that gather, in 1/256 pixel, how far each edge winds (cover) and twice
+// the area it leaves to its left (area), as the scan converters of font engines do. A running
+// sum of cover along a row then gives each pixel the winding integrated over its square. Every
+// step is integer arithmetic on positions relative to the edge's own ends, so a fill moved by
+// whole pixels, or cut by a clip anywhere, gives each pixel exactly the same value.
+class CellAccumulator
+{
+public:
+    explicit CellAccumulator(QRect pixels)
+        : m_pixels(pixels), m_cover(cellCount(pixels), 0), m_area(cellCount(pixels), 0)
+    {
+    }
+
+    // An edge in 1/256 pixel from the pixels' top left corner. Cells left of the pixels only
+    // carry their winding into the first pixel of the row; cells right of them are dropped.
+    void addEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+    {
+        if (y0 == y1)
+            return;
+        int direction = 1;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            direction = -1;
+        }
+        const std::int64_t dx = x1 - x0;
+        const std::int64_t dy = y1 - y0;
+        const std::int64_t firstRow = std::max<std::int64_t>(floorDivide(y0, kSubpixels), 0);
+        const std::int64_t lastRow =
+            std::min<std::int64_t>(floorDivide(y1 - 1, kSubpixels), m_pixels.height() - 1);
+        std::int64_t xTop = x0 + floorDivide(dx * (std::max(y0, firstRow * kSubpixels) - y0), dy);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            const std::int64_t top = std::max(y0, row * kSubpixels);
+            const std::int64_t bottom = std::min(y1, (row + 1) * kSubpixels);
+            // Each row's end is the next row's start, from the same division.
+            const std::int64_t xBottom = dx == 0 ? x0 : x0 + floorDivide(dx * (bottom - y0), dy);
+            addRowPiece(static_cast<int>(row), xTop, static_cast<int>(top - row * kSubpixels), xBottom,
+                        static_cast<int>(bottom - row * kSubpixels), direction);
+            xTop = xBottom;
+        }
+    }
+
+    // The coverage under the fill rule, 0 to 255.
+    CoverageRegion coverage(Qt::FillRule rule) const
+    {
+        CoverageRegion out = CoverageRegion::zero(m_pixels);
+        const int width = m_pixels.width();
+        for (int y = 0; y < m_pixels.height(); ++y) {
+            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const std::int32_t *cover = m_cover.data() + first;
+            const std::int32_t *area = m_area.data() + first;
+            std::uint8_t *to = out.row(m_pixels.top() + y);
+            std::int32_t winding = 0;
+            for (int x = 0; x < width; ++x) {
+                winding += cover[x];
+                std::int32_t share = std::abs(winding * (2 * kSubpixels) - area[x]) >> 9;
+                if (rule == Qt::OddEvenFill) {
+                    share &= 511;
+                    share = share > 256 ? 512 - share : share;
+                }
+                to[x] = static_cast<std::uint8_t>(std::min(share, 255));
+            }
+        }
+        return out;
+    }
+
+private:
+    static std::size_t cellCount(QRect pixels)
+    {
+        return static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height());
+    }
+
+    void addCell(int row, std::int64_t column, int fromX, int fromY, int toX, int toY, int direction)
+    {
+        if (column >= m_pixels.width())
+            return;
+        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_pixels.width());
+        const int rise = (toY - fromY) * direction;
+        if (column < 0) {
+            m_cover[first] += rise;
+            return;
+        }
+        m_cover[first + static_cast<std::size_t>(column)] += rise;
+        m_area[first + static_cast<std::size_t>(column)] += rise * (fromX + toX);
+    }
+
+    // The part of an edge inside one pixel row, from (xa, ya) to (xb, yb), ya < yb in the row.
+    void addRowPiece(int row, std::int64_t xa, int ya, std::int64_t xb, int yb, int direction)
+    {
+        const std::int64_t first = floorDivide(xa, kSubpixels);
+        const std::int64_t last = floorDivide(xb, kSubpixels);
+        if (std::max(first, last) < 0) {
+            addCell(row, -1, 0, ya, 0, yb, direction);
+            return;
+        }
+        if (std::min(first, last) >= m_pixels.width())
+            return;
+        const auto within = [](std::int64_t x, std::int64_t cell) {
+            return static_cast<int>(x - cell * kSubpixels);
+        };
+        if (first == last) {
+            addCell(row, first, within(xa, first), ya, within(xb, first), yb, direction);
+            return;
+        }
+        const int step = last > first ? 1 : -1;
+        std::int64_t x = xa;
+        int y = ya;
+        for (std::int64_t cell = first; cell != last; cell += step) {
+            const std::int64_t side = (step > 0 ? cell + 1 : cell) * kSubpixels;
+            const int ySide =
+                ya + static_cast<int>(floorDivide((yb - ya) * (side - xa) * step, (xb - xa) * step));
+            addCell(row, cell, within(x, cell), y, within(side, cell), ySide, direction);
+            x = side;
+            y = ySide;
+        }
+        addCell(row, last, within(x, last), y, within(xb, last), yb, direction);
+    }
+
+    QRect m_pixels;
+    std::vector<std::int32_t> m_cover;
+    std::vector<std::int32_t> m_area;
+};
+
+// Cuts a cubic curve into enough straight pieces that none strays more than kFlatness from it.
+template <typename Edge> void flattenCubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3, Edge edge)
+{
+    const QPointF d1 = p0 - 2.0 * p1 + p2;
+    const QPointF d2 = p1 - 2.0 * p2 + p3;
+    const double bendSquared = std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2));
+    const int pieces =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * std::sqrt(bendSquared) / kFlatness))), 1, 256);
+    // Forward differences of the cubic at steps of 1 / pieces; the last point is the end itself.
+    const double h = 1.0 / pieces;
+    const QPointF a = p3 - p0 + 3.0 * (p1 - p2);
+    const QPointF b = 3.0 * (p0 - 2.0 * p1 + p2);
+    const QPointF c = 3.0 * (p1 - p0);
+    QPointF first = a * (h * h * h) + b * (h * h) + c * h;
+    QPointF second = a * (6.0 * h * h * h) + b * (2.0 * h * h);
+    const QPointF third = a * (6.0 * h * h * h);
+    QPointF previous = p0;
+    for (int i = 1; i < pieces; ++i) {
+        const QPointF point = previous + first;
+        edge(previous, point);
+        previous = point;
+        first += second;
+        second += third;
+    }
+    edge(previous, p3);
+}
+
+} // namespace
+
+FlatFill flattenFill(const QPainterPath &path)
+{
+    FlatFill fill;
+    fill.rule = path.fillRule();
+    if (path.isEmpty())
+        return fill;
+    // Nearest 1/256 pixel; a truncating conversion corrected downwards costs less than a call.
+    const auto nearest = [](double value) {
+        const double scaled = value * kSubpixels + 0.5;
+        const auto whole = static_cast<std::int32_t>(scaled);
+        return scaled < whole ? whole - 1 : whole;
+    };
+    const auto fixed = [&nearest](QPointF point) {
+        return std::pair<std::int32_t, std::int32_t>{nearest(point.x()), nearest(point.y())};
+    };
+    const auto edge = [&](QPointF from, QPointF to) {
+        const auto [x0, y0] = fixed(from);
+        const auto [x1, y1] = fixed(to);
+        if (y0 != y1)
+            fill.edges.push_back({x0, y0, x1, y1});
+    };
+    QPointF start;
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            edge(current, start);
+            start = current = element;
+            break;
+        case QPainterPath::LineToElement:
+            edge(current, element);
+            current = element;
+            break;
+        case QPainterPath::CurveToElement: {
+            const QPointF end = path.elementAt(i + 2);
+            flattenCubic(current, element, path.elementAt(i + 1), end, edge);
+            current = end;
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    edge(current, start);
+    if (fill.edges.empty())
+        return fill;
+    std::int32_t left = fill.edges.front().x0, right = left, top = fill.edges.front().y0, bottom = top;
+    for (const FlatFill::Edge &e : fill.edges) {
+        left = std::min({left, e.x0, e.x1});
+        right = std::max({right, e.x0, e.x1});
+        top = std::min({top, e.y0, e.y1});
+        bottom = std::max({bottom, e.y0, e.y1});
+    }
+    const auto down = [](std::int32_t value) {
+        return static_cast<int>(std::floor(value / double{kSubpixels}));
+    };
+    const auto up = [](std::int32_t value) {
+        return static_cast<int>(std::ceil(value / double{kSubpixels}));
+    };
+    fill.pixels = QRect(QPoint(down(left), down(top)), QPoint(up(right), up(bottom)));
+    return fill;
+}
+
+CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip)
+{
+    const QRect reached = fill.pixels.translated(origin) & clip;
+    if (fill.edges.empty() || reached.isEmpty())
+        return {};
+    CellAccumulator cells(reached);
+    const std::int64_t dx = (static_cast<std::int64_t>(origin.x()) - reached.left()) * kSubpixels;
+    const std::int64_t dy = (static_cast<std::int64_t>(origin.y()) - reached.top()) * kSubpixels;
+    for (const FlatFill::Edge &e : fill.edges)
+        cells.addEdge(e.x0 + dx, e.y0 + dy, e.x1 + dx, e.y1 + dy);
+    return cells.coverage(fill.rule);
+}
+
+void paintOver(CoverageRegion &target, const CoverageRegion &source)
+{
+    const QRect overlap = target.rect & source.rect;
+    if (overlap.isEmpty())
+        return;
+    const int width = overlap.width();
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+        std::uint8_t *to = target.row(y) + (overlap.left() - target.rect.left());
+        const std::uint8_t *from = source.row(y) + (overlap.left() - source.rect.left());
+        for (int x = 0; x < width; ++x) {
+            const unsigned under = to[x] * (255u - from[x]);
+            to[x] = static_cast<std::uint8_t>(from[x] + ((under + (under >> 8) + 0x80u) >> 8));
+        }
+    }
+}
+
+} // namespace glyfana

@@ -1,0 +1,153 @@
+#include "core/render/text_outlines.h"
+
+#include "core/text/outline_offsets.h"
+#include "core/text/text_draw.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace glyfana {
+
+namespace {
+
+// A paint engine that keeps every fill and stroke as an outline in device coordinates. Text
+// reaches it as glyph outlines through QPaintEngine's own drawTextItem.
+class OutlineRecorder final : public QPaintEngine
+{
+public:
+    OutlineRecorder() : QPaintEngine(AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    Type type() const override { return User; }
+    // Colour glyphs are pictures, not outlines; a coverage has no use for them.
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+
+    void drawPath(const QPainterPath &path) override
+    {
+        if (painter()->brush().style() != Qt::NoBrush)
+            keep(painter()->combinedTransform().map(path));
+        stroke(path);
+    }
+
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (count < 2)
+            return;
+        QPainterPath path;
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        path.moveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points[i]);
+        if (mode == PolylineMode) {
+            stroke(path);
+            return;
+        }
+        path.closeSubpath();
+        drawPath(path);
+    }
+
+    TextOutlines outlines;
+
+private:
+    void stroke(const QPainterPath &path)
+    {
+        const QPen pen = painter()->pen();
+        if (pen.style() == Qt::NoPen)
+            return;
+        const QTransform transform = painter()->combinedTransform();
+        QPainterPathStroker stroker(pen);
+        if (pen.isCosmetic()) {
+            stroker.setWidth(std::max<qreal>(1.0, pen.widthF()));
+            keep(stroker.createStroke(transform.map(path)));
+        } else {
+            keep(transform.map(stroker.createStroke(path)));
+        }
+    }
+
+    void keep(const QPainterPath &fill)
+    {
+        FlatFill flat = flattenFill(fill);
+        if (flat.edges.empty())
+            return;
+        outlines.pixels |= flat.pixels;
+        outlines.fills.push_back(std::move(flat));
+    }
+};
+
+// A device that paints nothing but lends its engine; text is measured and laid out at the same
+// resolution as in a picture.
+class OutlineDevice final : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &recorder; }
+    mutable OutlineRecorder recorder;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        static const QImage picture(1, 1, QImage::Format_Alpha8);
+        switch (metric) {
+        case PdmDpiX:
+            return picture.logicalDpiX();
+        case PdmDpiY:
+            return picture.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return picture.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return picture.physicalDpiY();
+        case PdmWidth:
+        case PdmHeight:
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1 << 20;
+        case PdmNumColors:
+            return 256;
+        case PdmDepth:
+            return 8;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+};
+
+// Outlines are loaded through the FreeType face that every size of a font file shares, and take
+// the sub-pixel offset of the last glyph image loaded from it. The program draws every size from
+// outlines, so every face the text is drawn in is cleared first, small sizes too.
+void clearFacesOf(const TextFont &font, const QString &text, const QPaintDevice *device)
+{
+    QTextLayout layout(text, font.font, device);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1.0e6);
+    layout.endLayout();
+    clearLeftoverGlyphOffsets(layout.glyphRuns());
+}
+
+} // namespace
+
+TextOutlines textOutlines(const TextFont &font, const QString &text)
+{
+    OutlineDevice device;
+    if (!text.isEmpty())
+        clearFacesOf(font, text, &device);
+    {
+        QPainter painter(&device);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, QPoint(0, 0));
+    }
+    return std::move(device.recorder.outlines);
+}
+
+} // namespace glyfana

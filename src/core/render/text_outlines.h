@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/render/scan_conversion.h"
+#include "core/text/make_font.h"
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace glyfana {
+
+// What drawing the text paints, as flattened outlines around its reference point: the glyphs,
+// strokes and lines drawAnchoredText lays down, in its order, each a fill to be laid over the
+// ones before it.
+struct TextOutlines
+{
+    std::vector<FlatFill> fills;
+    QRect pixels; // every pixel some fill reaches, from the reference point
+};
+
+// Records drawAnchoredText's painting of the text without drawing it: the program rasterises
+// the outlines itself, on the calling thread, where Qt's raster engine would hand the spans of
+// large fills to its thread pool and wait for them.
+TextOutlines textOutlines(const TextFont &font, const QString &text);
+
+} // namespace glyfana

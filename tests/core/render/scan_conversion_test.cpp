@@ -1,0 +1,116 @@
+#include "core/render/scan_conversion.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace glyfana;
+
+namespace {
+
+QPainterPath rectangle(QRectF rect, Qt::FillRule rule = Qt::WindingFill)
+{
+    QPainterPath path;
+    path.setFillRule(rule);
+    path.addRect(rect);
+    return path;
+}
+
+std::vector<int> rowOf(const CoverageRegion &coverage, int y, int left, int right)
+{
+    std::vector<int> values;
+    for (int x = left; x <= right; ++x)
+        values.push_back(coverage.at(x, y));
+    return values;
+}
+
+struct EdgeCase
+{
+    const char *name;
+    QRectF rect;
+    std::vector<int> row; // coverage of columns 0 … 5 on row 1
+};
+
+void PrintTo(const EdgeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class PartialPixels : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+// A pixel holds the share of its square that the fill covers, 255 for all of it.
+TEST_P(PartialPixels, rectangle_coversEachPixelByItsShare)
+{
+    const EdgeCase &row = GetParam();
+    const FlatFill fill = flattenFill(rectangle(row.rect));
+    const CoverageRegion coverage = fillCoverage(fill, QPoint(0, 0), QRect(-10, -10, 40, 40));
+    EXPECT_EQ(rowOf(coverage, 1, 0, 5), row.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PartialPixels,
+    ::testing::Values(EdgeCase{"wholePixels", {1, 0, 3, 4}, {0, 255, 255, 255, 0, 0}},
+                      EdgeCase{"halfPixelEachSide", {0.5, 0, 3, 4}, {128, 255, 255, 128, 0, 0}},
+                      EdgeCase{"quarterPixel", {2.75, 0, 0.5, 4}, {0, 0, 64, 64, 0, 0}},
+                      EdgeCase{"halfHeightRow", {0, 1.5, 2, 3}, {128, 128, 0, 0, 0, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FillRules, nestedSquares_leaveAHoleOnlyUnderOddEven)
+{
+    for (const Qt::FillRule rule : {Qt::WindingFill, Qt::OddEvenFill}) {
+        QPainterPath path = rectangle(QRectF(0, 0, 10, 10), rule);
+        path.addRect(QRectF(3, 3, 4, 4));
+        const CoverageRegion coverage = fillCoverage(flattenFill(path), QPoint(0, 0), QRect(0, 0, 10, 10));
+        EXPECT_EQ(coverage.at(5, 5), rule == Qt::WindingFill ? 255 : 0);
+        EXPECT_EQ(coverage.at(1, 5), 255);
+    }
+}
+
+TEST(FillRules, overlappingOutlinesOfOneDirection_coverOnceUnderWinding)
+{
+    QPainterPath path = rectangle(QRectF(0, 0, 6, 4));
+    path.addRect(QRectF(2.5, 0, 6, 4));
+    const CoverageRegion coverage = fillCoverage(flattenFill(path), QPoint(0, 0), QRect(0, 0, 10, 4));
+    EXPECT_EQ(rowOf(coverage, 1, 0, 9), (std::vector<int>{255, 255, 255, 255, 255, 255, 255, 255, 128, 0}));
+}
+
+// Curves and slanted edges move by whole pixels and are cut by clips anywhere, and every pixel
+// keeps exactly its value: both ring engines and the tiles of a raster depend on it.
+TEST(Placement, movedByWholePixelsOrClipped_givesExactlyTheSameValues)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(0.3, 0.7, 23.4, 17.9));
+    path.moveTo(2.1, 30.2);
+    path.cubicTo(40.7, -3.3, -5.2, 9.9, 31.6, 28.4);
+    const FlatFill fill = flattenFill(path);
+    const CoverageRegion here = fillCoverage(fill, QPoint(0, 0), QRect(-5, -5, 60, 60));
+    const CoverageRegion moved = fillCoverage(fill, QPoint(-1037, 2213), QRect(-1042, 2208, 60, 60));
+    const CoverageRegion clipped = fillCoverage(fill, QPoint(0, 0), QRect(7, 9, 11, 13));
+    ASSERT_FALSE(here.isEmpty());
+    EXPECT_EQ(moved.rect, here.rect.translated(-1037, 2213));
+    EXPECT_TRUE(moved.values == here.values);
+    int differing = 0;
+    for (int y = clipped.rect.top(); y <= clipped.rect.bottom(); ++y)
+        for (int x = clipped.rect.left(); x <= clipped.rect.right(); ++x)
+            differing += clipped.at(x, y) != here.at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(QRect(7, 9, 11, 13).contains(clipped.rect));
+}
+
+TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
+{
+    CoverageRegion target = CoverageRegion::zero(QRect(0, 0, 3, 1));
+    target.values = {0, 128, 255};
+    CoverageRegion source = CoverageRegion::zero(QRect(0, 0, 3, 1));
+    source.values = {128, 128, 128};
+    paintOver(target, source);
+    // 128 + 128 × 127 / 255 = 191.75, rounded.
+    EXPECT_EQ(target.values, (std::vector<std::uint8_t>{128, 192, 255}));
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "core/render/fast_ring_engine.h"
+#include "core/text/text_draw.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace glyfana;
+
+namespace {
+
+TextFont ipaFont(float size, bool vertical = false, bool bold = false)
+{
+    FontSpec fontSpec;
+    fontSpec.FaceName = QStringLiteral("IPAPGothic");
+    fontSpec.Size = size;
+    fontSpec.UpToDown = vertical;
+    fontSpec.Bold = bold;
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    return MakeFont(fontSpec, logFont, pixelsPerPoint);
+}
+
+// What a window draws in between: small text of the same font file through Qt's glyph cache, at
+// sub-pixel offsets and at a size not drawn before, so that its glyph images are loaded anew.
+void drawSomethingElse(qreal shift)
+{
+    static float size = 10.0f;
+    size += 1.0f;
+    const TextFont small = ipaFont(size);
+    QImage coverage(200, 100, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
+    painter.setPen(Qt::black);
+    painter.translate(shift, 0.0);
+    drawAnchoredText(painter, small, QString::fromUtf16(u"あA"), QPoint(101, 50));
+    painter.setFont(small.font);
+    painter.drawText(QPointF(7.4, 60.0), QStringLiteral("ABC"));
+}
+
+struct OutlineCase
+{
+    const char *name;
+    float size;
+    bool vertical;
+    bool bold;
+};
+
+void PrintTo(const OutlineCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class RasterHistory : public ::testing::TestWithParam<OutlineCase>
+{
+};
+
+// The raster is drawn from outlines at every size, so small lettering must not take the
+// sub-pixel offset of whatever glyph images were loaded last either.
+TEST_P(RasterHistory, sameTextAfterOtherDrawing_givesTheSameRaster)
+{
+    const OutlineCase &row = GetParam();
+    const TextFont font = ipaFont(row.size, row.vertical, row.bold);
+    const QString text = QString::fromUtf16(u"文字ABC");
+    const QRect plane(0, 0, 400, 400);
+    drawSomethingElse(0.3);
+    const CoverageRegion first = rasteriseText(font, text, {200, 200}, plane);
+    drawSomethingElse(0.7);
+    const CoverageRegion again = rasteriseText(font, text, {200, 200}, plane);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(again.rect, first.rect);
+    EXPECT_TRUE(again.values == first.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RasterHistory,
+                         ::testing::Values(OutlineCase{"smallRow", 12, false, false},
+                                           OutlineCase{"mediumRow", 30, false, false},
+                                           OutlineCase{"mediumColumn", 30, true, false},
+                                           OutlineCase{"mediumBold", 30, false, true},
+                                           OutlineCase{"largeRow", 60, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
