@@ -173,8 +173,7 @@ QSize ImageFrm::pictureSize() const
 QImage ImageFrm::picture() const
 {
     if (!loadedPicture)
-        return PrintFont(designCopy, settings.decorationType(), pictureSize(), kImagePictureOffsetTwips,
-                         RingEngine::Fast);
+        return PrintFont(designCopy, settings.decorationType(), pictureSize(), textRasterCache);
     QImage shown(pictureSize(), QImage::Format_RGB32);
     if (shown.isNull())
         return shown;
@@ -187,8 +186,7 @@ QImage ImageFrm::picture() const
 QImage ImageFrm::transparentPicture() const
 {
     if (loadedFile.isNull())
-        return PrintFontTransparent(designCopy, settings.decorationType(), pictureSize(),
-                                    kImagePictureOffsetTwips, RingEngine::Fast);
+        return PrintFontTransparent(designCopy, settings.decorationType(), pictureSize(), textRasterCache);
     return loadedFile;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/print_font.h"
+#include "core/render/text_raster_cache.h"
 #include "ui/platform/platform.h"
 #include "ui/settings/settings_access.h"
 
@@ -29,6 +30,8 @@ public:
 
     // The design copy taken when the window was made.
     const ImageDesign &design() const { return designCopy; }
+    // The text raster kept between repaints of the lettering.
+    const TextRasterCache &textRaster() const { return textRasterCache; }
 
     // The menus the frame shows while this window is active.
     const QList<QMenu *> &menus() const { return windowMenus; }
@@ -101,6 +104,8 @@ private:
     SettingsAccess &settings;
     AppWindows &windows;
     ImageDesign designCopy;
+    // Painting does not change the window, yet it keeps the raster of its own text for the next.
+    mutable TextRasterCache textRasterCache;
     std::optional<QImage> loadedPicture;
     QImage loadedFile;
     QToolBar *toolbar = nullptr;

@@ -79,6 +79,25 @@ TEST_F(ImageWindowTest, decorationType_isReadAtEveryPaint)
     EXPECT_EQ(paintedPicture(*window), plainGround);
 }
 
+// Repaints, a change of type and a resize by a few pixels reuse the window's text raster; the
+// pictures are still exactly what drawing them afresh gives.
+TEST_F(ImageWindowTest, repaintsAndSmallResizes_reuseTheTextRaster)
+{
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    paintedPicture(*window);
+    const int drawn = window->textRaster().drawings();
+    ASSERT_GE(drawn, 1);
+
+    paintedPicture(*window);
+    settings.type = 4;
+    EXPECT_EQ(paintedPicture(*window), PrintFont(window->design(), 4, window->pictureSize()));
+    window->resize(window->size() + QSize(5, 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paintedPicture(*window), PrintFont(window->design(), 4, window->pictureSize()));
+    EXPECT_EQ(window->textRaster().drawings(), drawn);
+}
+
 struct ResizeRow
 {
     const char *name;
