@@ -4,12 +4,15 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace glyfana {
 
 namespace {
 
-// Encodes one code point; empty when code page 932 has no byte sequence for it.
-QByteArray encodeCodePoint(char32_t codePoint)
+// Encodes one code point with a converter of its own; empty when code page 932 has no byte
+// sequence for it.
+QByteArray convertCodePoint(char32_t codePoint)
 {
     QStringEncoder encoder("Shift_JIS", QStringConverter::Flag::Stateless);
     const char32_t units[1] = {codePoint};
@@ -23,6 +26,21 @@ QByteArray encodeCodePoint(char32_t codePoint)
     if (bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) == 0x1A && codePoint != 0x1A)
         return {};
     return bytes;
+}
+
+// Making a converter costs more than the rest of a preview redraw, and face names are mostly
+// ASCII, so the ASCII answers are kept once per thread.
+QByteArray encodeCodePoint(char32_t codePoint)
+{
+    if (codePoint >= 0x80)
+        return convertCodePoint(codePoint);
+    thread_local const std::array<QByteArray, 0x80> ascii = [] {
+        std::array<QByteArray, 0x80> table;
+        for (char32_t c = 0; c < 0x80; ++c)
+            table[c] = convertCodePoint(c);
+        return table;
+    }();
+    return ascii[codePoint];
 }
 
 } // namespace
