@@ -28,7 +28,11 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
     }
     const std::size_t ahead = 2 * static_cast<std::size_t>(jobs);
     std::mutex lock;
-    std::condition_variable changed;
+    // Two conditions, so that a finished result wakes only the deliverer and a delivered one only
+    // the worker that may begin the next: waking every thread for each would have them all
+    // queue for the lock.
+    std::condition_variable resultReady;
+    std::condition_variable roomAhead;
     std::vector<std::optional<Result>> results(count);
     std::size_t next = 0;
     std::size_t delivered = 0;
@@ -37,7 +41,7 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
     const auto work = [&] {
         std::unique_lock<std::mutex> guard(lock);
         for (;;) {
-            changed.wait(guard, [&] { return stopped || next >= count || next < delivered + ahead; });
+            roomAhead.wait(guard, [&] { return stopped || next >= count || next < delivered + ahead; });
             if (stopped || next >= count)
                 return;
             const std::size_t index = next++;
@@ -45,7 +49,8 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
             Result result = make(index);
             guard.lock();
             results[index].emplace(std::move(result));
-            changed.notify_all();
+            if (index == delivered)
+                resultReady.notify_one();
         }
     };
     std::vector<std::thread> threads;
@@ -57,7 +62,7 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
     {
         std::unique_lock<std::mutex> guard(lock);
         while (delivered < count) {
-            changed.wait(guard, [&] { return results[delivered].has_value(); });
+            resultReady.wait(guard, [&] { return results[delivered].has_value(); });
             std::optional<Result> ready = std::move(results[delivered]);
             results[delivered].reset();
             guard.unlock();
@@ -68,10 +73,10 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
                 stopped = true;
                 break;
             }
-            changed.notify_all();
+            roomAhead.notify_one();
         }
-        changed.notify_all();
     }
+    roomAhead.notify_all();
     for (std::thread &thread : threads)
         thread.join();
 }

@@ -136,19 +136,45 @@ QString englishFamilyName(const QByteArray &nameTable)
     return best;
 }
 
+namespace {
+
+struct FaceListCache
+{
+    std::mutex guard;
+    QStringList families;
+    QStringList names;
+};
+
+FaceListCache &faceListCache()
+{
+    static FaceListCache cache;
+    return cache;
+}
+
+} // namespace
+
 QStringList installedFaceNames()
 {
     // Reading every family's name table is worth keeping while the installed families stay the same.
-    static std::mutex guard;
-    static QStringList families;
-    static QStringList names;
+    FaceListCache &cache = faceListCache();
     const QStringList current = QFontDatabase::families();
-    const std::lock_guard<std::mutex> lock(guard);
-    if (current != families || names.isEmpty()) {
-        families = current;
-        names = familiesWithoutTagsOrDuplicates();
+    const std::lock_guard<std::mutex> lock(cache.guard);
+    if (current != cache.families || cache.names.isEmpty()) {
+        cache.families = current;
+        cache.names = familiesWithoutTagsOrDuplicates();
     }
-    return names;
+    return cache.names;
+}
+
+QStringList lastFaceNames()
+{
+    FaceListCache &cache = faceListCache();
+    {
+        const std::lock_guard<std::mutex> lock(cache.guard);
+        if (!cache.names.isEmpty())
+            return cache.names;
+    }
+    return installedFaceNames();
 }
 
 QStringList screenFontFamilies()

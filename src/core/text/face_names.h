@@ -12,6 +12,10 @@ namespace glyfana {
 // every language).
 QStringList installedFaceNames();
 
+// The list as installedFaceNames last read it, without asking the font database again (which
+// takes its lock and lists every family): for drawing, where a face found there needs no more.
+QStringList lastFaceNames();
+
 // The font list the program offers everywhere a face is chosen or looked up: installedFaceNames.
 QStringList screenFontFamilies();
 

@@ -37,7 +37,10 @@ QFont fontFromRecord(const LOGFONT &logFont, const QString &face)
 {
     QFont font;
     if (!face.isEmpty()) {
-        const QString listed = resolveFaceName(face, screenFontFamilies());
+        // A face installed since the list was last read is looked up in the whole list again.
+        QString listed = resolveFaceName(face, lastFaceNames());
+        if (listed.isEmpty())
+            listed = resolveFaceName(face, screenFontFamilies());
         font.setFamilies({listed.isEmpty() ? face : listed});
     }
     if (logFont.lfHeight != 0)
