@@ -1,6 +1,7 @@
 #include "core/picture/metafile/gdi_canvas.h"
 
 #include "core/picture/metafile/canvas_limits.h"
+#include "core/picture/metafile/fill_cost.h"
 #include "core/picture/metafile/outline_clipping.h"
 
 #include <QLineF>
@@ -12,9 +13,11 @@ namespace glyfana::metafile {
 
 namespace {
 
-// Pixels the painter may touch per picture, counting each operation's covered area, so that a
-// small file repeating huge fills cannot run for minutes.
-constexpr double kPixelBudget = 1.0e9;
+// Work the painter may do per picture, in pixels of plain fill (a few nanoseconds each), so that
+// a small file of costly records stops after about a second with what it drew by then.
+constexpr double kDrawingBudget = 4.0e8;
+// One step of the rasterizer's walk along an edge costs about as much as this many pixels.
+constexpr double kSweepStepCost = 12.0;
 // The rasterizer walks every edge in full, on the picture or not; a pixel of outline costs
 // about as much as this many pixels of area, twice that when it is stroked.
 constexpr double kEdgeCostPerPixel = 16.0;
@@ -67,7 +70,7 @@ double outlineLength(const QPainterPath &outline)
 } // namespace
 
 GdiCanvas::GdiCanvas(QImage *target, const DeviceSpace &device, const MetafileOptions &options)
-    : target_(target), device_(device), options_(options), budget_(kPixelBudget)
+    : target_(target), device_(device), options_(options), budget_(kDrawingBudget)
 {
     if (target_) {
         painter_ = std::make_unique<QPainter>(target_);
@@ -167,14 +170,14 @@ QBrush GdiCanvas::outputBrush(const Brush &brush) const
     }
 }
 
-bool GdiCanvas::prepare(const QRectF &outputBounds)
+bool GdiCanvas::prepare(const QRectF &outputBounds, double costPerPixel)
 {
     if (!painter_) {
         measured_ = measured_.isNull() ? outputBounds : measured_.united(outputBounds);
         return false;
     }
     const QRectF visible = outputBounds.intersected(QRectF(target_->rect()));
-    budget_ -= visible.width() * visible.height() + kOperationCost;
+    budget_ -= visible.width() * visible.height() * costPerPixel + kOperationCost;
     if (budget_ <= 0.0)
         return false;
     painter_->setTransform(QTransform());
@@ -226,6 +229,9 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
         lines = cut ? clipForStroke(path, strokeKeep) : path;
     }
     budget_ -= (outlineLength(area) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
+    // Qt strokes by filling the outline of the stroke, which runs along both sides of each line.
+    budget_ -= kSweepStepCost * (fillSweepSteps(area, target_->width(), target_->height()) +
+                                 fillSweepSteps(lines, target_->width(), target_->height(), 2.0));
     if (!prepare(bounds.adjusted(-reach, -reach, reach, reach)))
         return;
     if (!area.isEmpty())
