@@ -63,14 +63,14 @@ int main(int argc, char **argv)
         return renderBatch(options);
     QImage picture;
     if (!options.picture.isEmpty()) {
-        const PictureLoadResult loaded = loadPicture(options.picture);
+        PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok()) {
             printLine(stderr, QStringLiteral("glyfana-render: --picture: cannot read ") + options.picture +
                                   QStringLiteral(": ") + loaded.error);
             return 1;
         }
-        picture =
-            options.transparent ? loaded.image : composeOnGround(loaded.image, options.design.colours[0]);
+        picture = options.transparent ? loaded.image
+                                      : composeOnGround(std::move(loaded.image), options.design.colours[0]);
     } else {
         const std::optional<QRect> area = keptArea(options, options.design.ImageText);
         if (!area) {

@@ -16,14 +16,17 @@ constexpr double kPoolCells = 340.0;
 class RowTally
 {
 public:
-    RowTally(int width, int height)
-        : width_(width), height_(height), crossings_(static_cast<size_t>(height) + 1),
-          cells_(static_cast<size_t>(height) + 1)
+    RowTally(int width, int height) : width_(width), height_(height), cells_(static_cast<size_t>(height) + 1)
     {
     }
 
     void addEdge(QPointF from, QPointF to, double multiplicity)
     {
+        // Edges wholly above or below the picture are passed over; the walk along any other
+        // covers its rows off the picture too, only its cells are left out.
+        if (std::max(from.y(), to.y()) < 0.0 || std::min(from.y(), to.y()) > height_)
+            return;
+        const double fullRows = std::abs(to.y() - from.y()) + 1.0;
         const double top = std::clamp(std::min(from.y(), to.y()), 0.0, static_cast<double>(height_));
         const double bottom = std::clamp(std::max(from.y(), to.y()), 0.0, static_cast<double>(height_));
         const int first = std::min(static_cast<int>(top), height_ - 1);
@@ -32,25 +35,20 @@ public:
         // A shallow edge leaves a run of cells in each row it crosses.
         const double across = std::min(std::abs(to.x() - from.x()), static_cast<double>(width_) + 4.0);
         const double density = (1.0 + across / rows) * multiplicity;
-        crossings_[static_cast<size_t>(first)] += multiplicity;
-        crossings_[static_cast<size_t>(last)] -= multiplicity;
         cells_[static_cast<size_t>(first)] += density;
         cells_[static_cast<size_t>(last)] -= density;
-        rowsSquared_ += rows * rows * multiplicity;
+        walkedRows_ += fullRows * multiplicity;
+        walkedRowsByVisibleRows_ += fullRows * rows * multiplicity;
     }
 
     double steps() const
     {
-        double crossings = 0.0;
         double cells = 0.0;
         double walks = 0.0;
         double widest = 0.0;
-        double rowCrossings = 0.0;
         double rowCells = 0.0;
         for (int row = 0; row < height_; ++row) {
-            rowCrossings += crossings_[static_cast<size_t>(row)];
             rowCells += cells_[static_cast<size_t>(row)];
-            crossings += rowCrossings;
             cells += rowCells;
             widest = std::max(widest, rowCells);
             // Each cell is found by walking the row's sorted list.
@@ -61,16 +59,17 @@ public:
             pool *= 2.0;
         const double bands = std::max(1.0, cells / pool);
         const double bandHeight = std::max(1.0, height_ / bands);
-        // An edge of r rows meets about r / bandHeight + 1 bands and is walked in full in each.
-        return rowsSquared_ / bandHeight + crossings + walks;
+        // An edge with r rows on the picture meets about r / bandHeight + 1 bands and is walked
+        // in full in each.
+        return walkedRowsByVisibleRows_ / bandHeight + walkedRows_ + walks;
     }
 
 private:
     int width_;
     int height_;
-    std::vector<double> crossings_;
     std::vector<double> cells_;
-    double rowsSquared_ = 0.0;
+    double walkedRows_ = 0.0;
+    double walkedRowsByVisibleRows_ = 0.0;
 };
 
 } // namespace

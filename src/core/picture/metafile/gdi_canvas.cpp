@@ -5,6 +5,7 @@
 #include "core/picture/metafile/outline_clipping.h"
 
 #include <QLineF>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,9 @@ namespace {
 // a small file of costly records stops after about a second with what it drew by then.
 constexpr double kDrawingBudget = 4.0e8;
 // One step of the rasterizer's walk along an edge costs about as much as this many pixels.
-constexpr double kSweepStepCost = 12.0;
+constexpr double kSweepStepCost = 16.0;
+// Dashed lines cut into more dashes than this spend the budget.
+constexpr double kMostDashesDrawn = 1.0e5;
 // The rasterizer walks every edge in full, on the picture or not; a pixel of outline costs
 // about as much as this many pixels of area, twice that when it is stroked.
 constexpr double kEdgeCostPerPixel = 16.0;
@@ -65,6 +68,17 @@ double outlineLength(const QPainterPath &outline)
             length += QLineF(outline.elementAt(i - 1), element).length();
     }
     return length;
+}
+
+// Whether a dashed pen would cut lines into more dashes than are worth drawing.
+bool tooManyDashes(const QPainterPath &lines, const QPen &pen)
+{
+    if (pen.style() == Qt::SolidLine)
+        return false;
+    double pattern = 0.0;
+    for (const qreal length : pen.dashPattern())
+        pattern += length;
+    return outlineLength(lines) / std::max(pattern * pen.widthF(), 1.0e-3) > kMostDashesDrawn;
 }
 
 } // namespace
@@ -228,14 +242,35 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
             !strokeKeep.contains(bounds) && (!dashed || outlineLength(path) > kLongestDashedOutline);
         lines = cut ? clipForStroke(path, strokeKeep) : path;
     }
-    budget_ -= (outlineLength(area) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
-    // Qt strokes by filling the outline of the stroke, which runs along both sides of each line.
-    budget_ -= kSweepStepCost * (fillSweepSteps(area, target_->width(), target_->height()) +
-                                 fillSweepSteps(lines, target_->width(), target_->height(), 2.0));
+    // Lines wider than a pixel are drawn as the area their stroke covers (as Qt would draw
+    // them), cut down like any area: a pen far wider than the picture would otherwise have the
+    // rasterizer walk all of its outline.
+    QPainterPath covered;
+    if (!lines.isEmpty() && pen.widthF() > 1.0) {
+        if (tooManyDashes(lines, pen)) {
+            budget_ -= kDrawingBudget;
+            return;
+        }
+        covered = QPainterPathStroker(pen).createStroke(lines);
+        if (!fillKeep.contains(covered.controlPointRect()))
+            covered = clipForFill(covered, fillKeep);
+        lines = QPainterPath();
+    }
+    const int width = target_->width();
+    const int height = target_->height();
+    budget_ -=
+        (outlineLength(area) + outlineLength(covered) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
+    // Thin lines are drawn along their length; the rasterizer walks them about as it walks
+    // both sides of a filled outline.
+    budget_ -=
+        kSweepStepCost * (fillSweepSteps(area, width, height) + fillSweepSteps(covered, width, height) +
+                          fillSweepSteps(lines, width, height, 2.0));
     if (!prepare(bounds.adjusted(-reach, -reach, reach, reach)))
         return;
     if (!area.isEmpty())
         painter_->fillPath(area, brush);
+    if (!covered.isEmpty())
+        painter_->fillPath(covered, pen.brush());
     if (!lines.isEmpty())
         painter_->strokePath(lines, pen);
 }

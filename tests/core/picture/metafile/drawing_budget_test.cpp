@@ -71,6 +71,16 @@ QByteArray wmfStretchedBitmaps(int side, int records)
     return wmf.bytes();
 }
 
+// A rectangle around a small picture stroked with the widest pen there is.
+QByteArray widePenRectangle()
+{
+    return EmfBuilder(100, 100)
+        .record(EMR_CREATEPEN, {2, 0, 0x7FFFFFFF, 0, colorRef(kRed)})
+        .record(EMR_SELECTOBJECT, {2})
+        .record(EMR_RECTANGLE, {0, 0, 30000, 100})
+        .bytes();
+}
+
 struct BudgetCase
 {
     const char *name;
@@ -104,6 +114,7 @@ const BudgetCase kBudgetCases[] = {
     {"emfStarOfThousandPoints", [] { return emfPolygon(starPoints(1000, 499)); }, true},
     {"fewFullPageBitmaps", [] { return wmfStretchedBitmaps(300, 100); }, false},
     {"manyFullPageBitmaps", [] { return wmfStretchedBitmaps(300, 6000); }, true},
+    {"penFarWiderThanThePicture", [] { return widePenRectangle(); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drawings, DrawingBudget, ::testing::ValuesIn(kBudgetCases),
@@ -117,6 +128,14 @@ TEST(DrawingBudget, bitmapsBeforeTheBudgetRanOut_areKept)
     const MetafileResult result = renderMetafile(wmfStretchedBitmaps(300, 6000));
     ASSERT_TRUE(result.cutShort);
     EXPECT_EQ(result.image.pixel(150, 150), qRgb(0x40, 0x40, 0x40));
+}
+
+// Such a pen covers the picture; drawn as the part of its stroke on the picture, it costs little.
+TEST(DrawingBudget, penFarWiderThanThePicture_coversIt)
+{
+    const MetafileResult result = renderMetafile(widePenRectangle());
+    ASSERT_FALSE(result.cutShort);
+    EXPECT_EQ(result.image.pixel(50, 50), kRed);
 }
 
 // A costly fill is left out whole rather than drawn for as long as it takes.
