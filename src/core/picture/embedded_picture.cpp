@@ -252,7 +252,6 @@ PictureLoadResult readEmbeddedPicture(ByteView bytes, const char *format)
         return {QImage(), notAPictureMessage()};
     if (!pictureSizeAllowed(image.width(), image.height()))
         return {QImage(), pictureTooLargeMessage()};
-    image.convertTo(QImage::Format_ARGB32);
     return {std::move(image), {}};
 }
 

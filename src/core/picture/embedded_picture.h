@@ -13,7 +13,8 @@ bool pngChunksSound(ByteView bytes);
 
 // A picture stored whole inside another file (a PNG icon entry, a BMP holding a PNG or JPEG),
 // read by Qt's reader for format: refused before decoding when the size it states is past the
-// bounds, and read without the reader's complaints reaching standard error.
+// bounds, and read without the reader's complaints reaching standard error. The image is in the
+// format the reader gives, which draws fastest.
 PictureLoadResult readEmbeddedPicture(ByteView bytes, const char *format);
 
 } // namespace glyfana

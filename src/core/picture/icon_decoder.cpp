@@ -66,7 +66,9 @@ PictureLoadResult decodePng(ByteView entry, std::int64_t width, std::int64_t hei
         return {QImage(), pictureTooLargeMessage()};
     if (!pngChunksSound(entry))
         return {QImage(), notAPictureMessage()};
-    return readEmbeddedPicture(entry, "PNG");
+    PictureLoadResult read = readEmbeddedPicture(entry, "PNG");
+    read.image.convertTo(QImage::Format_ARGB32);
+    return read;
 }
 
 } // namespace

@@ -52,6 +52,10 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     constexpr std::uint32_t NOTSRCCOPY = 0x33;
     if (operation == NOTSRCCOPY)
         picture.invertPixels();
+    // Premultiplied once here rather than for every pixel drawn: a bitmap stretched over a page
+    // would otherwise cost several times what the budget charges for it.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
 
     const QTransform transform = logicalToOutput();
     QRectF bounds = transform.mapRect(to);
