@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!loaded.ok())
         return 0;
     check(loaded.image.format() == QImage::Format_ARGB32);
-    check(pictureSizeAllowed(loaded.image.width(), loaded.image.height()));
+    check(heldPictureSizeAllowed(loaded.image.width(), loaded.image.height()));
     const QImage shown = composeOnGround(loaded.image, rgbColour(130, 130, 255));
     check(shown.size() == loaded.image.size() && !shown.hasAlphaChannel());
     return 0;

@@ -85,13 +85,13 @@ int main(int argc, char **argv)
     QImage picture;
     bool cut = false;
     if (!options.picture.isEmpty()) {
-        const PictureLoadResult loaded = loadPicture(options.picture);
+        PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
             return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
                               loaded.error,
                           1);
-        picture =
-            options.transparent ? loaded.image : composeOnGround(loaded.image, options.design.colours[0]);
+        picture = options.transparent ? loaded.image
+                                      : composeOnGround(std::move(loaded.image), options.design.colours[0]);
     } else {
         const auto planned = planPicture(options, options.design.ImageText);
         if (const auto *refused = std::get_if<OptionError>(&planned))

@@ -1,5 +1,6 @@
 #include "core/picture/dib_decoder.h"
 
+#include "core/picture/embedded_picture.h"
 #include "core/picture/picture_limits.h"
 #include "core/picture/rle_decoder.h"
 
@@ -17,6 +18,8 @@ enum Compression : quint32
     RunLength8 = 1,
     RunLength4 = 2,
     Bitfields = 3,
+    Jpeg = 4,
+    Png = 5,
     AlphaBitfields = 6
 };
 
@@ -102,6 +105,9 @@ bool depthAllowed(int bits, quint32 compression)
     case Bitfields:
     case AlphaBitfields:
         return bits == 16 || bits == 32;
+    case Jpeg:
+    case Png:
+        return bits == 0;
     default:
         return false;
     }
@@ -158,7 +164,9 @@ LayoutResult readLayout(ByteView dib, Source source)
             return refused(notAPictureMessage());
         layout.height /= 2;
     }
-    if (!depthAllowed(layout.bitsPerPixel, layout.compression))
+    const bool embedded = layout.compression == Jpeg || layout.compression == Png;
+    if (!depthAllowed(layout.bitsPerPixel, layout.compression) ||
+        (embedded && (os2 || source == Source::Icon)))
         return refused(notAPictureMessage());
     // Run-length pixels are coded from the bottom row up only, and not in icons.
     if ((layout.compression == RunLength8 || layout.compression == RunLength4) &&
@@ -166,8 +174,16 @@ LayoutResult readLayout(ByteView dib, Source source)
         return refused(notAPictureMessage());
     if (layout.width <= 0 || layout.height <= 0)
         return refused(notAPictureMessage());
-    if (!pictureSizeAllowed(layout.width, layout.height))
+    // Uncompressed pixels may go up to the larger bound if the file turns out to hold them all.
+    const bool uncompressed =
+        layout.compression == Rgb || layout.compression == Bitfields || layout.compression == AlphaBitfields;
+    if (!pictureSizeAllowed(layout.width, layout.height) &&
+        !(uncompressed && source == Source::File && heldPictureSizeAllowed(layout.width, layout.height)))
         return refused(pictureTooLargeMessage());
+    if (embedded) {
+        layout.tableEnd = layout.headerBytes;
+        return {layout, {}};
+    }
 
     std::int64_t tableStart = layout.headerBytes;
     layout.masks = defaultMasks(layout.bitsPerPixel, source);
@@ -220,37 +236,52 @@ int lineOf(const Layout &layout, std::int64_t row)
     return static_cast<int>(layout.topDown ? row : layout.height - 1 - row);
 }
 
+void decodeRow(const Layout &layout, const std::array<ChannelMask, 4> &masks, const uchar *in, QRgb *out)
+{
+    const int bits = layout.bitsPerPixel;
+    const std::int64_t width = layout.width;
+    // One loop per depth: this runs for every pixel of pictures of a hundred million pixels.
+    if (bits <= 8) {
+        const int valueMask = (1 << bits) - 1;
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int64_t bit = x * bits;
+            out[x] = layout.palette[static_cast<size_t>((in[bit / 8] >> (8 - bits - bit % 8)) & valueMask)];
+        }
+    } else if (bits == 24) {
+        for (std::int64_t x = 0; x < width; ++x)
+            out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+    } else if (bits == 32 && layout.masks == std::array<quint32, 4>{0x00FF0000, 0x0000FF00, 0x000000FF, 0}) {
+        for (std::int64_t x = 0; x < width; ++x)
+            out[x] = qFromLittleEndian<quint32>(in + 4 * x) | 0xFF000000u;
+    } else {
+        const ChannelMask &alpha = masks[3];
+        for (std::int64_t x = 0; x < width; ++x) {
+            const quint32 pixel =
+                bits == 16 ? qFromLittleEndian<quint16>(in + 2 * x) : qFromLittleEndian<quint32>(in + 4 * x);
+            const quint32 opacity = alpha.present() ? alpha.extract(pixel) : 255;
+            out[x] =
+                qRgba(static_cast<int>(masks[0].extract(pixel)), static_cast<int>(masks[1].extract(pixel)),
+                      static_cast<int>(masks[2].extract(pixel)), static_cast<int>(opacity));
+        }
+    }
+}
+
+std::array<ChannelMask, 4> channelMasks(const Layout &layout)
+{
+    return {ChannelMask(layout.masks[0]), ChannelMask(layout.masks[1]), ChannelMask(layout.masks[2]),
+            ChannelMask(layout.masks[3])};
+}
+
 // The rows the data holds in full, decoded into image; rows beyond stay transparent.
 // Returns how many rows were decoded.
 std::int64_t decodeUncompressed(const Layout &layout, ByteView pixels, QImage &image)
 {
     const std::int64_t stride = rowStride(layout.width, layout.bitsPerPixel);
     const std::int64_t rows = std::min(layout.height, pixels.size() / stride);
-    const int bits = layout.bitsPerPixel;
-    const ChannelMask red(layout.masks[0]);
-    const ChannelMask green(layout.masks[1]);
-    const ChannelMask blue(layout.masks[2]);
-    const ChannelMask alpha(layout.masks[3]);
-
-    for (std::int64_t row = 0; row < rows; ++row) {
-        const uchar *in = pixels.data() + row * stride;
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, row)));
-        for (std::int64_t x = 0; x < layout.width; ++x) {
-            if (bits <= 8) {
-                const std::int64_t bit = x * bits;
-                const int index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
-                out[x] = layout.palette[static_cast<size_t>(index)];
-            } else if (bits == 24) {
-                out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
-            } else {
-                const quint32 pixel = bits == 16 ? qFromLittleEndian<quint16>(in + 2 * x)
-                                                 : qFromLittleEndian<quint32>(in + 4 * x);
-                const quint32 opacity = alpha.present() ? alpha.extract(pixel) : 255;
-                out[x] = qRgba(static_cast<int>(red.extract(pixel)), static_cast<int>(green.extract(pixel)),
-                               static_cast<int>(blue.extract(pixel)), static_cast<int>(opacity));
-            }
-        }
-    }
+    const std::array<ChannelMask, 4> masks = channelMasks(layout);
+    for (std::int64_t row = 0; row < rows; ++row)
+        decodeRow(layout, masks, pixels.data() + row * stride,
+                  reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, row))));
     return rows;
 }
 
@@ -295,8 +326,7 @@ void makeOpaque(const Layout &layout, QImage &image, std::int64_t decodedRows)
 {
     for (std::int64_t row = 0; row < decodedRows; ++row) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, row)));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] |= 0xFF000000u;
+        std::for_each(line, line + image.width(), [](QRgb &pixel) { pixel |= 0xFF000000u; });
     }
 }
 
@@ -305,37 +335,101 @@ PictureLoadResult failure(const QString &error)
     return {QImage(), error};
 }
 
+// A file already held in memory.
+class HeldFile : public PictureFile
+{
+public:
+    explicit HeldFile(ByteView bytes) : bytes_(bytes) {}
+    std::int64_t size() const override { return bytes_.size(); }
+    ByteView head() override { return bytes_; }
+    ByteView from(std::int64_t offset) override { return bytes_.from(offset); }
+    const uchar *read(std::int64_t offset, std::int64_t count) override
+    {
+        return bytes_.holds(offset, count) ? bytes_.data() + offset : nullptr;
+    }
+
+private:
+    ByteView bytes_;
+};
+
 } // namespace
 
 PictureLoadResult decodeBmpFile(ByteView file)
 {
-    if (!file.holds(0, kFileHeaderBytes) || file.byteAt(0) != 'B' || file.byteAt(1) != 'M')
+    HeldFile held(file);
+    return decodeBmpFile(held);
+}
+
+PictureLoadResult decodeBmpFile(PictureFile &file)
+{
+    const ByteView head = file.head();
+    if (!head.holds(0, kFileHeaderBytes) || head.byteAt(0) != 'B' || head.byteAt(1) != 'M')
         return failure(notAPictureMessage());
-    const ByteView dib = file.from(kFileHeaderBytes);
-    const LayoutResult read = readLayout(dib, Source::File);
+    const std::int64_t dibSize = file.size() - kFileHeaderBytes;
+    LayoutResult read = readLayout(head.from(kFileHeaderBytes), Source::File);
+    // Headers too long for the part read first are read with the whole file.
+    if (!read.layout && head.size() < file.size()) {
+        const ByteView whole = file.from(0);
+        if (whole.size() == 0)
+            return failure(pictureTooLargeMessage());
+        read = readLayout(whole.from(kFileHeaderBytes), Source::File);
+    }
     if (!read.layout)
         return failure(read.error);
     const Layout &layout = *read.layout;
 
     // The file header's pixel offset wins unless it points into the headers or past the end;
     // then the pixels are taken to follow the colour table.
-    const std::int64_t declared = std::int64_t{file.little32(10)} - kFileHeaderBytes;
+    const std::int64_t declared = std::int64_t{head.little32(10)} - kFileHeaderBytes;
     std::int64_t pixelStart = layout.tableEnd;
-    if (declared >= layout.headerBytes && declared < dib.size())
+    if (declared >= layout.headerBytes && declared < dibSize)
         pixelStart = declared;
-    const ByteView pixels = dib.from(pixelStart);
-    if (pixels.size() == 0)
+    const std::int64_t pixelBytes = dibSize - pixelStart;
+    if (pixelBytes <= 0)
         return failure(notAPictureMessage());
+    const std::int64_t pixelOffset = kFileHeaderBytes + pixelStart;
 
-    QImage image = transparentImage(layout);
+    if (layout.compression == Jpeg || layout.compression == Png) {
+        const ByteView embedded = file.from(pixelOffset);
+        if (embedded.size() == 0)
+            return failure(pictureTooLargeMessage());
+        PictureLoadResult read = readEmbeddedPicture(embedded, layout.compression == Png ? "PNG" : "JPEG");
+        read.image.convertTo(QImage::Format_ARGB32);
+        return read;
+    }
+    const std::int64_t stride = rowStride(layout.width, layout.bitsPerPixel);
+    const bool runLength = layout.compression == RunLength8 || layout.compression == RunLength4;
+    // Past the tight bound only a file holding every row is taken: its size bounds the work.
+    if (!pictureSizeAllowed(layout.width, layout.height) &&
+        (runLength || pixelBytes / stride < layout.height))
+        return failure(pictureTooLargeMessage());
+
+    QImage image(static_cast<int>(layout.width), static_cast<int>(layout.height), QImage::Format_ARGB32);
     if (image.isNull())
         return failure(pictureTooLargeMessage());
-    if (layout.compression == RunLength8 || layout.compression == RunLength4) {
+    if (runLength) {
+        image.fill(Qt::transparent);
+        const ByteView pixels = file.from(pixelOffset);
+        if (pixels.size() == 0)
+            return failure(pictureTooLargeMessage());
         decodeRunLength(pixels, layout.bitsPerPixel, layout.palette, image);
         return {image, {}};
     }
-    const std::int64_t rows = decodeUncompressed(layout, pixels, image);
-    if (!carriesAlpha(layout, image, rows))
+    const std::int64_t available = std::min(layout.height, pixelBytes / stride);
+    const std::array<ChannelMask, 4> masks = channelMasks(layout);
+    std::int64_t rows = 0;
+    for (; rows < available; ++rows) {
+        const uchar *in = file.read(pixelOffset + rows * stride, stride);
+        if (!in)
+            break;
+        decodeRow(layout, masks, in, reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, rows))));
+    }
+    // Rows the file does not hold stay transparent.
+    for (std::int64_t row = rows; row < layout.height; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, row)));
+        std::fill(line, line + image.width(), qRgba(0, 0, 0, 0));
+    }
+    if (ChannelMask(layout.masks[3]).present() && !carriesAlpha(layout, image, rows))
         makeOpaque(layout, image, rows);
     return {image, {}};
 }

@@ -1,6 +1,7 @@
 #include "core/picture/icon_decoder.h"
 
 #include "core/picture/dib_decoder.h"
+#include "core/picture/embedded_picture.h"
 #include "core/picture/picture_limits.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ constexpr std::int64_t kDirectoryBytes = 6;
 constexpr std::int64_t kEntryBytes = 16;
 constexpr std::int64_t kPngHeaderEnd = 26;
 const uchar kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Entries are tried best first; a file whose best ones all fail is not worth reading further,
+// however many entries its directory lists.
+constexpr std::size_t kMaxEntriesTried = 16;
 
 bool isPng(ByteView entry)
 {
@@ -60,10 +64,11 @@ PictureLoadResult decodePng(ByteView entry, std::int64_t width, std::int64_t hei
         return {QImage(), notAPictureMessage()};
     if (!pictureSizeAllowed(width, height))
         return {QImage(), pictureTooLargeMessage()};
-    QImage image;
-    if (!image.loadFromData(QByteArrayView(entry.data(), entry.size()), "PNG"))
+    if (!pngChunksSound(entry))
         return {QImage(), notAPictureMessage()};
-    return {image.convertToFormat(QImage::Format_ARGB32), {}};
+    PictureLoadResult read = readEmbeddedPicture(entry, "PNG");
+    read.image.convertTo(QImage::Format_ARGB32);
+    return read;
 }
 
 } // namespace
@@ -100,13 +105,23 @@ PictureLoadResult decodeIconFile(ByteView file)
     });
 
     PictureLoadResult first{QImage(), notAPictureMessage()};
+    // Entries sharing their bytes are read once.
+    std::vector<Candidate> tried;
     for (const Candidate &candidate : candidates) {
+        if (tried.size() == kMaxEntriesTried)
+            break;
+        if (std::none_of(tried.begin(), tried.end(), [&](const Candidate &other) {
+                return other.bytes.data() == candidate.bytes.data();
+            }))
+            tried.push_back(candidate);
+    }
+    for (const Candidate &candidate : tried) {
         PictureLoadResult result = candidate.png
                                        ? decodePng(candidate.bytes, candidate.width, candidate.height)
                                        : decodeIconBitmap(candidate.bytes);
         if (result.ok())
             return result;
-        if (&candidate == &candidates.front())
+        if (&candidate == &tried.front())
             first = result;
     }
     return first;

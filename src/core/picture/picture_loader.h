@@ -22,7 +22,9 @@ struct PictureLoadResult
 
 // Reads a bitmap (BMP, run-length RLE), icon, cursor, Windows metafile or enhanced metafile,
 // deciding the kind by the bytes, not the name. A picture that would decode to more than kMaxPictureBytes or
-// more than kMaxPictureSide pixels a side is refused before anything is allocated.
+// more than kMaxPictureSide pixels a side is refused before anything is allocated, except a BMP
+// whose file holds every pixel uncompressed, which may have up to kMaxHeldPicturePixels. Only
+// regular files are read (links to them included); a pipe or device is refused without waiting.
 PictureLoadResult loadPicture(const QString &path);
 
 // The same for bytes already in memory.

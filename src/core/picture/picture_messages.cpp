@@ -17,6 +17,11 @@ QString notAPictureMessage()
     return QString::fromUtf16(u"画像ファイルとして読み込めません。");
 }
 
+QString notARegularFileMessage()
+{
+    return QString::fromUtf16(u"ファイルではありません。");
+}
+
 QString pictureTooLargeMessage()
 {
     return QString::fromUtf16(u"画像が大きすぎます。");

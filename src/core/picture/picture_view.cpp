@@ -2,12 +2,11 @@
 
 namespace glyfana {
 
-QImage composeOnGround(const QImage &picture, Colour ground)
+QImage composeOnGround(QImage picture, Colour ground)
 {
     if (picture.isNull())
         return {};
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage shown(source.size(), QImage::Format_RGB32);
+    picture.convertTo(QImage::Format_ARGB32);
     const int groundRed = static_cast<int>(ground & 0xFF);
     const int groundGreen = static_cast<int>((ground >> 8) & 0xFF);
     const int groundBlue = static_cast<int>((ground >> 16) & 0xFF);
@@ -15,16 +14,23 @@ QImage composeOnGround(const QImage &picture, Colour ground)
     const auto blend = [](int over, int under, int alpha) {
         return (over * alpha + under * (255 - alpha) + 127) / 255;
     };
-    for (int y = 0; y < source.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(shown.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const int alpha = qAlpha(in[x]);
-            out[x] = qRgb(blend(qRed(in[x]), groundRed, alpha), blend(qGreen(in[x]), groundGreen, alpha),
-                          blend(qBlue(in[x]), groundBlue, alpha));
+    const QRgb groundPixel = qRgb(groundRed, groundGreen, groundBlue);
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            // Most pixels are wholly ground or wholly picture.
+            if (alpha == 0)
+                line[x] = groundPixel;
+            else if (alpha != 255)
+                line[x] = qRgb(blend(qRed(pixel), groundRed, alpha), blend(qGreen(pixel), groundGreen, alpha),
+                               blend(qBlue(pixel), groundBlue, alpha));
         }
     }
-    return shown;
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 } // namespace glyfana

@@ -163,6 +163,44 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureLimits,
                              return std::string(info.param.name);
                          });
 
+class HeldPictureLimits : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(HeldPictureLimits, boundsAreInclusive)
+{
+    EXPECT_EQ(heldPictureSizeAllowed(GetParam().width, GetParam().height), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HeldPictureLimits,
+                         ::testing::Values(LimitCase{"fullWidthAtThePixelLimit", 16384, 8192, true},
+                                           LimitCase{"oneRowOverThePixelLimit", 16384, 8193, false},
+                                           LimitCase{"nineThousandSquare", 9000, 9000, true},
+                                           LimitCase{"squareOverThePixelLimit", 11586, 11586, false},
+                                           LimitCase{"widerThanTheSideLimit", 16385, 1, false},
+                                           LimitCase{"empty", 1, 0, false}),
+                         [](const ::testing::TestParamInfo<LimitCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A header may claim a picture past the tight bound; only pixels the file really holds, stored
+// uncompressed, earn the larger one.
+TEST(RefusedBytes, largePictureWhoseFileLacksItsPixels_isTooLarge)
+{
+    for (const quint32 compression : {0u, 1u}) {
+        BitmapFile file;
+        file.width = 9000;
+        file.height = 9000;
+        file.bits = compression == 1 ? 8 : 24;
+        file.compression = compression;
+        file.palette.assign(compression == 1 ? 256 : 0, qRgb(1, 2, 3));
+        file.pixels = QByteArray(4096, '\1');
+        const PictureLoadResult loaded = loadPictureFromBytes(file.encode());
+        EXPECT_FALSE(loaded.ok()) << compression;
+        EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。")) << compression;
+    }
+}
+
 TEST(RefusedBytes, headerOnlyWithoutPixels_isRefused)
 {
     BitmapFile file;

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <functional>
+#include <ostream>
+
+#include <unistd.h>
 
 namespace glyfana {
 namespace {
@@ -256,6 +263,186 @@ TEST(IconRefusal, entryOutsideTheFile_isRefused)
     const PictureLoadResult loaded = loadPictureFromBytes(file);
     EXPECT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+}
+
+// What the process writes to standard error while it runs, by the file descriptor, so that
+// libraries writing there directly are caught too.
+QByteArray standardErrorOf(const std::function<void()> &run)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "cannot capture standard error";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(capture.handle(), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    QFile written(capture.fileName());
+    written.open(QIODevice::ReadOnly);
+    return written.readAll();
+}
+
+quint32 crcOf(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uchar>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// A PNG stream made of the given chunks (type and data), each with its right checksum.
+QByteArray pngFromChunks(const std::vector<std::pair<QByteArray, QByteArray>> &chunks)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    for (const auto &[type, data] : chunks) {
+        char field[4];
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), field);
+        png.append(field, 4);
+        png += type + data;
+        qToBigEndian<quint32>(crcOf(type + data), field);
+        png.append(field, 4);
+    }
+    return png;
+}
+
+QByteArray headerChunk(quint32 width, quint32 height, int depth, int colourType)
+{
+    QByteArray data(13, '\0');
+    qToBigEndian<quint32>(width, data.data());
+    qToBigEndian<quint32>(height, data.data() + 4);
+    data[8] = static_cast<char>(depth);
+    data[9] = static_cast<char>(colourType);
+    return data;
+}
+
+// Rows of a 4 x 4 eight-bit RGBA picture, each behind its filter byte, compressed.
+QByteArray compressedRows(char filter)
+{
+    QByteArray rows;
+    for (int row = 0; row < 4; ++row)
+        rows += filter + QByteArray(16, '\x7F');
+    return qCompress(rows).mid(4);
+}
+
+struct BrokenPngCase
+{
+    const char *name;
+    std::function<QByteArray()> build;
+};
+
+void PrintTo(const BrokenPngCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BrokenPngEntry : public ::testing::TestWithParam<BrokenPngCase>
+{
+};
+
+// The PNG reader's library reports such streams on standard error itself; they must be turned
+// away before it sees them, or kept quiet.
+TEST_P(BrokenPngEntry, isRefusedWithoutAWordOnStandardError)
+{
+    const QByteArray icon = iconFile(1, {GetParam().build()});
+    PictureLoadResult loaded;
+    const QByteArray written = standardErrorOf([&] { loaded = loadPictureFromBytes(icon); });
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(written.toStdString(), "");
+}
+
+const BrokenPngCase kBrokenPngs[] = {
+    {"cutShort", [] { return pngOf(QImage(8, 8, QImage::Format_ARGB32)).left(40); }},
+    {"garbageAfterTheHeader", [] { return brokenPng(16, 16); }},
+    {"damagedDataChecksum",
+     [] {
+         QByteArray png =
+             pngFromChunks({{"IHDR", headerChunk(4, 4, 8, 6)}, {"IDAT", compressedRows(0)}, {"IEND", {}}});
+         png[png.size() - 13] = static_cast<char>(png[png.size() - 13] ^ 1);
+         return png;
+     }},
+    {"pixelsNotCompressed",
+     [] {
+         return pngFromChunks(
+             {{"IHDR", headerChunk(4, 4, 8, 6)}, {"IDAT", QByteArray(30, 'x')}, {"IEND", {}}});
+     }},
+    {"pixelsTooFew",
+     [] {
+         return pngFromChunks({{"IHDR", headerChunk(4, 8, 8, 6)}, {"IDAT", compressedRows(0)}, {"IEND", {}}});
+     }},
+    {"unknownFilter",
+     [] {
+         return pngFromChunks({{"IHDR", headerChunk(4, 4, 8, 6)}, {"IDAT", compressedRows(9)}, {"IEND", {}}});
+     }},
+    {"paletteMissing",
+     [] {
+         return pngFromChunks(
+             {{"IHDR", headerChunk(16, 4, 8, 3)}, {"IDAT", compressedRows(0)}, {"IEND", {}}});
+     }},
+    {"unknownCriticalChunk",
+     [] {
+         return pngFromChunks({{"IHDR", headerChunk(4, 4, 8, 6)},
+                               {"ZZZZ", QByteArray(4, 'z')},
+                               {"IDAT", compressedRows(0)},
+                               {"IEND", {}}});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, BrokenPngEntry, ::testing::ValuesIn(kBrokenPngs),
+                         [](const ::testing::TestParamInfo<BrokenPngCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The checks that turn broken streams away let every sound kind through.
+TEST(IconPng, soundStreamsOfEveryKind_decode)
+{
+    const QImage kinds[] = {QImage(5, 3, QImage::Format_ARGB32), QImage(5, 3, QImage::Format_RGBA64),
+                            QImage(5, 3, QImage::Format_Grayscale8), QImage(5, 3, QImage::Format_Mono),
+                            QImage(5, 3, QImage::Format_Indexed8)};
+    for (QImage picture : kinds) {
+        if (picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_Mono)
+            picture.setColorTable({qRgb(10, 20, 30), qRgb(40, 50, 60)});
+        picture.fill(1);
+        const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {pngOf(picture)}));
+        ASSERT_TRUE(loaded.ok()) << picture.format() << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.image.size(), QSize(5, 3));
+    }
+    const QByteArray built =
+        pngFromChunks({{"IHDR", headerChunk(4, 4, 8, 6)}, {"IDAT", compressedRows(0)}, {"IEND", {}}});
+    EXPECT_TRUE(loadPictureFromBytes(iconFile(1, {built})).ok());
+}
+
+TEST(IconRefusal, iconOfSixtyFiveThousandBrokenPngs_isRefusedQuietly)
+{
+    const QByteArray broken =
+        pngFromChunks({{"IHDR", headerChunk(64, 64, 8, 6)}, {"IDAT", QByteArray(30, 'x')}, {"IEND", {}}});
+    std::vector<QByteArray> entries(65535);
+    for (QByteArray &entry : entries)
+        entry = broken + QByteArray(static_cast<qsizetype>(&entry - entries.data()) % 2, '\0');
+    const QByteArray icon = iconFile(1, entries);
+    PictureLoadResult loaded;
+    const QByteArray written = standardErrorOf([&] { loaded = loadPictureFromBytes(icon); });
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(written.toStdString(), "");
+}
+
+// However many entries a directory lists, only the best few are tried.
+TEST(IconRefusal, soundEntryBehindManyBrokenOnes_isNotReached)
+{
+    const auto iconWithBrokenFirst = [](int broken) {
+        std::vector<QByteArray> entries;
+        for (int i = 0; i < broken; ++i)
+            entries.push_back(brokenPng(64 + i, 64));
+        entries.push_back(indexedEntry(4, 4, 1, 1, clearMask(4, 4)));
+        return iconFile(1, entries);
+    };
+    EXPECT_TRUE(loadPictureFromBytes(iconWithBrokenFirst(15)).ok());
+    EXPECT_FALSE(loadPictureFromBytes(iconWithBrokenFirst(16)).ok());
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "bitmap_builder.h"
 
 #include "core/picture/metafile/metafile.h"
+#include "core/picture/picture_limits.h"
 #include "core/picture/picture_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace glyfana {
 namespace {
@@ -137,6 +142,85 @@ QByteArray emptyPlaceableMetafile()
     putLittle32(out, 3);
     putLittle16(out, 0);
     return out;
+}
+
+// Opening a pipe with no writer, or a device, would wait or act; such names are turned away.
+TEST_F(PictureFileLoading, pipeOrDevice_isRefusedWithoutWaiting)
+{
+    const QString pipe = folder.filePath(QStringLiteral("picture.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
+        const PictureLoadResult loaded = loadPicture(path);
+        EXPECT_FALSE(loaded.ok()) << path.toStdString();
+        EXPECT_EQ(loaded.error, QString::fromUtf16(u"ファイルではありません。")) << path.toStdString();
+    }
+}
+
+TEST_F(PictureFileLoading, linkToAPicture_isRead)
+{
+    const QString target = write(QStringLiteral("target.bmp"), read("ref4.bmp"));
+    const QString link = folder.filePath(QStringLiteral("link.bmp"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_TRUE(loadPicture(link).ok());
+}
+
+// One-bit pixels keep the file small while the picture passes the tight bound of 128 MB.
+testing::BitmapFile largeMonochrome(int width, int height)
+{
+    testing::BitmapFile file;
+    file.width = width;
+    file.height = height;
+    file.bits = 1;
+    file.palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    const qsizetype stride = (width + 31) / 32 * 4;
+    file.pixels = QByteArray(stride * height, '\x0F');
+    return file;
+}
+
+TEST_F(PictureFileLoading, largeBitmapHoldingEveryPixel_opens)
+{
+    const int side = 6000;
+    ASSERT_FALSE(pictureSizeAllowed(side, side));
+    const PictureLoadResult loaded =
+        loadPicture(write(QStringLiteral("large.bmp"), largeMonochrome(side, side).encode()));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.image.size(), QSize(side, side));
+    EXPECT_EQ(loaded.image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(loaded.image.pixel(7, side - 1), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureFileLoading, largeBitmapShortOfOneRow_isTooLarge)
+{
+    QByteArray bytes = largeMonochrome(6000, 6000).encode();
+    bytes.chop((6000 + 31) / 32 * 4);
+    const PictureLoadResult loaded = loadPicture(write(QStringLiteral("large.bmp"), bytes));
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
+}
+
+// Bitmaps whose pixels are a whole PNG or JPEG stream, as some writers make them.
+TEST_F(PictureFileLoading, bitmapHoldingAPngOrJpeg_opens)
+{
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 40));
+    for (const auto &[format, compression] : {std::pair{"PNG", 5u}, std::pair{"JPEG", 4u}}) {
+        if (!QImageWriter::supportedImageFormats().contains(QByteArray(format).toLower()))
+            continue;
+        QByteArray stream;
+        QBuffer buffer(&stream);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format, 100);
+        testing::BitmapFile file;
+        file.width = 6;
+        file.height = 4;
+        file.bits = 0;
+        file.compression = compression;
+        file.pixels = stream;
+        const PictureLoadResult loaded = loadPicture(write(QStringLiteral("embedded.bmp"), file.encode()));
+        ASSERT_TRUE(loaded.ok()) << format << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.image.size(), QSize(6, 4)) << format;
+        EXPECT_NEAR(qRed(loaded.image.pixel(2, 2)), 200, 8) << format;
+    }
 }
 
 TEST_F(PictureFileLoading, metafileUnderAnyName_isPlayed)

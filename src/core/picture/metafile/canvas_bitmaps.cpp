@@ -13,6 +13,8 @@ constexpr double kDecodeCostPerPixel = 4.0;
 // Patterns are small tiles; a file full of large ones would hold their memory to the end.
 constexpr int kMaxPatternSide = 256;
 constexpr double kPatternCostPerPixel = 64.0;
+// Smooth stretching samples several source pixels for each one drawn.
+constexpr double kSmoothImageCostPerPixel = 4.0;
 
 QImage smallPattern(const QImage &pattern)
 {
@@ -50,11 +52,16 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     constexpr std::uint32_t NOTSRCCOPY = 0x33;
     if (operation == NOTSRCCOPY)
         picture.invertPixels();
+    // Premultiplied once here rather than for every pixel drawn: a bitmap stretched over a page
+    // would otherwise cost several times what the budget charges for it.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
 
     const QTransform transform = logicalToOutput();
     QRectF bounds = transform.mapRect(to);
     bounds = QRectF(clampPoint(bounds.topLeft()), clampPoint(bounds.bottomRight()));
-    if (!prepare(bounds))
+    const bool smooth = state_.stretchMode == HALFTONE;
+    if (!prepare(bounds, smooth ? kSmoothImageCostPerPixel : 1.0))
         return;
     constexpr std::uint32_t SRCAND = 0x88;
     constexpr std::uint32_t SRCPAINT = 0xEE;
@@ -66,7 +73,7 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     else if (operation == SRCINVERT)
         painter_->setCompositionMode(QPainter::CompositionMode_Difference);
     if (transformIsSound(transform) && std::abs(transform.determinant()) > 1.0e-12) {
-        painter_->setRenderHint(QPainter::SmoothPixmapTransform, state_.stretchMode == HALFTONE);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter_->setTransform(transform);
         painter_->drawImage(to, picture, from);
     }

@@ -1,5 +1,6 @@
 #include "core/picture/metafile/dib.h"
 
+#include "core/picture/embedded_picture.h"
 #include "core/picture/picture_limits.h"
 
 #include <QtEndian>
@@ -143,9 +144,8 @@ QImage decodeDib(const ByteReader &info, const ByteReader &bits, std::uint32_t u
     if (!header || !info.fits(0, header->headerSize + header->masksSize))
         return {};
     if (header->compression == BI_JPEG || header->compression == BI_PNG) {
-        QImage picture;
-        picture.loadFromData(QByteArray::fromRawData(bits.data(), static_cast<qsizetype>(bits.size())));
-        return pictureSizeAllowed(picture.width(), picture.height()) ? picture : QImage();
+        const ByteView embedded(reinterpret_cast<const uchar *>(bits.data()), bits.size());
+        return readEmbeddedPicture(embedded, header->compression == BI_PNG ? "PNG" : "JPEG").image;
     }
     if (header->compression == BI_RGB) {
         const std::int64_t stride = (header->width * header->bitCount + 31) / 32 * 4;
@@ -186,10 +186,7 @@ QImage decodeDib(const ByteReader &info, const ByteReader &bits, std::uint32_t u
     }
     file.append(bits.data(), static_cast<qsizetype>(bits.size()));
 
-    QImage picture;
-    if (!picture.loadFromData(file, "BMP"))
-        return {};
-    return picture;
+    return readEmbeddedPicture(ByteView(file), "BMP").image;
 }
 
 QImage decodePackedDib(const ByteReader &packed, std::uint32_t usage, const Palette &palette)

@@ -61,11 +61,16 @@ QRegion regionData(const ByteReader &data)
     rects.reserve(static_cast<qsizetype>(count));
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t at = headerSize + i * 16;
-        const std::int64_t left = data.s32(at);
-        const std::int64_t top = data.s32(at + 4);
-        const std::int64_t right = data.s32(at + 8);
-        const std::int64_t bottom = data.s32(at + 12);
-        if (right > left && bottom > top && right - left < INT32_MAX && bottom - top < INT32_MAX)
+        // Held well inside whole numbers, so that no union of them overflows its width.
+        const auto coordinate = [&](std::int64_t offset) {
+            return std::clamp<std::int64_t>(data.s32(offset), -kRegionCoordinateLimit,
+                                            kRegionCoordinateLimit);
+        };
+        const std::int64_t left = coordinate(at);
+        const std::int64_t top = coordinate(at + 4);
+        const std::int64_t right = coordinate(at + 8);
+        const std::int64_t bottom = coordinate(at + 12);
+        if (right > left && bottom > top)
             rects << QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                            static_cast<int>(bottom - top));
     }

@@ -1,9 +1,11 @@
 #include "core/picture/metafile/gdi_canvas.h"
 
 #include "core/picture/metafile/canvas_limits.h"
+#include "core/picture/metafile/fill_cost.h"
 #include "core/picture/metafile/outline_clipping.h"
 
 #include <QLineF>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +14,13 @@ namespace glyfana::metafile {
 
 namespace {
 
-// Pixels the painter may touch per picture, counting each operation's covered area, so that a
-// small file repeating huge fills cannot run for minutes.
-constexpr double kPixelBudget = 1.0e9;
+// Work the painter may do per picture, in pixels of plain fill (a few nanoseconds each), so that
+// a small file of costly records stops after about a second with what it drew by then.
+constexpr double kDrawingBudget = 4.0e8;
+// One step of the rasterizer's walk along an edge costs about as much as this many pixels.
+constexpr double kSweepStepCost = 16.0;
+// Dashed lines cut into more dashes than this spend the budget.
+constexpr double kMostDashesDrawn = 1.0e5;
 // The rasterizer walks every edge in full, on the picture or not; a pixel of outline costs
 // about as much as this many pixels of area, twice that when it is stroked.
 constexpr double kEdgeCostPerPixel = 16.0;
@@ -64,10 +70,21 @@ double outlineLength(const QPainterPath &outline)
     return length;
 }
 
+// Whether a dashed pen would cut lines into more dashes than are worth drawing.
+bool tooManyDashes(const QPainterPath &lines, const QPen &pen)
+{
+    if (pen.style() == Qt::SolidLine)
+        return false;
+    double pattern = 0.0;
+    for (const qreal length : pen.dashPattern())
+        pattern += length;
+    return outlineLength(lines) / std::max(pattern * pen.widthF(), 1.0e-3) > kMostDashesDrawn;
+}
+
 } // namespace
 
 GdiCanvas::GdiCanvas(QImage *target, const DeviceSpace &device, const MetafileOptions &options)
-    : target_(target), device_(device), options_(options), budget_(kPixelBudget)
+    : target_(target), device_(device), options_(options), budget_(kDrawingBudget)
 {
     if (target_) {
         painter_ = std::make_unique<QPainter>(target_);
@@ -167,14 +184,14 @@ QBrush GdiCanvas::outputBrush(const Brush &brush) const
     }
 }
 
-bool GdiCanvas::prepare(const QRectF &outputBounds)
+bool GdiCanvas::prepare(const QRectF &outputBounds, double costPerPixel)
 {
     if (!painter_) {
         measured_ = measured_.isNull() ? outputBounds : measured_.united(outputBounds);
         return false;
     }
     const QRectF visible = outputBounds.intersected(QRectF(target_->rect()));
-    budget_ -= visible.width() * visible.height() + kOperationCost;
+    budget_ -= visible.width() * visible.height() * costPerPixel + kOperationCost;
     if (budget_ <= 0.0)
         return false;
     painter_->setTransform(QTransform());
@@ -225,11 +242,35 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
             !strokeKeep.contains(bounds) && (!dashed || outlineLength(path) > kLongestDashedOutline);
         lines = cut ? clipForStroke(path, strokeKeep) : path;
     }
-    budget_ -= (outlineLength(area) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
+    // Lines wider than a pixel are drawn as the area their stroke covers (as Qt would draw
+    // them), cut down like any area: a pen far wider than the picture would otherwise have the
+    // rasterizer walk all of its outline.
+    QPainterPath covered;
+    if (!lines.isEmpty() && pen.widthF() > 1.0) {
+        if (tooManyDashes(lines, pen)) {
+            budget_ -= kDrawingBudget;
+            return;
+        }
+        covered = QPainterPathStroker(pen).createStroke(lines);
+        if (!fillKeep.contains(covered.controlPointRect()))
+            covered = clipForFill(covered, fillKeep);
+        lines = QPainterPath();
+    }
+    const int width = target_->width();
+    const int height = target_->height();
+    budget_ -=
+        (outlineLength(area) + outlineLength(covered) + 2.0 * outlineLength(lines)) * kEdgeCostPerPixel;
+    // Thin lines are drawn along their length; the rasterizer walks them about as it walks
+    // both sides of a filled outline.
+    budget_ -=
+        kSweepStepCost * (fillSweepSteps(area, width, height) + fillSweepSteps(covered, width, height) +
+                          fillSweepSteps(lines, width, height, 2.0));
     if (!prepare(bounds.adjusted(-reach, -reach, reach, reach)))
         return;
     if (!area.isEmpty())
         painter_->fillPath(area, brush);
+    if (!covered.isEmpty())
+        painter_->fillPath(covered, pen.brush());
     if (!lines.isEmpty())
         painter_->strokePath(lines, pen);
 }

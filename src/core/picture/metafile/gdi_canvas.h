@@ -61,6 +61,8 @@ public:
     const DcState &state() const { return state_; }
     // False once the drawing budget is spent; the player stops then.
     bool canGoOn() const { return budget_ > 0; }
+    // Whether drawing stopped because the budget was spent.
+    bool budgetSpent() const { return painter_ && budget_ <= 0; }
     // Output pixels covered by what was drawn (measuring canvases only).
     QRectF measured() const { return measured_; }
 
@@ -135,7 +137,8 @@ private:
     QImage charged(QImage picture);
     QPen outputPen() const;
     QBrush outputBrush(const Brush &brush) const;
-    bool prepare(const QRectF &outputBounds);
+    // Charges the budget for drawing over outputBounds; false when nothing is to be drawn.
+    bool prepare(const QRectF &outputBounds, double costPerPixel = 1.0);
     // Draws an outline in output pixels, or adds it to the open path.
     void shape(const QPainterPath &outline, bool fill, bool stroke);
     void continueFigure(const QPainterPath &segments, QPointF end);

@@ -34,6 +34,7 @@ MetafileResult renderMetafile(const QByteArray &bytes, const MetafileOptions &op
     constexpr int kDotsPerMetre = 3780;
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
+    bool cutShort = false;
     {
         GdiCanvas canvas(&image, layout->device, options);
         canvas.state() = layout->initial;
@@ -41,8 +42,11 @@ MetafileResult renderMetafile(const QByteArray &bytes, const MetafileOptions &op
             playEmf(file, canvas);
         else
             playWmf(file, canvas);
+        cutShort = canvas.budgetSpent();
     }
-    return {image.convertToFormat(QImage::Format_ARGB32), {}};
+    // In place, so that a picture at the size limit is never held twice.
+    image.convertTo(QImage::Format_ARGB32);
+    return {std::move(image), {}, cutShort};
 }
 
 } // namespace glyfana

@@ -21,6 +21,8 @@ struct MetafileResult
     QImage image;
     // Empty on success; otherwise a sentence for the user, in Japanese.
     QString error;
+    // Whether playback stopped at the drawing budget, the picture holding what was drawn by then.
+    bool cutShort = false;
 
     bool ok() const { return !image.isNull(); }
 };

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <cstdint>
+
 namespace glyfana::metafile {
 
 // The pixels of within that a path covers, by its own fill rule, as a region.
@@ -15,5 +17,7 @@ QRegion regionFromRects(const QList<QRect> &rects);
 
 // Rectangles a region read from a file may list; the rest are left out.
 inline constexpr qsizetype kMaxRegionRects = 2048;
+// Coordinates of those rectangles are held within this, far off any picture.
+inline constexpr std::int64_t kRegionCoordinateLimit = std::int64_t{1} << 29;
 
 } // namespace glyfana::metafile

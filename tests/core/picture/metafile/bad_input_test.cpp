@@ -177,6 +177,16 @@ const BadInputCase kBadInputs[] = {
              .bytes();
      },
      Outcome::Played},
+    {"emfClipRegionOfFarApartRectangles",
+     [] {
+         return redPicture()
+             .record(EMR_EXTSELECTCLIPRGN, words32({64, 5, 32, 1, 2, 32, 0, 0, 0, 0}) +
+                                               words32({-0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFF0, -0x7FFFFFF0}) +
+                                               words32({0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF}))
+             .record(EMR_RECTANGLE, {0, 0, 100, 100})
+             .bytes();
+     },
+     Outcome::Played},
     {"wmfObjectIndexOutOfRange",
      [] {
          return WmfBuilder(QRect(0, 0, 10, 10), 96)
