@@ -51,6 +51,8 @@ struct LegendInputs
     Colour windowColour = rgbColour(240, 240, 240);
     QFont numberFont;     // the box's own font, for the numbers
     bool rounded = false; // round outlines, as the design's Rounded
+
+    friend bool operator==(const LegendInputs &, const LegendInputs &) = default;
 };
 
 // The legend picture: the sample in the type's layers on colour ① at the left, the strip in the

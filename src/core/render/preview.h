@@ -31,6 +31,8 @@ struct PreviewInputs
     int solid = 5;
     ColourSet colours{};
     bool rounded = false; // round outlines, as the design's Rounded
+
+    friend bool operator==(const PreviewInputs &, const PreviewInputs &) = default;
 };
 
 // A value a number box holds while the user types may lie beyond what its slider takes (a huge

@@ -1,6 +1,7 @@
 #include "ui/settings/drop_handler.h"
 
 #include "ui/image/image_commands.h"
+#include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 
 #include <QDropEvent>
@@ -92,17 +93,17 @@ bool FileDropHandler::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void acceptSettingsWindowDrops(QWidget &settingsWindow, SettingsFileCommands &settingsFiles,
+void acceptSettingsWindowDrops(MainFrm &settingsWindow, SettingsFileCommands &settingsFiles,
                                ImageCommands &images)
 {
     new FileDropHandler(
         settingsWindow,
         [](const QString &path) { return isSettingsFileName(path) || isPictureFileName(path); },
-        [&settingsFiles, &images](const QString &path) {
+        [&settingsWindow, &settingsFiles, &images](const QString &path) {
             if (isSettingsFileName(path))
                 settingsFiles.loadSettingsFile(path);
-            else
-                images.showPictureInSharedWindow(path);
+            else if (images.showPictureInSharedWindow(path))
+                settingsWindow.recordRecentFile(path);
         });
 }
 

@@ -11,6 +11,7 @@ class QWidget;
 namespace glyfana {
 
 class ImageCommands;
+class MainFrm;
 class SettingsFileCommands;
 
 // The file a window takes from a drop: the first local file among the dropped addresses, or an
@@ -46,8 +47,8 @@ private:
 };
 
 // The settings window's drops: a settings file loads as the open command loads it, a picture
-// file opens in the shared image window.
-void acceptSettingsWindowDrops(QWidget &settingsWindow, SettingsFileCommands &settingsFiles,
+// file opens in the shared image window; either goes to the top of the recent files.
+void acceptSettingsWindowDrops(MainFrm &settingsWindow, SettingsFileCommands &settingsFiles,
                                ImageCommands &images);
 
 } // namespace glyfana

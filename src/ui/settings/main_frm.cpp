@@ -1,14 +1,13 @@
 #include "ui/settings/main_frm.h"
 
-#include "core/render/legend.h"
 #include "core/render/presets.h"
-#include "core/render/preview.h"
 #include "core/text/face_names.h"
 #include "core/text/leading_number.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
 #include "ui/settings/accessible_caption.h"
 #include "ui/settings/colour_button.h"
+#include "ui/settings/face_list.h"
 #include "ui/settings/picture_view.h"
 
 #include <QCheckBox>
@@ -104,13 +103,34 @@ void MainFrm::connectControls()
         connect(slider1[i], &QSlider::valueChanged, this, [this, i](int value) {
             text2[i]->setText(QString::number(value));
             DrawPreview();
+            if (!slider1[i]->isSliderDown())
+                commitDesignStep();
         });
     }
+    for (QSlider *slider : slider2) {
+        connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            DrawPreview();
+            if (!slider->isSliderDown())
+                commitDesignStep();
+        });
+    }
+    // A drag is one step from the press of the thumb to its release.
+    for (QSlider *slider : slider1)
+        connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
     for (QSlider *slider : slider2)
-        connect(slider, &QSlider::valueChanged, this, [this] { DrawPreview(); });
-    for (QCheckBox *check : check1)
-        connect(check, &QCheckBox::toggled, this, [this] { DrawPreview(); });
-    connect(combo1, &QComboBox::currentIndexChanged, this, [this] { DrawPreview(); });
+        connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
+    for (QCheckBox *check : check1) {
+        connect(check, &QCheckBox::toggled, this, [this] {
+            DrawPreview();
+            commitDesignStep();
+        });
+    }
+    connect(combo1, &QComboBox::currentIndexChanged, this, [this] {
+        DrawPreview();
+        commitDesignStep();
+    });
+    picture1->setBeforePaint([this] { refreshPreviewBeforePaint(); });
+    picture2->setBeforePaint([this] { refreshLegendBeforePaint(); });
     for (size_t i = 0; i < command1.size(); ++i)
         connect(command1[i], &QPushButton::clicked, this,
                 [this, i] { colourButtonClick(static_cast<int>(i)); });
@@ -126,6 +146,7 @@ void MainFrm::load()
 {
     setFixedSize(twipsToPixels(6990), twipsToPixels(4600));
     option1[1]->setChecked(true);
+    clearUndoHistory();
 }
 
 ColourSet MainFrm::colours() const
@@ -151,10 +172,8 @@ int MainFrm::decorationType() const
     return kDecorationTypes;
 }
 
-void MainFrm::DrawPreview()
+PreviewInputs MainFrm::previewInputs() const
 {
-    if (previewBatchDepth > 0)
-        return;
     PreviewInputs inputs;
     inputs.face = combo1->currentText();
     inputs.sizeText = text2[0]->text();
@@ -169,11 +188,10 @@ void MainFrm::DrawPreview()
     inputs.bordering = slider2[0]->value();
     inputs.solid = slider2[1]->value();
     inputs.colours = colours();
-    picture1->setPicture(previewPicture(inputs, picture1->innerSize()));
-    emit previewDrawn();
+    return inputs;
 }
 
-void MainFrm::DrawLegend()
+LegendInputs MainFrm::legendInputs() const
 {
     LegendInputs inputs;
     inputs.colours = colours();
@@ -181,14 +199,62 @@ void MainFrm::DrawLegend()
     inputs.solid = slider2[1]->value();
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
     inputs.numberFont = picture2->font();
-    picture2->setPicture(legendPicture(inputs, picture2->innerSize()));
+    return inputs;
+}
+
+void MainFrm::drawPreviewFrom(const PreviewInputs &inputs)
+{
+    const QSize size = picture1->innerSize();
+    picture1->picture() = previewPicture(inputs, size);
+    previewDrawnFrom = DrawnFrom<PreviewInputs>{inputs, size};
+}
+
+void MainFrm::drawLegendFrom(const LegendInputs &inputs)
+{
+    const QSize size = picture2->innerSize();
+    picture2->picture() = legendPicture(inputs, size);
+    legendDrawnFrom = DrawnFrom<LegendInputs>{inputs, size};
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
         QLabel *slotLabel = label2[static_cast<size_t>(row.slot)];
         QPalette recoloured = slotLabel->palette();
         recoloured.setColor(QPalette::WindowText, toQColor(inputs.colours[static_cast<size_t>(row.slot)]));
         slotLabel->setPalette(recoloured);
     }
+}
+
+void MainFrm::DrawPreview()
+{
+    if (previewBatchDepth > 0)
+        return;
+    drawPreviewFrom(previewInputs());
+    picture1->update();
+    emit previewDrawn();
+}
+
+void MainFrm::DrawLegend()
+{
+    drawLegendFrom(legendInputs());
+    picture2->update();
     emit legendDrawn();
+}
+
+void MainFrm::refreshPreviewBeforePaint()
+{
+    // While a batch is open the box shows its off-screen drawing, as the batch's owner intends.
+    if (previewBatchDepth > 0)
+        return;
+    const PreviewInputs inputs = previewInputs();
+    if (!previewDrawnFrom || previewDrawnFrom->inputs != inputs ||
+        previewDrawnFrom->size != picture1->innerSize())
+        drawPreviewFrom(inputs);
+}
+
+void MainFrm::refreshLegendBeforePaint()
+{
+    const LegendInputs inputs = legendInputs();
+    if (!legendDrawnFrom || legendDrawnFrom->inputs != inputs ||
+        legendDrawnFrom->size != picture2->innerSize())
+        drawLegendFrom(inputs);
 }
 
 void MainFrm::Option1_Click(int index)
@@ -216,6 +282,7 @@ void MainFrm::Option1_Click(int index)
     }
     DrawPreview();
     DrawLegend();
+    commitDesignStep();
 }
 
 void MainFrm::MNU_R_D_Click()
@@ -239,6 +306,7 @@ void MainFrm::MNU_R_D_Click()
         check->setChecked(false);
     slider2[0]->setValue(kDefaultBordering);
     slider2[1]->setValue(kDefaultSolid);
+    setRoundOutlines(false);
     const int type = decorationType();
     Option1_Click(type < kDecorationTypes ? type : 0);
     endPreviewBatch();
@@ -247,9 +315,14 @@ void MainFrm::MNU_R_D_Click()
 
 void MainFrm::addFontNames(const QStringList &faces)
 {
+    QStringList entries;
+    for (int i = 0; i < combo1->count(); ++i)
+        entries << combo1->itemText(i);
+    const qsizetype listed = entries.size();
+    entries = fontListEntries(entries + faces);
     // Appending names is no choice of a face: the list raises no selection for it.
     const QSignalBlocker quiet(combo1);
-    combo1->addItems(faces);
+    combo1->addItems(entries.mid(listed));
 }
 
 void MainFrm::beginPreviewBatch()
@@ -261,6 +334,8 @@ void MainFrm::endPreviewBatch()
 {
     if (previewBatchDepth > 0)
         --previewBatchDepth;
+    // Whatever the batch changed is one step of the history.
+    commitDesignStep();
 }
 
 void MainFrm::numberBoxCheck(int index)
@@ -288,6 +363,7 @@ void MainFrm::colourButtonClick(int index)
     }
     DrawPreview();
     DrawLegend();
+    commitDesignStep();
     text1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -313,6 +389,7 @@ ImageDesign MainFrm::imageDesign() const
     design.ImageText = text1->text();
     design.Bordering = slider2[0]->value();
     design.Solid = slider2[1]->value();
+    design.Rounded = roundOutlines();
     design.colours = colours();
     return design;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/legend.h"
+#include "core/render/preview.h"
 #include "ui/platform/platform.h"
 #include "ui/settings/settings_access.h"
+#include "ui/settings/window_design.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -10,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -21,11 +25,13 @@ class QMenu;
 class QRadioButton;
 class QSlider;
 class QToolBar;
+class QUndoStack;
 
 namespace glyfana {
 
 class ColourButton;
 class PictureView;
+class RecentFiles;
 
 // The settings window. Its controls are the only store of the design: everything that needs the
 // design reads them, everything that changes it sets them, and setting a control from code runs
@@ -55,7 +61,7 @@ public:
     PictureView *Picture3() const { return picture3; }
     QToolBar *Toolbar1() const { return toolbar1; }
 
-    // The menus the frame shows while this window is active: ファイル, 実行, ヘルプ.
+    // The menus the frame shows while this window is active: ファイル, 編集, 実行, ヘルプ.
     const QList<QMenu *> &menus() const { return windowMenus; }
 
     // Colours ① to ⑤ by slot 0 to 4, as the colour buttons hold them.
@@ -73,8 +79,28 @@ public:
     // Button 1 opens, 2 saves the settings, 4 creates; the gap (3) and others do nothing.
     void Toolbar1_ButtonClick(int index);
 
-    // Appends the face names to the font list, in the order given, selecting none of them anew.
+    // Appends the families to the font list, in the order given, selecting none of them anew:
+    // one entry per family, without the font maker's tag, none twice.
     void addFontNames(const QStringList &faces);
+
+    // 丸い縁取り(&U): outlines grown by a disc. Part of the design, cleared by the defaults.
+    bool roundOutlines() const;
+    void setRoundOutlines(bool rounded);
+
+    // The design as the controls hold it now, and setting all of it as reading a settings file
+    // does (the type before the colours), with one redraw of preview and legend.
+    WindowDesign windowDesign() const;
+    void restoreDesign(const WindowDesign &design);
+    // Every finished change of the design is one step that 元に戻す undoes. Forgetting the steps
+    // makes the design as it stands the start of the history.
+    QUndoStack *undoStack() const { return designSteps; }
+    void clearUndoHistory();
+
+    // The list behind 最近使ったファイル(&R); without one the submenu stays empty and nothing is
+    // recorded. Not owned.
+    void setRecentFiles(RecentFiles *files);
+    RecentFiles *recentFiles() const { return recent; }
+    void recordRecentFile(const QString &path);
 
     // While a batch is open, preview redraws are held back; whoever opens one changes the
     // controls, closes it and calls DrawPreview once. Batches nest.
@@ -88,6 +114,9 @@ public:
     std::function<void()> onCreateCommand;       // MNU_R_M, toolbar button 4
     std::function<void()> onAboutCommand;        // MNU_H_A
     std::function<void()> onToolbarOpenCommand;  // toolbar button 1
+    // An entry of 最近使ったファイル that still exists, opened as the toolbar's open command opens
+    // the file it chose.
+    std::function<void(const QString &path)> onOpenRecentFile;
 
     ImageDesign imageDesign() const override;
     int decorationType() const override;
@@ -111,10 +140,23 @@ private:
     void buildTypeFrame(QWidget *form);
     void buildColourFrame(QWidget *form);
     void buildMenus();
+    void buildEditMenu();
+    void fillRecentFilesMenu();
+    void openRecentFile(const QString &path);
     void buildToolbar(QWidget *form);
     void chainTabOrder();
     void connectControls();
     void load();
+
+    PreviewInputs previewInputs() const;
+    LegendInputs legendInputs() const;
+    void drawPreviewFrom(const PreviewInputs &inputs);
+    void drawLegendFrom(const LegendInputs &inputs);
+    // Held pictures are shown again only while everything they were drawn from stays the same.
+    void refreshPreviewBeforePaint();
+    void refreshLegendBeforePaint();
+
+    void commitDesignStep();
 
     void numberBoxCheck(int index);
     void colourButtonClick(int index);
@@ -138,7 +180,22 @@ private:
     PictureView *picture3 = nullptr;
     QToolBar *toolbar1 = nullptr;
     QList<QMenu *> windowMenus;
+    QAction *roundOutlinesAction = nullptr;
+    QMenu *recentFilesMenu = nullptr;
     int previewBatchDepth = 0;
+
+    template <typename Inputs> struct DrawnFrom
+    {
+        Inputs inputs;
+        QSize size;
+    };
+    std::optional<DrawnFrom<PreviewInputs>> previewDrawnFrom;
+    std::optional<DrawnFrom<LegendInputs>> legendDrawnFrom;
+
+    QUndoStack *designSteps = nullptr;
+    WindowDesign committedDesign;
+    bool restoringDesign = false;
+    RecentFiles *recent = nullptr;
 };
 
 } // namespace glyfana

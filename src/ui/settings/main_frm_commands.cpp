@@ -2,8 +2,11 @@
 
 #include "core/text/units.h"
 #include "ui/common/icons.h"
+#include "ui/common/recent_files.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -49,6 +52,23 @@ void MainFrm::buildMenus()
             [this] { runCommand(onOpenSettingsCommand); });
     connect(menuItem(file, "MNU_F_S", text(u"設定をファイルに保存(&S)")), &QAction::triggered, this,
             [this] { runCommand(onSaveSettingsCommand); });
+    recentFilesMenu = file->addMenu(tr("最近使ったファイル(&R)"));
+    recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    recentFilesMenu->menuAction()->setObjectName(QStringLiteral("recentFilesMenu"));
+    for (int entry = 1; entry <= RecentFiles::kLength; ++entry) {
+        QAction *item = recentFilesMenu->addAction(QString());
+        item->setObjectName(QStringLiteral("recentFile_") + QString::number(entry));
+        connect(item, &QAction::triggered, this, [this, item] { openRecentFile(item->data().toString()); });
+    }
+    recentFilesMenu->addSeparator()->setObjectName(QStringLiteral("recentFilesSeparator"));
+    connect(menuItem(recentFilesMenu, "clearRecentFilesAction", tr("一覧を消去(&C)")), &QAction::triggered,
+            this, [this] {
+                if (recent)
+                    recent->clear();
+            });
+    // Another window or run may have changed the list since it was last shown.
+    connect(recentFilesMenu, &QMenu::aboutToShow, this, [this] { fillRecentFilesMenu(); });
+    fillRecentFilesMenu();
     menuSeparator(file, "MNU_F_SP2");
     connect(menuItem(file, "MNU_F_X", text(u"Glyfanaの終了(&X)")), &QAction::triggered, this,
             [this] { exitProgram(); });
@@ -59,15 +79,76 @@ void MainFrm::buildMenus()
     menuSeparator(run, "MNU_R_SP");
     connect(menuItem(run, "MNU_R_D", text(u"デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
             [this] { MNU_R_D_Click(); });
+    menuSeparator(run, "roundOutlinesSeparator");
+    roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
+    roundOutlinesAction->setCheckable(true);
+    connect(roundOutlinesAction, &QAction::toggled, this, [this] {
+        DrawPreview();
+        DrawLegend();
+        commitDesignStep();
+    });
 
     QMenu *help = topMenu(this, "MNU_H", text(u"ヘルプ(&H)"));
     connect(menuItem(help, "MNU_H_A", text(u"バージョン情報(&A)...")), &QAction::triggered, this,
             [this] { runCommand(onAboutCommand); });
 
-    windowMenus = {file, run, help};
+    windowMenus = {file};
+    buildEditMenu();
+    windowMenus << run << help;
     // The frame shows a child's menus from the child's own actions.
     for (QMenu *menu : windowMenus)
         addAction(menu->menuAction());
+}
+
+void MainFrm::setRecentFiles(RecentFiles *files)
+{
+    if (recent)
+        disconnect(recent, nullptr, this, nullptr);
+    recent = files;
+    if (recent)
+        connect(recent, &RecentFiles::changed, this, [this] { fillRecentFilesMenu(); });
+    fillRecentFilesMenu();
+}
+
+void MainFrm::recordRecentFile(const QString &path)
+{
+    if (recent)
+        recent->add(path);
+}
+
+void MainFrm::fillRecentFilesMenu()
+{
+    const QStringList files = recent ? recent->files() : QStringList();
+    const QList<QAction *> items = recentFilesMenu->actions();
+    for (int entry = 0; entry < RecentFiles::kLength; ++entry) {
+        QAction *item = items[entry];
+        const bool used = entry < files.size();
+        item->setVisible(used);
+        item->setData(used ? files[entry] : QString());
+        QString shown = used ? files[entry] : QString();
+        // An ampersand in a path is part of the name, not an access key.
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        item->setText(QStringLiteral("&%1 %2").arg(entry + 1).arg(shown));
+    }
+    items[RecentFiles::kLength]->setVisible(!files.isEmpty());
+    items[RecentFiles::kLength + 1]->setEnabled(!files.isEmpty());
+}
+
+void MainFrm::openRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        if (recent)
+            recent->remove(path);
+        platform.messages.show(this,
+                               tr("%1 が見つかりません。最近使ったファイルの一覧から削除しました。")
+                                   .arg(QDir::toNativeSeparators(path)),
+                               tr("最近使ったファイル"), MessageBoxes::Icon::Exclamation);
+        return;
+    }
+    if (onOpenRecentFile)
+        onOpenRecentFile(path);
 }
 
 void MainFrm::buildToolbar(QWidget *parent)

@@ -27,6 +27,8 @@ void PictureView::setPicture(const QImage &picture)
 
 void PictureView::paintEvent(QPaintEvent *event)
 {
+    if (beforePaint)
+        beforePaint();
     QPainter painter(this);
     const QRect inner = contentsRect();
     painter.fillRect(inner, palette().color(QPalette::Window));

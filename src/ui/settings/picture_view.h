@@ -3,10 +3,14 @@
 #include <QFrame>
 #include <QImage>
 
+#include <functional>
+#include <utility>
+
 namespace glyfana {
 
 // A picture box that keeps the last picture drawn for it and shows it at every repaint, inside a
-// sunken two-pixel border or none.
+// sunken two-pixel border or none. Its owner may bring the held picture up to date before each
+// repaint, so that a repaint never shows a picture drawn from settings that have changed since.
 class PictureView : public QFrame
 {
 public:
@@ -25,11 +29,15 @@ public:
     QImage &picture() { return held; }
     void setPicture(const QImage &picture);
 
+    // Runs before every repaint; it may replace the held picture through picture().
+    void setBeforePaint(std::function<void()> refresh) { beforePaint = std::move(refresh); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage held;
+    std::function<void()> beforePaint;
 };
 
 } // namespace glyfana

@@ -1,8 +1,8 @@
 #include "ui/settings/settings_file_commands.h"
 
 #include "core/ini/settings_design.h"
-#include "core/text/face_names.h"
 #include "ui/settings/colour_button.h"
+#include "ui/settings/face_list.h"
 #include "ui/settings/main_frm.h"
 
 #include <QCheckBox>
@@ -75,7 +75,9 @@ void SettingsFileCommands::saveSettings()
         return;
     }
     const ProfileResult written = writeSettingsFile(outcome.path, settingsLines(settingsControlsOf(window)));
-    if (!written.ok)
+    if (written.ok)
+        window.recordRecentFile(outcome.path);
+    else
         platform.messages.show(&window, written.error, saveSettingsTitle(), MessageBoxes::Icon::Exclamation);
 }
 
@@ -93,8 +95,10 @@ void SettingsFileCommands::openSettings()
                                MessageBoxes::Icon::Exclamation);
     window.endPreviewBatch();
     window.DrawPreview();
-    if (read)
+    if (read) {
         window.DrawLegend();
+        window.recordRecentFile(outcome.path);
+    }
 }
 
 void SettingsFileCommands::loadSettingsFile(const QString &path)
@@ -103,8 +107,10 @@ void SettingsFileCommands::loadSettingsFile(const QString &path)
     const bool read = ReadSettingsFile(path);
     window.endPreviewBatch();
     window.DrawPreview();
-    if (read)
+    if (read) {
         window.DrawLegend();
+        window.recordRecentFile(path);
+    }
 }
 
 bool SettingsFileCommands::ReadSettingsFile(const QString &path)
@@ -119,7 +125,7 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
 
     if (stored.FontName) {
         QComboBox *faces = window.Combo1();
-        const QString listed = resolveFaceName(*stored.FontName, entriesOf(faces));
+        const QString listed = listedFaceFor(*stored.FontName, entriesOf(faces));
         if (const int entry = listed.isEmpty() ? -1 : faces->findText(listed, Qt::MatchExactly); entry >= 0)
             faces->setCurrentIndex(entry);
     }

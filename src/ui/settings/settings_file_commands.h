@@ -34,7 +34,8 @@ public:
     bool ReadSettingsFile(const QString &path);
 
     // ReadSettingsFile with the preview held back, then one redraw of the preview and, when the
-    // file was read, of the legend.
+    // file was read, of the legend. A file read, opened or saved goes to the top of the recent
+    // files.
     void loadSettingsFile(const QString &path);
 
 private:

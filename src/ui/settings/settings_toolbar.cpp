@@ -41,10 +41,15 @@ void SettingsToolbarOpen::open()
                                    MessageBoxes::Icon::Exclamation);
         return;
     }
-    if (namesSettingsFile(outcome.path))
-        settingsFiles.loadSettingsFile(outcome.path);
-    else
-        images.showPictureInSharedWindow(outcome.path);
+    openFile(outcome.path);
+}
+
+void SettingsToolbarOpen::openFile(const QString &path)
+{
+    if (namesSettingsFile(path))
+        settingsFiles.loadSettingsFile(path);
+    else if (images.showPictureInSharedWindow(path))
+        window.recordRecentFile(path);
 }
 
 void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settingsFiles,
@@ -53,6 +58,7 @@ void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settings
     window.onOpenSettingsCommand = [&settingsFiles] { settingsFiles.openSettings(); };
     window.onSaveSettingsCommand = [&settingsFiles] { settingsFiles.saveSettings(); };
     window.onToolbarOpenCommand = [&toolbarOpen] { toolbarOpen.open(); };
+    window.onOpenRecentFile = [&toolbarOpen](const QString &path) { toolbarOpen.openFile(path); };
 }
 
 } // namespace glyfana

@@ -24,6 +24,10 @@ public:
                         ImageCommands &images);
 
     void open();
+    // The file a dialog chose, a drop brought or the recent files named: a settings file by its
+    // extension, else a picture for the shared image window. A picture shown goes to the top of
+    // the recent files.
+    void openFile(const QString &path);
 
 private:
     MainFrm &window;
@@ -33,7 +37,7 @@ private:
 };
 
 // Hooks the settings-file commands to MNU_F_O, MNU_F_S and toolbar button 2, and the toolbar's
-// open command to button 1.
+// open command to button 1 and to the entries of 最近使ったファイル.
 void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settingsFiles,
                                  SettingsToolbarOpen &toolbarOpen);
 

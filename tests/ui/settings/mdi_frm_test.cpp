@@ -85,7 +85,7 @@ TEST_F(FrameTest, menuBar_showsTheMenusOfTheActiveChild)
     frame->workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(image->parentWidget()));
     EXPECT_EQ(menuBarTitles(*frame), QStringList{QStringLiteral("Image(&I)")});
     frame->workspace()->setActiveSubWindow(settings);
-    EXPECT_EQ(menuBarTitles(*frame).size(), 3);
+    EXPECT_EQ(menuBarTitles(*frame).size(), 4);
     EXPECT_EQ(menuBarTitles(*frame).front(), QString::fromUtf16(u"ファイル(&F)"));
 }
 

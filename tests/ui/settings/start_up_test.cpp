@@ -76,8 +76,8 @@ TEST(StartUp, frame_hasItsWorkspaceSizeColourIconAndTheSettingsMenus)
     QStringList titles;
     for (QAction *action : frame.menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"実行(&R)"),
-                                   QString::fromUtf16(u"ヘルプ(&H)")}));
+    EXPECT_EQ(titles, (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"編集"),
+                                   QString::fromUtf16(u"実行(&R)"), QString::fromUtf16(u"ヘルプ(&H)")}));
 }
 
 TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)

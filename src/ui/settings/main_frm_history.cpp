@@ -1,0 +1,152 @@
+#include "ui/settings/main_frm.h"
+
+#include "ui/settings/colour_button.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSlider>
+#include <QUndoStack>
+
+#include <utility>
+
+namespace glyfana {
+
+namespace {
+
+// One finished change of the design. It is pushed once the change is made, so its first redo has
+// nothing left to do.
+class DesignStep : public QUndoCommand
+{
+public:
+    DesignStep(MainFrm &window, WindowDesign before, WindowDesign after)
+        : window(window), before(std::move(before)), after(std::move(after))
+    {
+    }
+
+    void undo() override { window.restoreDesign(before); }
+
+    void redo() override
+    {
+        if (pushed) {
+            pushed = false;
+            return;
+        }
+        window.restoreDesign(after);
+    }
+
+private:
+    MainFrm &window;
+    WindowDesign before;
+    WindowDesign after;
+    bool pushed = true;
+};
+
+} // namespace
+
+bool MainFrm::roundOutlines() const
+{
+    return roundOutlinesAction->isChecked();
+}
+
+void MainFrm::setRoundOutlines(bool rounded)
+{
+    roundOutlinesAction->setChecked(rounded);
+}
+
+WindowDesign MainFrm::windowDesign() const
+{
+    WindowDesign design;
+    SettingsDesign &settings = design.settings;
+    settings.FaceName = combo1->currentText();
+    settings.Size = slider1[0]->value();
+    settings.Aspect = slider1[1]->value();
+    settings.Escape = slider1[2]->value();
+    for (size_t style = 0; style < kStyleMembers.size(); ++style)
+        settings.*kStyleMembers[style] = check1[style]->isChecked();
+    settings.Bordering = slider2[0]->value();
+    settings.Solid = slider2[1]->value();
+    settings.Type = decorationType();
+    settings.colours = colours();
+    design.rounded = roundOutlines();
+    return design;
+}
+
+void MainFrm::restoreDesign(const WindowDesign &design)
+{
+    const SettingsDesign &settings = design.settings;
+    restoringDesign = true;
+    beginPreviewBatch();
+    // The type comes first: its preset would otherwise overwrite the colours being restored.
+    if (QRadioButton *option = Option1(settings.Type))
+        option->setChecked(true);
+    for (size_t slot = 0; slot < settings.colours.size(); ++slot)
+        command1[slot]->setColour(settings.colours[slot]);
+    if (const int entry = combo1->findText(settings.FaceName, Qt::MatchExactly); entry >= 0)
+        combo1->setCurrentIndex(entry);
+    const int fontValues[3] = {settings.Size, settings.Aspect, settings.Escape};
+    for (size_t i = 0; i < slider1.size(); ++i) {
+        slider1[i]->setValue(fontValues[i]);
+        // A number typed and not confirmed gives way to the value restored.
+        text2[i]->setText(QString::number(slider1[i]->value()));
+    }
+    for (size_t style = 0; style < kStyleMembers.size(); ++style)
+        check1[style]->setChecked(settings.*kStyleMembers[style]);
+    slider2[0]->setValue(settings.Bordering);
+    slider2[1]->setValue(settings.Solid);
+    setRoundOutlines(design.rounded);
+    endPreviewBatch();
+    restoringDesign = false;
+    committedDesign = windowDesign();
+    DrawPreview();
+    DrawLegend();
+}
+
+void MainFrm::clearUndoHistory()
+{
+    designSteps->clear();
+    committedDesign = windowDesign();
+}
+
+void MainFrm::commitDesignStep()
+{
+    if (previewBatchDepth > 0 || restoringDesign || !designSteps)
+        return;
+    WindowDesign now = windowDesign();
+    if (now == committedDesign)
+        return;
+    designSteps->push(new DesignStep(*this, committedDesign, now));
+    committedDesign = std::move(now);
+}
+
+void MainFrm::buildEditMenu()
+{
+    designSteps = new QUndoStack(this);
+    designSteps->setObjectName(QStringLiteral("undoStack"));
+
+    // No access key: Alt+E belongs to the angle box's label 角度(&E).
+    QMenu *edit = new QMenu(tr("編集"), this);
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->menuAction()->setObjectName(QStringLiteral("editMenu"));
+
+    QAction *undo = edit->addAction(tr("元に戻す(&U)"));
+    undo->setObjectName(QStringLiteral("undoAction"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, designSteps, &QUndoStack::undo);
+    connect(designSteps, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+
+    QAction *redo = edit->addAction(tr("やり直し(&R)"));
+    redo->setObjectName(QStringLiteral("redoAction"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, designSteps, &QUndoStack::redo);
+    connect(designSteps, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+
+    windowMenus << edit;
+}
+
+} // namespace glyfana
