@@ -1,6 +1,7 @@
 #include "wired_settings_fixture.h"
 
 #include "ui/app/application.h"
+#include "ui/common/recent_files.h"
 #include "ui/image/image_commands.h"
 
 #include <QDropEvent>
@@ -177,6 +178,20 @@ TEST_F(SettingsDropTest, secondPicture_replacesTheFirstInTheSameSharedWindow)
     EXPECT_EQ(images->sharedWindow(), shared);
     EXPECT_EQ(sharedColour(), qRgb(0, 0, 255));
     EXPECT_EQ(imageWindows().size(), 1);
+}
+
+TEST_F(SettingsDropTest, droppedFilesThatOpen_goToTheTopOfTheRecentFiles)
+{
+    QTemporaryDir configuration;
+    ASSERT_TRUE(configuration.isValid());
+    RecentFiles recent(configuration.filePath(QStringLiteral("recent-files.ini")));
+    settings->setRecentFiles(&recent);
+    EXPECT_TRUE(dropFiles(*settings, {pathIn(QStringLiteral("design.ini"))}));
+    EXPECT_TRUE(dropFiles(*settings, {pathIn(QStringLiteral("red.bmp"))}));
+    EXPECT_TRUE(dropFiles(*settings, {pathIn(QStringLiteral("broken.bmp"))}));
+    EXPECT_TRUE(dropFiles(*settings, {pathIn(QStringLiteral("foreign.ini"))}));
+    EXPECT_EQ(recent.files(),
+              (QStringList{pathIn(QStringLiteral("red.bmp")), pathIn(QStringLiteral("design.ini"))}));
 }
 
 TEST(SettingsDropInTheProgram, program_letsTheSettingsWindowTakeDroppedPictures)

@@ -1,0 +1,63 @@
+#include "wired_settings_fixture.h"
+
+#include <QMenu>
+
+using namespace glyfana;
+using namespace glyfana::testing;
+
+namespace {
+
+class RoundOutlinesTest : public WiredSettingsTest
+{
+protected:
+    QAction *roundOutlines() const
+    {
+        return settings->findChild<QAction *>(QStringLiteral("roundOutlinesAction"));
+    }
+};
+
+} // namespace
+
+TEST_F(RoundOutlinesTest, item_endsTheRunMenuBehindASeparatorAndIsCheckable)
+{
+    QMenu *run = settings->findChild<QMenu *>(QStringLiteral("MNU_R"));
+    ASSERT_NE(run, nullptr);
+    const QList<QAction *> items = run->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items.back(), roundOutlines());
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    EXPECT_EQ(items[items.size() - 3]->objectName(), QStringLiteral("MNU_R_D"));
+    EXPECT_TRUE(roundOutlines()->isCheckable());
+    EXPECT_FALSE(roundOutlines()->isChecked());
+}
+
+TEST_F(RoundOutlinesTest, toggling_redrawsPreviewThenLegendAndReachesTheDesign)
+{
+    roundOutlines()->trigger();
+    EXPECT_EQ(redraws, "PL");
+    EXPECT_TRUE(settings->imageDesign().Rounded);
+    roundOutlines()->trigger();
+    EXPECT_EQ(redraws, "PLPL");
+    EXPECT_FALSE(settings->imageDesign().Rounded);
+}
+
+TEST_F(RoundOutlinesTest, defaultCommand_clearsIt)
+{
+    roundOutlines()->setChecked(true);
+    trigger("MNU_R_D");
+    EXPECT_FALSE(roundOutlines()->isChecked());
+    EXPECT_FALSE(settings->imageDesign().Rounded);
+}
+
+TEST_F(RoundOutlinesTest, imageWindow_keepsTheSettingItWasMadeWith)
+{
+    settings->Text1(0)->setText(QStringLiteral("O"));
+    roundOutlines()->setChecked(true);
+    trigger("MNU_R_M");
+    roundOutlines()->setChecked(false);
+    trigger("MNU_R_M");
+    const QList<ImageFrm *> windows = imageWindows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_TRUE(windows[0]->design().Rounded);
+    EXPECT_FALSE(windows[1]->design().Rounded);
+}
