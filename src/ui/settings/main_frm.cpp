@@ -103,22 +103,27 @@ void MainFrm::connectControls()
         connect(slider1[i], &QSlider::valueChanged, this, [this, i](int value) {
             text2[i]->setText(QString::number(value));
             DrawPreview();
-            if (!slider1[i]->isSliderDown())
+            if (!sliderHeld(slider1[i]))
                 commitDesignStep();
         });
     }
     for (QSlider *slider : slider2) {
         connect(slider, &QSlider::valueChanged, this, [this, slider] {
             DrawPreview();
-            if (!slider->isSliderDown())
+            if (!sliderHeld(slider))
                 commitDesignStep();
         });
     }
-    // A drag is one step from the press of the thumb to its release.
+    // A drag is one step from the press of the thumb to its release, and so are the steps a
+    // button held on the groove repeats.
     for (QSlider *slider : slider1)
         connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
     for (QSlider *slider : slider2)
         connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
+    for (QSlider *slider : slider1)
+        slider->installEventFilter(this);
+    for (QSlider *slider : slider2)
+        slider->installEventFilter(this);
     for (QCheckBox *check : check1) {
         connect(check, &QCheckBox::toggled, this, [this] {
             DrawPreview();
@@ -413,8 +418,21 @@ void MainFrm::setScratchPictureSize(QSize pixels)
     picture3->picture() = resized;
 }
 
+bool MainFrm::sliderHeld(const QSlider *slider) const
+{
+    return slider->isSliderDown() || slider == pressedSlider;
+}
+
 bool MainFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *slider = qobject_cast<QSlider *>(watched)) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressedSlider = slider;
+        } else if (event->type() == QEvent::MouseButtonRelease && slider == pressedSlider) {
+            pressedSlider = nullptr;
+            commitDesignStep();
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // A menu opening only borrows the keyboard, and another window becoming active (a dialog,
         // another program) keeps the focus here for the return: the box is not left, and a

@@ -157,6 +157,8 @@ private:
     void refreshLegendBeforePaint();
 
     void commitDesignStep();
+    // Held by the mouse, on its thumb or on its groove: the changes are not finished yet.
+    bool sliderHeld(const QSlider *slider) const;
 
     void numberBoxCheck(int index);
     void colourButtonClick(int index);
@@ -195,6 +197,7 @@ private:
     QUndoStack *designSteps = nullptr;
     WindowDesign committedDesign;
     bool restoringDesign = false;
+    const QSlider *pressedSlider = nullptr;
     RecentFiles *recent = nullptr;
 };
 

@@ -51,6 +51,21 @@ TEST_F(UndoTest, drag_isOneStepFromPressToRelease)
     EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("73"));
 }
 
+TEST_F(UndoTest, buttonHeldOnTheGroove_isOneStepForAllItsRepeats)
+{
+    QSlider *size = settings->Slider1(0);
+    const QPoint nearTheEnd(size->width() - 4, size->height() / 2);
+    QTest::mousePress(size, Qt::LeftButton, Qt::NoModifier, nearTheEnd);
+    // The repeats of the held button.
+    size->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    size->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QTest::mouseRelease(size, Qt::LeftButton, Qt::NoModifier, nearTheEnd);
+    ASSERT_GE(size->value(), 70);
+    EXPECT_EQ(steps(), 1);
+    undo();
+    EXPECT_EQ(size->value(), 50);
+}
+
 TEST_F(UndoTest, keyboardStepsAndConfirmedNumbers_areStepsOfTheirOwn)
 {
     settings->Slider2(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
