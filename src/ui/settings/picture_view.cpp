@@ -19,12 +19,6 @@ QSize PictureView::innerSize() const
     return contentsRect().size().expandedTo(QSize(0, 0));
 }
 
-void PictureView::setPicture(const QImage &picture)
-{
-    held = picture;
-    update();
-}
-
 void PictureView::paintEvent(QPaintEvent *event)
 {
     if (beforePaint)

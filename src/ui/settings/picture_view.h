@@ -26,8 +26,8 @@ public:
     QSize innerSize() const;
 
     const QImage &picture() const { return held; }
+    // Replacing the picture shows it at the next repaint.
     QImage &picture() { return held; }
-    void setPicture(const QImage &picture);
 
     // Runs before every repaint; it may replace the held picture through picture().
     void setBeforePaint(std::function<void()> refresh) { beforePaint = std::move(refresh); }
