@@ -193,6 +193,7 @@ PreviewInputs MainFrm::previewInputs() const
     inputs.bordering = slider2[0]->value();
     inputs.solid = slider2[1]->value();
     inputs.colours = colours();
+    inputs.rounded = roundOutlines();
     return inputs;
 }
 
@@ -204,6 +205,7 @@ LegendInputs MainFrm::legendInputs() const
     inputs.solid = slider2[1]->value();
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
     inputs.numberFont = picture2->font();
+    inputs.rounded = roundOutlines();
     return inputs;
 }
 

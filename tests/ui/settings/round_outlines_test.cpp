@@ -1,5 +1,7 @@
 #include "wired_settings_fixture.h"
 
+#include "ui/settings/picture_view.h"
+
 #include <QMenu>
 
 using namespace glyfana;
@@ -60,4 +62,17 @@ TEST_F(RoundOutlinesTest, imageWindow_keepsTheSettingItWasMadeWith)
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(windows[0]->design().Rounded);
     EXPECT_FALSE(windows[1]->design().Rounded);
+}
+
+TEST_F(RoundOutlinesTest, previewAndLegend_followTheSetting)
+{
+    settings->Slider2(0)->setValue(10);
+    const QImage squarePreview = settings->Picture1()->picture();
+    const QImage squareLegend = settings->Picture2()->picture();
+    roundOutlines()->trigger();
+    EXPECT_NE(settings->Picture1()->picture(), squarePreview);
+    EXPECT_NE(settings->Picture2()->picture(), squareLegend);
+    roundOutlines()->trigger();
+    EXPECT_EQ(settings->Picture1()->picture(), squarePreview);
+    EXPECT_EQ(settings->Picture2()->picture(), squareLegend);
 }
