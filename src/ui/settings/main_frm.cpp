@@ -7,7 +7,6 @@
 #include "core/text/units.h"
 #include "ui/settings/accessible_caption.h"
 #include "ui/settings/colour_button.h"
-#include "ui/settings/face_list.h"
 #include "ui/settings/picture_view.h"
 
 #include <QCheckBox>
@@ -322,14 +321,9 @@ void MainFrm::MNU_R_D_Click()
 
 void MainFrm::addFontNames(const QStringList &faces)
 {
-    QStringList entries;
-    for (int i = 0; i < combo1->count(); ++i)
-        entries << combo1->itemText(i);
-    const qsizetype listed = entries.size();
-    entries = fontListEntries(entries + faces);
     // Appending names is no choice of a face: the list raises no selection for it.
     const QSignalBlocker quiet(combo1);
-    combo1->addItems(entries.mid(listed));
+    combo1->addItems(faces);
 }
 
 void MainFrm::beginPreviewBatch()

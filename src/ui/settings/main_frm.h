@@ -79,8 +79,7 @@ public:
     // Button 1 opens, 2 saves the settings, 4 creates; the gap (3) and others do nothing.
     void Toolbar1_ButtonClick(int index);
 
-    // Appends the families to the font list, in the order given, selecting none of them anew:
-    // one entry per family, without the font maker's tag, none twice.
+    // Appends the face names to the font list, in the order given, selecting none of them anew.
     void addFontNames(const QStringList &faces);
 
     // 丸い縁取り(&U): outlines grown by a disc. Part of the design, cleared by the defaults.

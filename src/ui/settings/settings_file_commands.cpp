@@ -1,8 +1,8 @@
 #include "ui/settings/settings_file_commands.h"
 
 #include "core/ini/settings_design.h"
+#include "core/text/face_names.h"
 #include "ui/settings/colour_button.h"
-#include "ui/settings/face_list.h"
 #include "ui/settings/main_frm.h"
 
 #include <QCheckBox>
@@ -125,7 +125,7 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
 
     if (stored.FontName) {
         QComboBox *faces = window.Combo1();
-        const QString listed = listedFaceFor(*stored.FontName, entriesOf(faces));
+        const QString listed = resolveFaceName(*stored.FontName, entriesOf(faces));
         if (const int entry = listed.isEmpty() ? -1 : faces->findText(listed, Qt::MatchExactly); entry >= 0)
             faces->setCurrentIndex(entry);
     }
