@@ -4,6 +4,7 @@
 #include "ui/about/about_frm.h"
 #include "ui/app/mdi_frm.h"
 #include "ui/common/icons.h"
+#include "ui/common/recent_files.h"
 #include "ui/common/shortcuts.h"
 #include "ui/image/image_commands.h"
 #include "ui/settings/drop_handler.h"
@@ -15,9 +16,16 @@
 
 namespace glyfana {
 
-Application::Application() : platform(ownPlatform) {}
+Application::Application()
+    : platform(ownPlatform), ownRecentFiles(std::make_unique<RecentFiles>()),
+      recentFiles(ownRecentFiles.get())
+{
+}
 
-Application::Application(Platform &platform) : platform(platform) {}
+Application::Application(Platform &platform, RecentFiles *recentFiles)
+    : platform(platform), recentFiles(recentFiles)
+{
+}
 
 Application::~Application() = default;
 
@@ -37,6 +45,8 @@ void Application::Main()
 
     mainFrm->addFontNames(screenFontFamilies());
     mainFrm->MNU_R_D_Click();
+    // The design the program starts with is where undoing stops, not a step of its own.
+    mainFrm->clearUndoHistory();
     mainFrm->unsetCursor();
 }
 
@@ -44,6 +54,8 @@ void Application::connectCommands()
 {
     mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(platform.links, platform.messages); };
     mainFrm->onAboutCommand = [this] { mdiFrm->showAbout(); };
+    mainFrm->setRecentFiles(recentFiles);
+    mdiFrm->onFileUsed = [this](const QString &path) { mainFrm->recordRecentFile(path); };
     imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
     mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };

@@ -13,6 +13,7 @@ namespace glyfana {
 
 class MDIFrm;
 class MainFrm;
+class RecentFiles;
 class ImageCommands;
 class SettingsFileCommands;
 class SettingsToolbarOpen;
@@ -22,10 +23,12 @@ struct CommandLine;
 class Application
 {
 public:
-    // The real dialogs (opening in the remembered folders), message boxes and link launcher.
+    // The real dialogs (opening in the remembered folders), message boxes, link launcher and list
+    // of recent files.
     Application();
-    // The windows with outside effects of the caller's (tests script them).
-    explicit Application(Platform &platform);
+    // The windows with outside effects of the caller's (tests script them); without a list of
+    // recent files nothing is recorded.
+    explicit Application(Platform &platform, RecentFiles *recentFiles = nullptr);
     ~Application();
 
     // Start-up: the frame, the settings window in it, the font list and the default design.
@@ -49,6 +52,8 @@ private:
     XdgLinkLauncher links;
     Platform ownPlatform{dialogs, messages, links};
     Platform &platform;
+    std::unique_ptr<RecentFiles> ownRecentFiles;
+    RecentFiles *recentFiles = nullptr;
     std::unique_ptr<MDIFrm> mdiFrm;
     MainFrm *mainFrm = nullptr; // a child of the frame
     std::unique_ptr<ImageCommands> imageCommands;

@@ -212,4 +212,10 @@ void MDIFrm::closeEvent(QCloseEvent *event)
     QCoreApplication::exit(0);
 }
 
+void MDIFrm::fileUsed(const QString &path)
+{
+    if (onFileUsed)
+        onFileUsed(path);
+}
+
 } // namespace glyfana

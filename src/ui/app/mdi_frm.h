@@ -42,6 +42,9 @@ public:
     int loadedWindowCount() const override;
     void addChildWindow(QWidget *window) override;
     void showAbout() override;
+    void fileUsed(const QString &path) override;
+    // Where files reported by fileUsed go; nothing when not set.
+    std::function<void(const QString &)> onFileUsed;
 
     // The entries of the window list as they stand now (for the File menu of the active child).
     QList<QAction *> windowListActions() const { return listActions; }

@@ -95,19 +95,19 @@ std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platfor
     return outcome.path;
 }
 
-void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings)
+std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings)
 {
     const ImageFrm::KeptOpen kept(window);
     const DialogOutcome outcome = showPictureSaveDialog(
         &window, platform.dialogs, imageFileRequest(proposedSaveName(window.design().ImageText)));
     if (outcome.cancelled())
-        return;
+        return std::nullopt;
     if (outcome.status == DialogOutcome::Status::Failed) {
         platform.messages.show(&window, outcome.description,
                                QString::fromUtf16(u"イメージ保存(Error:") +
                                    QString::number(outcome.errorNumber) + QLatin1Char(')'),
                                MessageBoxes::Icon::Exclamation);
-        return;
+        return std::nullopt;
     }
 
     const QString path = withBmpExtension(outcome.path);
@@ -116,7 +116,7 @@ void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &set
     // is written over the file.
     if (shown.isNull()) {
         showSaveFailure(window, platform, path, QString::fromUtf16(u"保存する画像がありません。"));
-        return;
+        return std::nullopt;
     }
     // The scratch picture already has this size while the window is active; setting it again
     // keeps the file at the picture's size whatever happened in between.
@@ -128,8 +128,11 @@ void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &set
         painter.drawImage(QPoint(0, 0), shown);
     }
     const WriteResult written = saveBmp(scratch, path);
-    if (!written.ok)
+    if (!written.ok) {
         showSaveFailure(window, platform, path, written.error);
+        return std::nullopt;
+    }
+    return path;
 }
 
 ImageCommands::ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows,
@@ -167,6 +170,7 @@ ImageFrm *ImageCommands::openInNewWindow(const QString &path)
         return nullptr;
     ImageFrm *window = newImageWindow(fileCaption(path));
     window->showLoadedPicture(*picture);
+    windows.fileUsed(path);
     return window;
 }
 
@@ -192,6 +196,8 @@ void ImageCommands::openIntoSharedWindow()
     const std::optional<QString> path = openPictureIntoWindow(*window, platform);
     if (path && window)
         window->setWindowTitle(fileCaption(*path));
+    if (path)
+        windows.fileUsed(*path);
 }
 
 bool ImageCommands::showPictureInSharedWindow(const QString &path)
@@ -204,6 +210,7 @@ bool ImageCommands::showPictureInSharedWindow(const QString &path)
         shared = newImageWindow(QString::fromUtf16(u"イメージ"));
     shared->showLoadedPicture(*picture);
     shared->setWindowTitle(fileCaption(path));
+    windows.fileUsed(path);
     return true;
 }
 

@@ -25,8 +25,8 @@ QString fileCaption(const QString &path);
 std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform);
 
 // The save command of an image window: asks for a name and writes what the window shows as a BMP
-// file, through the settings window's scratch picture.
-void saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings);
+// file, through the settings window's scratch picture. Returns the path when the file was written.
+std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, SettingsAccess &settings);
 
 // The settings window's image commands: making image windows and opening pictures into the shared
 // image window, which exists at most once and is made again after the user closes it.

@@ -200,12 +200,14 @@ void ImageFrm::showLoadedPicture(const QImage &loaded)
 
 void ImageFrm::openPictureFile()
 {
-    openPictureIntoWindow(*this, platform);
+    if (const std::optional<QString> path = openPictureIntoWindow(*this, platform))
+        windows.fileUsed(*path);
 }
 
 void ImageFrm::savePictureFile()
 {
-    saveWindowPicture(*this, platform, settings);
+    if (const std::optional<QString> path = saveWindowPicture(*this, platform, settings))
+        windows.fileUsed(*path);
 }
 
 void ImageFrm::exportPngFile(bool croppedToLettering)

@@ -35,6 +35,8 @@ public:
     virtual void addChildWindow(QWidget *window) = 0;
     // Opens the About box, or brings it forward when it is open.
     virtual void showAbout() = 0;
+    // A picture file was opened or saved, for the list of recent files.
+    virtual void fileUsed(const QString &path) = 0;
 };
 
 } // namespace glyfana

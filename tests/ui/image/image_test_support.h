@@ -93,10 +93,12 @@ public:
     }
     void addChildWindow(QWidget *window) override { area.addSubWindow(window)->show(); }
     void showAbout() override { ++aboutRequests; }
+    void fileUsed(const QString &path) override { usedFiles.push_back(path); }
 
     QMdiArea area;
     bool aboutOpen = false;
     int aboutRequests = 0;
+    std::vector<QString> usedFiles;
 };
 
 class ImageWindowTest : public ::testing::Test

@@ -127,6 +127,7 @@ TEST_F(OpenCommandTest, ownBmp_showsAtTheTopLeftOnColourOne)
     EXPECT_EQ(painted.pixel(316, 108), ground);
     EXPECT_EQ(shown.windowTitle(), caption);
     EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(windows.usedFiles, std::vector<QString>{path}) << "for the list of recent files";
 }
 
 TEST_F(OpenCommandTest, runLengthSkips_showTheGround)
@@ -229,6 +230,7 @@ TEST_P(OpenBroken, unreadableFile_isRefusedAndChangesNothing)
     EXPECT_FALSE(shown.hasLoadedPicture());
     EXPECT_EQ(paintedPicture(shown), before);
     EXPECT_EQ(shown.windowTitle(), caption);
+    EXPECT_TRUE(windows.usedFiles.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenBroken,

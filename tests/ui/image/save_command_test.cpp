@@ -192,6 +192,7 @@ TEST_F(SaveCommandTest, fifoTarget_isRefusedWithItsReasonWithoutBlocking)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージ保存"));
     EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("pipe.bmp")));
+    EXPECT_TRUE(windows.usedFiles.empty());
     struct stat entry
     {
     };
@@ -209,6 +210,7 @@ TEST_F(SaveCommandTest, linkToARegularFile_isWrittenThroughAndStaysALink)
     windowFor(QStringLiteral("ABC")).savePictureFile();
 
     EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(windows.usedFiles, std::vector<QString>{link});
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readBmp(target).size(), window->pictureSize());
 }

@@ -5,6 +5,7 @@
 #include "ui/app/command_line.h"
 #include "ui/app/mdi_frm.h"
 #include "ui/app/qt_translations.h"
+#include "ui/common/recent_files.h"
 #include "ui/image/image_commands.h"
 #include "ui/platform/scripted_platform.h"
 #include "ui/settings/colour_button.h"
@@ -28,6 +29,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QUndoStack>
 
 using namespace glyfana;
 
@@ -149,7 +151,9 @@ protected:
     RecordingMessageBoxes messages;
     ScriptedLinkLauncher links;
     Platform platform{dialogs, messages, links};
-    Application program{platform};
+    QTemporaryDir configFolder;
+    RecentFiles recent{configFolder.filePath(QStringLiteral("recent-files.ini"))};
+    Application program{platform, &recent};
     QTemporaryDir folder;
 };
 
@@ -181,6 +185,15 @@ TEST_F(StartedProgram, filesGiven_settingsInTheirOrderThenPicturesIntoTheSharedA
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].title, QString::fromUtf16(u"イメージを開く"));
     EXPECT_TRUE(messages.messages()[0].text.startsWith(pathIn(QStringLiteral("broken.bmp"))));
+    EXPECT_EQ(recent.files(),
+              (QStringList{pathIn(QStringLiteral("two.bmp")), pathIn(QStringLiteral("one.bmp")),
+                           pathIn(QStringLiteral("LAST.INI")), pathIn(QStringLiteral("first.ini"))}))
+        << "the files that opened, newest first";
+}
+
+TEST_F(StartedProgram, startingDesign_isNoStepToUndo)
+{
+    EXPECT_EQ(program.settings().undoStack()->count(), 0);
 }
 
 TEST_F(StartedProgram, missingSettingsFileGiven_isReportedAsFromTheMenu)
