@@ -211,7 +211,7 @@ LegendInputs MainFrm::legendInputs() const
 void MainFrm::drawPreviewFrom(const PreviewInputs &inputs)
 {
     const QSize size = picture1->innerSize();
-    picture1->picture() = previewPicture(inputs, size);
+    picture1->picture() = previewPicture(inputs, size, previewRaster);
     previewDrawnFrom = DrawnFrom<PreviewInputs>{inputs, size};
 }
 

@@ -3,6 +3,7 @@
 #include "core/render/colour.h"
 #include "core/render/legend.h"
 #include "core/render/preview.h"
+#include "core/render/text_raster_cache.h"
 #include "ui/platform/platform.h"
 #include "ui/settings/settings_access.h"
 #include "ui/settings/window_design.h"
@@ -191,6 +192,8 @@ private:
         QSize size;
     };
     std::optional<DrawnFrom<PreviewInputs>> previewDrawnFrom;
+    // The sample's raster, kept while slider steps leave the font and the sample as they are.
+    TextRasterCache previewRaster;
     std::optional<DrawnFrom<LegendInputs>> legendDrawnFrom;
 
     QUndoStack *designSteps = nullptr;
