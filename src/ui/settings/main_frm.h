@@ -46,20 +46,38 @@ public:
 
     explicit MainFrm(Platform &platform, QWidget *parent = nullptr);
 
-    // The controls, by their names in the window's design.
+    // The controls, by their names in the window's design. They are the only store of the design:
+    // whatever needs it reads them, whatever changes it sets them.
+    // Text1(0): the text to draw (文字列), any length; Ctrl+Enter there runs the create command.
     QLineEdit *Text1(int index = 0) const;
+    // Combo1: the face, one entry per installed family (no typing).
     QComboBox *Combo1() const { return combo1; }
+    // Text2(0..2): number boxes mirroring Slider1(0..2) — size, width, angle — checked when
+    // confirmed (Enter or leaving the box); a value the slider cannot take is replaced by its own.
     QLineEdit *Text2(int index) const;
+    // Slider1(0): size, 10–100 points; Slider1(1): width, 10–300 %; Slider1(2): angle, 0–360°.
     QSlider *Slider1(int index) const;
+    // Check1(0..4): bold, italic, underline, strike-out, vertical writing.
     QCheckBox *Check1(int index) const;
+    // Slider2(0): outline width Bordering, 1–10 px; Slider2(1): Solid, 0–20 px — the extrusion
+    // depth per 100 points of size (type 0) or the shadow's offset (type 4).
     QSlider *Slider2(int index) const;
+    // Option1(0..5): the decoration type 0–5 (立体縁取り … ノーマル); the one set is the type.
     QRadioButton *Option1(int index) const;
+    // Command1(0..4): colours ① to ⑤ as the buttons' own colours; a click opens the colour dialog.
     ColourButton *Command1(int index) const;
+    // Label2(0..4): the slot numbers ① to ⑤ beside the colour buttons, coloured by the legend.
     QLabel *Label2(int index) const;
+    // Label3(0): names Slider2(0) ("縁取り(&R):"); Label3(1): names Slider2(1), its caption set
+    // by the type ("立体幅(&L)" for the extrusion, "影位置(&L)" for the shadow).
     QLabel *Label3(int index) const;
+    // Picture1: the preview of the sample "あA" in the current design.
     PictureView *Picture1() const { return picture1; }
+    // Picture2: the colour legend — which slot paints which part.
     PictureView *Picture2() const { return picture2; }
+    // Picture3: the out-of-sight scratch picture image windows copy their picture into to save it.
     PictureView *Picture3() const { return picture3; }
+    // Toolbar1: open (settings file or picture), save settings, create.
     QToolBar *Toolbar1() const { return toolbar1; }
 
     // The menus the frame shows while this window is active: ファイル, 編集, 実行, ヘルプ.
@@ -182,7 +200,9 @@ private:
     PictureView *picture3 = nullptr;
     QToolBar *toolbar1 = nullptr;
     QList<QMenu *> windowMenus;
+    // 実行 → "丸い縁取り(&U)": the design's Rounded, outlines grown by a disc.
     QAction *roundOutlinesAction = nullptr;
+    // ファイル → "最近使ったファイル(&R)": the eight files last used, then "一覧を消去(&C)".
     QMenu *recentFilesMenu = nullptr;
     int previewBatchDepth = 0;
 
