@@ -30,8 +30,10 @@ void checkConversion(const QString &text)
     const std::optional<std::int16_t> narrow = wholeNumber16(text);
     check(!narrow || (wide && *wide == *narrow));
 
+    // "\z" rather than "$", which also matches before a final line end; "\x0B" rather than "\v",
+    // which in a pattern means every vertical blank, line ends among them.
     static const QRegularExpression plain(
-        QStringLiteral("^[ \\t\\v\\f]*[+-]?([0-9]*)\\.?([0-9]*)[ \\t\\v\\f]*$"));
+        QStringLiteral("\\A[ \\t\\x0B\\f]*[+-]?([0-9]*)\\.?([0-9]*)[ \\t\\x0B\\f]*\\z"));
     const QRegularExpressionMatch match = plain.match(text);
     const qsizetype digits = match.hasMatch() ? match.capturedLength(1) + match.capturedLength(2) : 0;
     if (digits == 0 || digits > 15) {
@@ -40,7 +42,7 @@ void checkConversion(const QString &text)
         return;
     }
     QString number = text;
-    static const QRegularExpression blank(QStringLiteral("[ \\t\\v\\f]"));
+    static const QRegularExpression blank(QStringLiteral("[ \\t\\x0B\\f]"));
     number.remove(blank);
     bool ok = false;
     const double value = number.toDouble(&ok);
