@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString written[] = {QStringLiteral(" 42 "), QString::fromUtf16(u"ＭＳ Ｐゴシック"),
                                QString::fromUtf16(u"나눔고딕")};
     for (const QString &value : written) {
-        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11]}) {
+        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11], settingsKeys()[12]}) {
             ProfileFile edited = file;
             check(edited.setValue(key.section, key.key, value).ok);
             check(edited.value(key.section, key.key) == value.trimmed());

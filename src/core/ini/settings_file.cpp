@@ -24,6 +24,7 @@ enum KeyIndex
     FirstStyleKey,
     BorderingKey = FirstStyleKey + 5,
     SolidKey,
+    RoundedKey,
     TypeKey,
     FirstColourKey,
 };
@@ -70,6 +71,7 @@ const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
             {font, QStringLiteral("FontUpToDown")},
             {width, QStringLiteral("Bordering")},
             {width, QStringLiteral("Solid")},
+            {width, QStringLiteral("Rounded")},
             {QStringLiteral("View"), QStringLiteral("Type")},
         }};
         for (int slot = 0; slot < 5; ++slot)
@@ -96,6 +98,7 @@ StoredDesign storedDesignOf(const ProfileFile &file)
         stored.styles[static_cast<size_t>(style)] = wholeNumber16(read(FirstStyleKey + style));
     stored.Bordering = wholeNumber32(read(BorderingKey));
     stored.Solid = wholeNumber32(read(SolidKey));
+    stored.Rounded = wholeNumber16(read(RoundedKey));
     stored.Type = wholeNumber16(read(TypeKey));
     for (int slot = 0; slot < 5; ++slot)
         stored.colours[static_cast<size_t>(slot)] = wholeNumber32(read(FirstColourKey + slot));
@@ -153,6 +156,8 @@ SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, 
     }
     take(stored.Bordering, kBorderingRange, design.Bordering);
     take(stored.Solid, kSolidRange, design.Solid);
+    if (const int rounded = stored.Rounded.value_or(0); kCheckStateRange.contains(rounded))
+        design.Rounded = rounded != 0;
 
     const int type = stored.Type.value_or(0);
     if (kTypeRange.contains(type) && type != design.Type) {
@@ -179,6 +184,7 @@ SettingsControls SettingsControls::of(const SettingsDesign &design)
         controls.styles[style] = design.*kStyleMembers[style];
     controls.Bordering = design.Bordering;
     controls.Solid = design.Solid;
+    controls.Rounded = design.Rounded;
     controls.Type = design.Type;
     controls.colours = design.colours;
     return controls;
@@ -191,6 +197,7 @@ QList<SettingsEntry> settingsLines(const SettingsControls &controls)
         values.append(set ? QStringLiteral("1") : QStringLiteral("0"));
     values.append(QString::number(controls.Bordering));
     values.append(QString::number(controls.Solid));
+    values.append(controls.Rounded ? QStringLiteral("1") : QStringLiteral("0"));
     values.append(typeText(controls.Type));
     for (const Colour colour : controls.colours)
         values.append(QString::number(static_cast<std::int32_t>(colour)));
@@ -199,6 +206,7 @@ QList<SettingsEntry> settingsLines(const SettingsControls &controls)
     const auto &keys = settingsKeys();
     for (size_t index = 0; index < keys.size(); ++index)
         entries.append({keys[index].section, keys[index].key, values[static_cast<qsizetype>(index)]});
+    entries[RoundedKey].writtenWhenAbsent = controls.Rounded;
     return entries;
 }
 
@@ -212,8 +220,10 @@ ProfileResult writeSettingsFile(const QString &path, const QList<SettingsEntry> 
     ProfileFile::Loaded loaded = ProfileFile::load(path);
     if (loaded.state == ProfileFile::State::Unreadable)
         return {false, text(u"「%1」を読み込めないため保存しません。\n%2").arg(describe(path), loaded.error)};
-    for (const SettingsEntry &entry : entries)
-        loaded.file.setValue(entry.section, entry.key, entry.value);
+    for (const SettingsEntry &entry : entries) {
+        if (entry.writtenWhenAbsent || loaded.file.contains(entry.section, entry.key))
+            loaded.file.setValue(entry.section, entry.key, entry.value);
+    }
     return loaded.file.save(path);
 }
 
