@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -124,13 +125,8 @@ qsizetype lineEndLength(QByteArrayView bytes)
 // The length of the text before the first line end.
 qsizetype textLengthOf(QByteArrayView bytes)
 {
-    const char *begin = bytes.data();
-    const auto *lineFeed =
-        static_cast<const char *>(std::memchr(begin, '\n', static_cast<size_t>(bytes.size())));
-    const qsizetype bound = lineFeed ? lineFeed - begin : bytes.size();
-    const auto *carriageReturn =
-        static_cast<const char *>(std::memchr(begin, '\r', static_cast<size_t>(bound)));
-    return carriageReturn ? carriageReturn - begin : bound;
+    const auto end = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+    return end - bytes.begin();
 }
 
 QString tr(const char16_t *text)
