@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace glyfana {
 
@@ -517,11 +518,16 @@ void ProfileFile::convertToUtf8()
         if (std::optional<Entry> entry = classify(start, m_text.size() - start - endLength, endLength))
             m_entries.append(*entry);
         at += length + endLength;
+        m_endsInOpenEmptyLine = endLength == 0 && start == m_text.size();
     }
 }
 
 void ProfileFile::endLastLine()
 {
+    if (std::exchange(m_endsInOpenEmptyLine, false)) {
+        m_text += m_lineEnd;
+        return;
+    }
     if (m_text.isEmpty() || lineEndLength(QByteArrayView(m_text).last(1)) != 0)
         return;
     m_text += m_lineEnd;

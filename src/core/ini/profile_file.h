@@ -120,6 +120,9 @@ private:
     QByteArray m_text; // the file after its byte-order mark
     QList<Entry> m_entries;
     QString m_names;
+    // A last line without an end whose text came to nothing when the file turned into UTF-8: it
+    // has no bytes, but a new last line still begins with the end it gets.
+    bool m_endsInOpenEmptyLine = false;
     Encoding m_encoding = Encoding::CodePage932;
     QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
 };

@@ -140,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "x\r[Font]\nA=1\n\n",
                  {{u"Font", u"B", u"1"}, {u"Font", u"C", u"나눔"}},
                  "x\r[Font]\nA=1\nB=1\r" + QStringLiteral("C=나눔").toUtf8() + "\r\n"},
+        // A lone lead byte of code page 932 decodes to nothing, yet its line still ends before
+        // the new section.
+        EditsRow{"lineThatDecodesToNothingStillEnds",
+                 "a\r\n\xF9",
+                 {{u"Font", u"FontName", u"나눔"}},
+                 QStringLiteral("a\r\n\r\n[Font]\r\nFontName=나눔\r\n").toUtf8()},
         EditsRow{"valueChangesMoveTheLinesBehind",
                  "[Font]\r\nA=1\r\nB=2\r\n[View]\r\nT=3\r\n",
                  {{u"Font", u"A", u"1000"}, {u"Font", u"B", u""}, {u"View", u"U", u"4"}},
