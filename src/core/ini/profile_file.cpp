@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -183,16 +184,15 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         loaded.error = errorText(errno);
         return loaded;
     }
+    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
         loaded.error = tr(u"ファイルではありません。");
         return loaded;
     }
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         loaded.error = file.errorString();
-        ::close(descriptor);
         return loaded;
     }
     if (status.st_size > kMaximumBytes) {
