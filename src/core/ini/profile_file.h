@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringView>
 
-class QStringDecoder;
-
 #include <cstdint>
 #include <optional>
+
+class QStringDecoder;
 
 namespace glyfana {
 
