@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     checkConversion(QString::fromUtf8(bytes.left(40)));
 
-    // A key written into the file reads back as written, whatever the file held around it.
+    // A key written into the file reads back as written, whatever the file held around it, and
+    // every other key keeps its value.
     const QString written[] = {QStringLiteral(" 42 "), QString::fromUtf16(u"ＭＳ Ｐゴシック"),
                                QString::fromUtf16(u"나눔고딕")};
     for (const QString &value : written) {
@@ -85,8 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(edited.setValue(key.section, key.key, value).ok);
             check(edited.value(key.section, key.key) == value.trimmed());
             const ProfileFile reread = ProfileFile::fromBytes(edited.bytes());
-            if (reread.encoding() == edited.encoding())
-                check(reread.value(key.section, key.key) == value.trimmed());
+            if (reread.encoding() != edited.encoding())
+                continue;
+            check(reread.value(key.section, key.key) == value.trimmed());
+            // Values are cut by bytes, which a change of encoding moves.
+            if (edited.encoding() != file.encoding())
+                continue;
+            for (const SettingsKey &other : settingsKeys()) {
+                if (other.key != key.key)
+                    check(reread.value(other.section, other.key) == file.value(other.section, other.key));
+            }
         }
     }
     return 0;
