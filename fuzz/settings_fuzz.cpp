@@ -69,6 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(kFontSizeRange.contains(design.Size) && kTypeRange.contains(design.Type));
     check(kBorderingRange.contains(design.Bordering) && kSolidRange.contains(design.Solid));
 
+    // The one-pass search of many keys finds what the search of one key finds.
+    QList<ProfileFile::KeyName> names;
+    for (const SettingsKey &key : settingsKeys())
+        names.append({key.section, key.key});
+    const QList<std::optional<QString>> values = file.values(names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        check(values[i].has_value() == file.contains(names[i].section, names[i].key));
+        check(values[i].value_or(QString()) == file.value(names[i].section, names[i].key));
+    }
+
     for (const SettingsKey &key : settingsKeys()) {
         const QString value = file.value(key.section, key.key);
         check(value.size() <= ProfileFile::kMaximumValueBytes);

@@ -366,9 +366,11 @@ ProfileFile::Place ProfileFile::find(QStringView section, QStringView key) const
 QString ProfileFile::value(QStringView section, QStringView key) const
 {
     const Place place = find(section, key);
-    if (place.key < 0)
-        return {};
-    const Entry &entry = m_entries[place.key];
+    return place.key < 0 ? QString() : valueOf(m_entries[place.key]);
+}
+
+QString ProfileFile::valueOf(const Entry &entry) const
+{
     const qsizetype valueAt = entry.start + entry.equalsAt + 1;
     QByteArrayView value =
         QByteArrayView(m_text).sliced(valueAt, entry.start + textLength(entry.start) - valueAt);
@@ -376,6 +378,47 @@ QString ProfileFile::value(QStringView section, QStringView key) const
         value = value.first(nul);
     value = trimProfileBlanks(value);
     return decode(cutAtCharacter(value, kMaximumValueBytes, m_encoding != Encoding::CodePage932));
+}
+
+// The same search as find() for every key at once: a key is looked for from the first header of
+// its section up to the next header.
+QList<std::optional<QString>> ProfileFile::values(const QList<KeyName> &keys) const
+{
+    struct Search
+    {
+        QStringView section;
+        QStringView key;
+        bool inSection = false;
+        bool over = false;
+        qsizetype entry = -1;
+    };
+    QList<Search> searches;
+    for (const KeyName &name : keys)
+        searches.append({trimProfileBlanks(name.section), trimProfileBlanks(name.key)});
+    qsizetype searching = searches.size();
+    for (qsizetype i = 0; i < m_entries.size() && searching > 0; ++i) {
+        const Entry &entry = m_entries[i];
+        for (Search &search : searches) {
+            if (search.over)
+                continue;
+            if (entry.kind == Kind::Section) {
+                if (search.inSection)
+                    search.over = true;
+                else
+                    search.inSection = nameIs(entry, search.section);
+            } else if (search.inSection && nameIs(entry, search.key)) {
+                search.entry = i;
+                search.over = true;
+            }
+            if (search.over)
+                --searching;
+        }
+    }
+    QList<std::optional<QString>> found;
+    for (const Search &search : searches)
+        found.append(search.entry < 0 ? std::nullopt
+                                      : std::optional<QString>(valueOf(m_entries[search.entry])));
+    return found;
 }
 
 bool ProfileFile::contains(QStringView section, QStringView key) const

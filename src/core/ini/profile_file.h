@@ -60,6 +60,15 @@ public:
     QString value(QStringView section, QStringView key) const;
     bool contains(QStringView section, QStringView key) const;
 
+    // The values of several keys, found in one pass over the file: each as value() gives it, or
+    // nothing when the file lacks the key.
+    struct KeyName
+    {
+        QStringView section;
+        QStringView key;
+    };
+    QList<std::optional<QString>> values(const QList<KeyName> &keys) const;
+
     // Sets a key. When the file is in code page 932 and the text cannot be written in it, the
     // whole file turns into UTF-8 (without a byte-order mark) first.
     ProfileResult setValue(QStringView section, QStringView key, QStringView value);
@@ -109,6 +118,7 @@ private:
     std::optional<Entry> classify(qsizetype start, qsizetype length, qsizetype endLength,
                                   QStringDecoder *codePage932 = nullptr);
     bool nameIs(const Entry &entry, QStringView name) const;
+    QString valueOf(const Entry &entry) const;
     qsizetype textLength(qsizetype start) const;
     void replace(qsizetype at, qsizetype length, QByteArrayView bytes, qsizetype firstMoved);
     Place find(QStringView section, QStringView key) const;

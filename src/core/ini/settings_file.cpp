@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace glyfana {
 
 namespace {
@@ -81,13 +83,20 @@ const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
     return keys;
 }
 
-StoredDesign storedDesignOf(const ProfileFile &file)
+namespace {
+
+// The values of every settings key, in the order of settingsKeys(), found in one pass.
+QList<std::optional<QString>> settingsValuesOf(const ProfileFile &file)
 {
-    const auto &keys = settingsKeys();
-    const auto read = [&](int index) {
-        const SettingsKey &key = keys[static_cast<size_t>(index)];
-        return file.value(key.section, key.key);
-    };
+    QList<ProfileFile::KeyName> names;
+    for (const SettingsKey &key : settingsKeys())
+        names.append({key.section, key.key});
+    return file.values(names);
+}
+
+StoredDesign storedDesignOf(const QList<std::optional<QString>> &values)
+{
+    const auto read = [&](int index) { return values[index].value_or(QString()); };
     StoredDesign stored;
     if (QString name = read(FontNameKey); !name.isEmpty())
         stored.FontName = std::move(name);
@@ -103,6 +112,13 @@ StoredDesign storedDesignOf(const ProfileFile &file)
     for (int slot = 0; slot < 5; ++slot)
         stored.colours[static_cast<size_t>(slot)] = wholeNumber32(read(FirstColourKey + slot));
     return stored;
+}
+
+} // namespace
+
+StoredDesign storedDesignOf(const ProfileFile &file)
+{
+    return storedDesignOf(settingsValuesOf(file));
 }
 
 SettingsRead readSettingsValues(const QString &path)
@@ -122,16 +138,14 @@ SettingsRead readSettingsValues(const QString &path)
     case ProfileFile::State::Loaded:
         break;
     }
-    bool holdsAny = false;
-    for (const SettingsKey &key : settingsKeys())
-        holdsAny = holdsAny || loaded.file.contains(key.section, key.key);
-    if (!holdsAny) {
+    const QList<std::optional<QString>> values = settingsValuesOf(loaded.file);
+    if (std::none_of(values.begin(), values.end(), [](const auto &value) { return value.has_value(); })) {
         result.state = SettingsFileState::NoSettings;
         result.description = text(u"「%1」は設定ファイルではありません。").arg(describe(path));
         return result;
     }
     result.state = SettingsFileState::Read;
-    result.values = storedDesignOf(loaded.file);
+    result.values = storedDesignOf(values);
     return result;
 }
 

@@ -198,6 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadRow{"unclosedHeaderIsNoSection", "[Font\r\nA=1\r\n", u"Font", u"A", u""}),
     [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
 
+TEST(ProfileFileTest, values_findInOnePassWhatValueFinds)
+{
+    const ProfileFile file = ProfileFile::fromBytes("A=0\r\n[font]\r\n a = 1 \r\nB=\r\nA=2\r\n[View]\r\n"
+                                                    "T=3\r\n[Font]\r\nC=4\r\n[Other]\r\n");
+    const QList<std::optional<QString>> found = file.values({{u"Font", u"A"},
+                                                             {u" Font ", u"B"},
+                                                             {u"Font", u"C"},
+                                                             {u"View", u"T"},
+                                                             {u"Missing", u"A"},
+                                                             {u"View", u"A"}});
+    const QList<std::optional<QString>> expected{QStringLiteral("1"), QString(),    std::nullopt,
+                                                 QStringLiteral("3"), std::nullopt, std::nullopt};
+    EXPECT_EQ(found, expected);
+}
+
 TEST(ProfileFileTest, value_stopsAtNul)
 {
     const ProfileFile file = ProfileFile::fromBytes(QByteArray("[A]\r\nk=ab\0cd\r\n", 14));
