@@ -398,6 +398,7 @@ QList<std::optional<QString>> ProfileFile::values(const QList<KeyName> &keys) co
     qsizetype searching = searches.size();
     for (qsizetype i = 0; i < m_entries.size() && searching > 0; ++i) {
         const Entry &entry = m_entries[i];
+        // The lengths are compared first, inline: most entries of a large file end there.
         for (Search &search : searches) {
             if (search.over)
                 continue;
@@ -405,8 +406,10 @@ QList<std::optional<QString>> ProfileFile::values(const QList<KeyName> &keys) co
                 if (search.inSection)
                     search.over = true;
                 else
-                    search.inSection = nameIs(entry, search.section);
-            } else if (search.inSection && nameIs(entry, search.key)) {
+                    search.inSection =
+                        entry.nameLength == search.section.size() && nameIs(entry, search.section);
+            } else if (search.inSection && entry.nameLength == search.key.size() &&
+                       nameIs(entry, search.key)) {
                 search.entry = i;
                 search.over = true;
             }
