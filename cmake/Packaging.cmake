@@ -33,6 +33,31 @@ configure_file(${PROJECT_SOURCE_DIR}/data/io.github.glyfana.Glyfana.metainfo.xml
 install(FILES ${PROJECT_BINARY_DIR}/io.github.glyfana.Glyfana.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Manual pages, the copyright file and the changelog, compressed as Debian keeps them (gzip -9n:
+# no name or time stamp in the archive, so builds are reproducible).
+find_program(GZIP gzip REQUIRED)
+set(glyfana_doc_folder ${CMAKE_INSTALL_DATADIR}/doc/glyfana)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+set(glyfana_compressed)
+function(glyfana_compress source output)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${GZIP} -9n -c ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  set(glyfana_compressed ${glyfana_compressed} ${output} PARENT_SCOPE)
+endfunction()
+foreach(page glyfana glyfana-render)
+  glyfana_compress(${PROJECT_SOURCE_DIR}/docs/man/${page}.1 ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+glyfana_compress(${PROJECT_BINARY_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+add_custom_target(glyfana_documents ALL DEPENDS ${glyfana_compressed})
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${glyfana_doc_folder})
+
 # The launcher entry and the metadata are checked by the validators the desktops use, when the
 # machine has them (desktop-file-utils, appstream).
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -64,6 +89,18 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLYFANA_HOMEPAGE}")
 # The libraries come from dpkg-shlibdeps; the faces the default design and the stand-ins for the
 # usual Windows faces need are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation")
+# Qt's image plug-ins write WebP and TIFF; Qt's own translations let its dialogs speak the
+# windows' language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, fonts-liberation, qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-mincho, qt6-wayland, xdg-utils")
 include(CPack)
+
+# The package as a packager checks it: built by CPack into a folder of its own, then lintian and
+# the desktop validators, each when the machine has it (scripts/test.sh installs them). Not in
+# the sanitizer and fuzz builds, whose programs are no package.
+if(NOT GLYFANA_SANITIZE AND NOT GLYFANA_FUZZ)
+  add_test(NAME package_lint COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package.sh ${PROJECT_BINARY_DIR}
+                                      ${CMAKE_BUILD_TYPE})
+  set_tests_properties(package_lint PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
+endif()

@@ -30,8 +30,10 @@ void checkConversion(const QString &text)
     const std::optional<std::int16_t> narrow = wholeNumber16(text);
     check(!narrow || (wide && *wide == *narrow));
 
+    // "\z" rather than "$", which also matches before a final line end; "\x0B" rather than "\v",
+    // which in a pattern means every vertical blank, line ends among them.
     static const QRegularExpression plain(
-        QStringLiteral("^[ \\t\\v\\f]*[+-]?([0-9]*)\\.?([0-9]*)[ \\t\\v\\f]*$"));
+        QStringLiteral("\\A[ \\t\\x0B\\f]*[+-]?([0-9]*)\\.?([0-9]*)[ \\t\\x0B\\f]*\\z"));
     const QRegularExpressionMatch match = plain.match(text);
     const qsizetype digits = match.hasMatch() ? match.capturedLength(1) + match.capturedLength(2) : 0;
     if (digits == 0 || digits > 15) {
@@ -40,7 +42,7 @@ void checkConversion(const QString &text)
         return;
     }
     QString number = text;
-    static const QRegularExpression blank(QStringLiteral("[ \\t\\v\\f]"));
+    static const QRegularExpression blank(QStringLiteral("[ \\t\\x0B\\f]"));
     number.remove(blank);
     bool ok = false;
     const double value = number.toDouble(&ok);
@@ -67,6 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(kFontSizeRange.contains(design.Size) && kTypeRange.contains(design.Type));
     check(kBorderingRange.contains(design.Bordering) && kSolidRange.contains(design.Solid));
 
+    // The one-pass search of many keys finds what the search of one key finds.
+    QList<ProfileFile::KeyName> names;
+    for (const SettingsKey &key : settingsKeys())
+        names.append({key.section, key.key});
+    const QList<std::optional<QString>> values = file.values(names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        check(values[i].has_value() == file.contains(names[i].section, names[i].key));
+        check(values[i].value_or(QString()) == file.value(names[i].section, names[i].key));
+    }
+
     for (const SettingsKey &key : settingsKeys()) {
         const QString value = file.value(key.section, key.key);
         check(value.size() <= ProfileFile::kMaximumValueBytes);
@@ -74,17 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     checkConversion(QString::fromUtf8(bytes.left(40)));
 
-    // A key written into the file reads back as written, whatever the file held around it.
+    // A key written into the file reads back as written, whatever the file held around it, and
+    // every other key keeps its value.
     const QString written[] = {QStringLiteral(" 42 "), QString::fromUtf16(u"ＭＳ Ｐゴシック"),
                                QString::fromUtf16(u"나눔고딕")};
     for (const QString &value : written) {
-        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11]}) {
+        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11], settingsKeys()[12]}) {
             ProfileFile edited = file;
             check(edited.setValue(key.section, key.key, value).ok);
             check(edited.value(key.section, key.key) == value.trimmed());
             const ProfileFile reread = ProfileFile::fromBytes(edited.bytes());
-            if (reread.encoding() == edited.encoding())
-                check(reread.value(key.section, key.key) == value.trimmed());
+            if (reread.encoding() != edited.encoding())
+                continue;
+            check(reread.value(key.section, key.key) == value.trimmed());
+            // Values are cut by bytes, which a change of encoding moves.
+            if (edited.encoding() != file.encoding())
+                continue;
+            for (const SettingsKey &other : settingsKeys()) {
+                if (other.key != key.key)
+                    check(reread.value(other.section, other.key) == file.value(other.section, other.key));
+            }
         }
     }
     return 0;

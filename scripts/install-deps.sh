@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Glyfana needs to build, run and test, skipping what is there.
+# Installs the Debian packages Glyfana needs to build and run, skipping what is there; with
+# --test also the tools the tests, fuzz targets, benchmarks and package check use.
+# Usage: scripts/install-deps.sh [--test]
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang clang-format git
-  qt6-base-dev libgl-dev libharfbuzz-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev
+  qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
 )
+if [ "${1:-}" = --test ]; then
+  packages+=(
+    git clang clang-format
+    libgtest-dev libgmock-dev libbenchmark-dev
+    dpkg-dev file binutils lintian appstream desktop-file-utils
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian/Ubuntu machine, builds Glyfana and runs every test: the release build,
-# the AddressSanitizer/UndefinedBehaviorSanitizer build, and the fuzz targets' seed corpora.
+# Sets up a fresh Debian/Ubuntu machine, builds Glyfana and runs every test: the release build
+# (with the package check: the .deb through lintian and the desktop validators), the
+# AddressSanitizer/UndefinedBehaviorSanitizer build, and the fuzz targets' seed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

@@ -7,10 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <optional>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace glyfana {
 
@@ -36,11 +43,24 @@ bool isAscii(QStringView text)
     return true;
 }
 
+// Decoded in pieces that end before the first byte of a character, so that checking a large file
+// never holds all of its text at once.
 bool isValidUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = std::min(at + kPiece, bytes.size());
+        for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 &&
+                           (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
+             ++back)
+            --end;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString piece = decoder.decode(bytes.sliced(at, end - at));
+        if (decoder.hasError())
+            return false;
+        at = end;
+    }
+    return true;
 }
 
 // The text in code page 932 when every character has its own bytes there, else nothing.
@@ -92,9 +112,33 @@ bool holdsLineBreakOrNul(QStringView text)
     return false;
 }
 
+// The length of the line end at the start of the bytes: 2 for "\r\n", 1 for "\r" or "\n", else 0.
+qsizetype lineEndLength(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return 0;
+    if (bytes[0] == '\n')
+        return 1;
+    if (bytes[0] == '\r')
+        return bytes.size() > 1 && bytes[1] == '\n' ? 2 : 1;
+    return 0;
+}
+
+// The length of the text before the first line end.
+qsizetype textLengthOf(QByteArrayView bytes)
+{
+    const auto end = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+    return end - bytes.begin();
+}
+
 QString tr(const char16_t *text)
 {
     return QString::fromUtf16(text);
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -102,41 +146,19 @@ QString tr(const char16_t *text)
 ProfileFile ProfileFile::fromBytes(const QByteArray &bytes)
 {
     ProfileFile file;
-    QByteArrayView body(bytes);
-    if (body.startsWith(kByteOrderMark)) {
+    if (bytes.startsWith(kByteOrderMark)) {
         file.m_encoding = Encoding::Utf8WithBom;
-        body = body.sliced(kByteOrderMark.size());
-    } else if (!isAscii(body) && isValidUtf8(body)) {
-        file.m_encoding = Encoding::Utf8;
+        file.m_text = bytes.sliced(kByteOrderMark.size());
+    } else {
+        file.m_text = bytes;
+        if (!isAscii(bytes) && isValidUtf8(bytes))
+            file.m_encoding = Encoding::Utf8;
     }
-
-    file.m_lines.reserve(body.count('\n') + body.count('\r') + 1);
-    bool lineEndSeen = false;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at <= body.size(); ++at) {
-        qsizetype endLength = 0;
-        if (at < body.size()) {
-            if (body[at] == '\n')
-                endLength = 1;
-            else if (body[at] == '\r')
-                endLength = at + 1 < body.size() && body[at + 1] == '\n' ? 2 : 1;
-            else
-                continue;
-        } else if (start == body.size()) {
-            break;
-        }
-        Line line;
-        line.text = body.sliced(start, at - start).toByteArray();
-        line.end = body.sliced(at, endLength).toByteArray();
-        if (!lineEndSeen && endLength > 0) {
-            file.m_lineEnd = line.end;
-            lineEndSeen = true;
-        }
-        file.classify(line);
-        file.m_lines.append(std::move(line));
-        at += endLength - 1;
-        start = at + 1;
-    }
+    const QByteArrayView text(file.m_text);
+    const qsizetype firstEnd = textLengthOf(text);
+    if (firstEnd < text.size())
+        file.m_lineEnd = text.sliced(firstEnd, lineEndLength(text.sliced(firstEnd))).toByteArray();
+    file.indexLines();
     return file;
 }
 
@@ -151,14 +173,30 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         loaded.error = tr(u"フォルダーです。");
         return loaded;
     }
-    // Devices and pipes would block or never end.
+    // Devices and pipes would block or never end; they are not even opened. The open itself does
+    // not wait either, and the opened file is checked again, in case the path changed meanwhile.
     if (!info.isFile()) {
         loaded.error = tr(u"ファイルではありません。");
         return loaded;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        loaded.error = errorText(errno);
+        return loaded;
+    }
+    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        loaded.error = tr(u"ファイルではありません。");
+        return loaded;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         loaded.error = file.errorString();
+        return loaded;
+    }
+    if (status.st_size > kMaximumBytes) {
+        loaded.error = tr(u"ファイルが大きすぎます。");
         return loaded;
     }
     const QByteArray bytes = file.read(kMaximumBytes + 1);
@@ -175,35 +213,128 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
     return loaded;
 }
 
-void ProfileFile::classify(Line &line) const
+// The index is reserved for every line that may be an entry before it is made: grown step by step
+// it would be copied, and a file of short keys would cost twice its index.
+void ProfileFile::indexLines()
 {
-    line.kind = Kind::Other;
-    line.name.clear();
-    line.equalsAt = -1;
-    const QByteArrayView trimmed = trimProfileBlanks(QByteArrayView(line.text));
+    const QByteArrayView text(m_text);
+    qsizetype candidates = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = textLengthOf(text.sliced(at));
+        const QByteArrayView line = text.sliced(at, length);
+        if (trimProfileBlanks(line).startsWith('[') || line.contains('='))
+            ++candidates;
+        at += length + lineEndLength(text.sliced(at + length));
+    }
+    m_entries.reserve(candidates);
+
+    // One decoder for all lines: making one for each line would cost more than reading the file.
+    QStringDecoder codePage932("Shift_JIS");
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = textLengthOf(text.sliced(at));
+        const qsizetype endLength = lineEndLength(text.sliced(at + length));
+        if (std::optional<Entry> entry = classify(at, length, endLength, &codePage932))
+            m_entries.append(*entry);
+        at += length + endLength;
+    }
+}
+
+std::optional<ProfileFile::Entry> ProfileFile::classify(qsizetype start, qsizetype length,
+                                                        qsizetype endLength, QStringDecoder *codePage932)
+{
+    const auto decodeName = [&](QByteArrayView bytes) {
+        if (!codePage932 || m_encoding != Encoding::CodePage932 || isAscii(bytes))
+            return decode(bytes);
+        codePage932->resetState();
+        return QString(codePage932->decode(bytes));
+    };
+    const QByteArrayView line = QByteArrayView(m_text).sliced(start, length);
+    Entry entry;
+    entry.start = start;
+    entry.endLength = static_cast<std::uint8_t>(endLength);
+    const auto nameFrom = [&](QStringView decoded) {
+        entry.nameInText = false;
+        entry.nameAt = static_cast<std::int32_t>(m_names.size());
+        entry.nameLength = static_cast<std::int32_t>(decoded.size());
+        m_names.append(decoded);
+    };
+    const auto nameInLine = [&](QByteArrayView name) {
+        entry.nameAt = static_cast<std::int32_t>(name.data() - line.data());
+        entry.nameLength = static_cast<std::int32_t>(name.size());
+    };
+
+    const QByteArrayView trimmed = trimProfileBlanks(line);
     if (trimmed.startsWith('[')) {
-        const QString header = decode(trimmed);
-        const qsizetype close = header.indexOf(QLatin1Char(']'));
-        if (close > 0) {
-            line.kind = Kind::Section;
-            line.name = trimProfileBlanks(QStringView(header).sliced(1, close - 1)).toString();
-            return;
+        entry.kind = Kind::Section;
+        if (isAscii(trimmed)) {
+            const qsizetype close = trimmed.indexOf(']');
+            if (close > 0) {
+                nameInLine(trimProfileBlanks(trimmed.sliced(1, close - 1)));
+                return entry;
+            }
+        } else {
+            // In code page 932 a "]" byte may be the second byte of a character.
+            const QString header = decodeName(trimmed);
+            const qsizetype close = header.indexOf(QLatin1Char(']'));
+            if (close > 0) {
+                nameFrom(trimProfileBlanks(QStringView(header).sliced(1, close - 1)));
+                return entry;
+            }
         }
     }
     if (trimmed.startsWith(';'))
-        return;
+        return std::nullopt;
     // "=" is below every second byte of code page 932, so the first one in the bytes is the
     // first one in the text.
-    const qsizetype equals = line.text.indexOf('=');
+    const qsizetype equals = line.indexOf('=');
     if (equals < 0)
-        return;
-    const QString name =
-        trimProfileBlanks(QStringView(decode(QByteArrayView(line.text).first(equals)))).toString();
+        return std::nullopt;
+    entry.kind = Kind::Key;
+    entry.equalsAt = static_cast<std::int32_t>(equals);
+    const QByteArrayView nameBytes = line.first(equals);
+    if (isAscii(nameBytes)) {
+        const QByteArrayView name = trimProfileBlanks(nameBytes);
+        if (name.isEmpty())
+            return std::nullopt;
+        nameInLine(name);
+        return entry;
+    }
+    const QString decoded = decodeName(nameBytes);
+    const QStringView name = trimProfileBlanks(QStringView(decoded));
     if (name.isEmpty())
+        return std::nullopt;
+    nameFrom(name);
+    return entry;
+}
+
+bool ProfileFile::nameIs(const Entry &entry, QStringView name) const
+{
+    // Case folding maps a character to one of the same length, so names of other lengths never
+    // match; most names of a large file are told apart without comparing a character.
+    if (entry.nameLength != name.size())
+        return false;
+    if (!entry.nameInText)
+        return QStringView(m_names)
+                   .sliced(entry.nameAt, entry.nameLength)
+                   .compare(name, Qt::CaseInsensitive) == 0;
+    const QLatin1StringView bytes(m_text.constData() + entry.start + entry.nameAt, entry.nameLength);
+    return bytes.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+qsizetype ProfileFile::textLength(qsizetype start) const
+{
+    return textLengthOf(QByteArrayView(m_text).sliced(start));
+}
+
+// Replaces bytes of m_text; the entries from firstMoved on lie behind them and move along.
+void ProfileFile::replace(qsizetype at, qsizetype length, QByteArrayView bytes, qsizetype firstMoved)
+{
+    m_text.replace(at, length, bytes);
+    const qsizetype shift = bytes.size() - length;
+    if (shift == 0)
         return;
-    line.kind = Kind::Key;
-    line.name = name;
-    line.equalsAt = equals;
+    for (qsizetype i = firstMoved; i < m_entries.size(); ++i)
+        m_entries[i].start += shift;
 }
 
 ProfileFile::Place ProfileFile::find(QStringView section, QStringView key) const
@@ -211,22 +342,22 @@ ProfileFile::Place ProfileFile::find(QStringView section, QStringView key) const
     section = trimProfileBlanks(section);
     key = trimProfileBlanks(key);
     Place place;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &line = m_lines[i];
-        if (line.kind == Kind::Section) {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries[i];
+        if (entry.kind == Kind::Section) {
             // Only the first section of a name counts.
             if (place.section >= 0)
                 break;
-            if (QStringView(line.name).compare(section, Qt::CaseInsensitive) == 0) {
+            if (nameIs(entry, section)) {
                 place.section = i;
                 place.lastKey = i;
             }
             continue;
         }
-        if (place.section < 0 || line.kind != Kind::Key)
+        if (place.section < 0)
             continue;
         place.lastKey = i;
-        if (place.key < 0 && QStringView(line.name).compare(key, Qt::CaseInsensitive) == 0)
+        if (place.key < 0 && nameIs(entry, key))
             place.key = i;
     }
     return place;
@@ -235,14 +366,62 @@ ProfileFile::Place ProfileFile::find(QStringView section, QStringView key) const
 QString ProfileFile::value(QStringView section, QStringView key) const
 {
     const Place place = find(section, key);
-    if (place.key < 0)
-        return {};
-    const Line &line = m_lines[place.key];
-    QByteArrayView value = QByteArrayView(line.text).sliced(line.equalsAt + 1);
+    return place.key < 0 ? QString() : valueOf(m_entries[place.key]);
+}
+
+QString ProfileFile::valueOf(const Entry &entry) const
+{
+    const qsizetype valueAt = entry.start + entry.equalsAt + 1;
+    QByteArrayView value =
+        QByteArrayView(m_text).sliced(valueAt, entry.start + textLength(entry.start) - valueAt);
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
         value = value.first(nul);
     value = trimProfileBlanks(value);
     return decode(cutAtCharacter(value, kMaximumValueBytes, m_encoding != Encoding::CodePage932));
+}
+
+// The same search as find() for every key at once: a key is looked for from the first header of
+// its section up to the next header.
+QList<std::optional<QString>> ProfileFile::values(const QList<KeyName> &keys) const
+{
+    struct Search
+    {
+        QStringView section;
+        QStringView key;
+        bool inSection = false;
+        bool over = false;
+        qsizetype entry = -1;
+    };
+    QList<Search> searches;
+    for (const KeyName &name : keys)
+        searches.append({trimProfileBlanks(name.section), trimProfileBlanks(name.key)});
+    qsizetype searching = searches.size();
+    for (qsizetype i = 0; i < m_entries.size() && searching > 0; ++i) {
+        const Entry &entry = m_entries[i];
+        // The lengths are compared first, inline: most entries of a large file end there.
+        for (Search &search : searches) {
+            if (search.over)
+                continue;
+            if (entry.kind == Kind::Section) {
+                if (search.inSection)
+                    search.over = true;
+                else
+                    search.inSection =
+                        entry.nameLength == search.section.size() && nameIs(entry, search.section);
+            } else if (search.inSection && entry.nameLength == search.key.size() &&
+                       nameIs(entry, search.key)) {
+                search.entry = i;
+                search.over = true;
+            }
+            if (search.over)
+                --searching;
+        }
+    }
+    QList<std::optional<QString>> found;
+    for (const Search &search : searches)
+        found.append(search.entry < 0 ? std::nullopt
+                                      : std::optional<QString>(valueOf(m_entries[search.entry])));
+    return found;
 }
 
 bool ProfileFile::contains(QStringView section, QStringView key) const
@@ -268,41 +447,49 @@ ProfileResult ProfileFile::setValue(QStringView section, QStringView key, QStrin
 
     const Place place = find(section, key);
     if (place.key >= 0) {
-        Line &line = m_lines[place.key];
-        line.text = line.text.first(line.equalsAt + 1) + encode(value);
+        const Entry &entry = m_entries[place.key];
+        const qsizetype valueAt = entry.start + entry.equalsAt + 1;
+        replace(valueAt, entry.start + textLength(entry.start) - valueAt, encode(value), place.key + 1);
         return {true, {}};
     }
 
-    Line added;
-    added.text = encode(key) + '=' + encode(value);
-    added.end = m_lineEnd;
-    classify(added);
+    const QByteArray added = encode(key) + '=' + encode(value);
     if (place.section >= 0) {
-        Line &previous = m_lines[place.lastKey];
-        if (previous.end.isEmpty())
-            previous.end = m_lineEnd;
-        m_lines.insert(place.lastKey + 1, std::move(added));
+        Entry &previous = m_entries[place.lastKey];
+        qsizetype at = previous.start + textLength(previous.start);
+        if (previous.endLength == 0) {
+            previous.endLength = static_cast<std::uint8_t>(m_lineEnd.size());
+            replace(at, 0, m_lineEnd, place.lastKey + 1);
+        }
+        at += previous.endLength;
+        replace(at, 0, added + m_lineEnd, place.lastKey + 1);
+        if (std::optional<Entry> entry = classify(at, added.size(), m_lineEnd.size()))
+            m_entries.insert(place.lastKey + 1, *entry);
         return {true, {}};
     }
 
     endLastLine();
-    Line header;
-    header.text = '[' + encode(section) + ']';
-    header.end = m_lineEnd;
-    classify(header);
-    m_lines.append(std::move(header));
-    m_lines.append(std::move(added));
+    const QByteArray header = '[' + encode(section) + ']';
+    for (const QByteArray &line : {header, added}) {
+        const qsizetype at = m_text.size();
+        m_text += line + m_lineEnd;
+        if (std::optional<Entry> entry = classify(at, line.size(), m_lineEnd.size()))
+            m_entries.append(*entry);
+    }
     return {true, {}};
 }
 
 QByteArray ProfileFile::bytes() const
 {
-    QByteArray out;
     if (m_encoding == Encoding::Utf8WithBom)
-        out += kByteOrderMark;
-    for (const Line &line : m_lines)
-        out += line.text + line.end;
-    return out;
+        return kByteOrderMark + m_text;
+    return m_text;
+}
+
+qsizetype ProfileFile::bytesHeld() const
+{
+    return m_text.capacity() + m_entries.capacity() * qsizetype(sizeof(Entry)) +
+           m_names.capacity() * qsizetype(sizeof(QChar)) + m_lineEnd.capacity();
 }
 
 ProfileResult ProfileFile::save(const QString &path) const
@@ -334,19 +521,53 @@ QByteArray ProfileFile::encode(QStringView text) const
     return text.toUtf8();
 }
 
+// Each line is decoded on its own, as it was read; the lines keep their ends, and the index is
+// made anew from the converted text.
 void ProfileFile::convertToUtf8()
 {
-    for (Line &line : m_lines)
-        line.text = decode(line.text).toUtf8();
+    const QByteArray old = std::exchange(m_text, QByteArray());
+    const QList<Entry> oldEntries = std::exchange(m_entries, QList<Entry>());
+    m_names.clear();
+    m_text.reserve(old.size());
+    m_entries.reserve(oldEntries.size());
+    QStringDecoder codePage932("Shift_JIS");
     m_encoding = Encoding::Utf8;
-    for (Line &line : m_lines)
-        classify(line);
+    const QByteArrayView oldText(old);
+    qsizetype nextEntry = 0;
+    for (qsizetype at = 0; at < oldText.size();) {
+        const qsizetype length = textLengthOf(oldText.sliced(at));
+        // A line end this file gave a line keeps its length even where a "\n" follows its "\r".
+        qsizetype endLength = lineEndLength(oldText.sliced(at + length));
+        if (nextEntry < oldEntries.size() && oldEntries[nextEntry].start == at)
+            endLength = oldEntries[nextEntry++].endLength;
+        const QByteArrayView line = oldText.sliced(at, length);
+        const qsizetype start = m_text.size();
+        if (isAscii(line)) {
+            m_text += line;
+        } else {
+            codePage932.resetState();
+            m_text += QString(codePage932.decode(line)).toUtf8();
+        }
+        m_text += oldText.sliced(at + length, endLength);
+        if (std::optional<Entry> entry = classify(start, m_text.size() - start - endLength, endLength))
+            m_entries.append(*entry);
+        at += length + endLength;
+        m_endsInOpenEmptyLine = endLength == 0 && start == m_text.size();
+    }
 }
 
 void ProfileFile::endLastLine()
 {
-    if (!m_lines.isEmpty() && m_lines.last().end.isEmpty())
-        m_lines.last().end = m_lineEnd;
+    if (std::exchange(m_endsInOpenEmptyLine, false)) {
+        m_text += m_lineEnd;
+        return;
+    }
+    if (m_text.isEmpty() || lineEndLength(QByteArrayView(m_text).last(1)) != 0)
+        return;
+    m_text += m_lineEnd;
+    // Only the last line can lack an end; when it is an entry, it knows its end now.
+    if (!m_entries.isEmpty() && m_entries.last().endLength == 0)
+        m_entries.last().endLength = static_cast<std::uint8_t>(m_lineEnd.size());
 }
 
 } // namespace glyfana

@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <optional>
+
+class QStringDecoder;
+
 namespace glyfana {
 
 // The outcome of changing or writing a profile file: ok, or a description for the user.
@@ -55,6 +60,15 @@ public:
     QString value(QStringView section, QStringView key) const;
     bool contains(QStringView section, QStringView key) const;
 
+    // The values of several keys, found in one pass over the file: each as value() gives it, or
+    // nothing when the file lacks the key.
+    struct KeyName
+    {
+        QStringView section;
+        QStringView key;
+    };
+    QList<std::optional<QString>> values(const QList<KeyName> &keys) const;
+
     // Sets a key. When the file is in code page 932 and the text cannot be written in it, the
     // whole file turns into UTF-8 (without a byte-order mark) first.
     ProfileResult setValue(QStringView section, QStringView key, QStringView value);
@@ -67,38 +81,58 @@ public:
     Encoding encoding() const { return m_encoding; }
     QByteArray lineEnd() const { return m_lineEnd; }
 
+    // What the file holds in memory: its bytes and the index of its sections and keys. A file is
+    // held in a few blocks whatever its lines, so that no file costs more than a few times its size.
+    qsizetype bytesHeld() const;
+
 private:
-    enum class Kind
+    enum class Kind : std::uint8_t
     {
-        Other,
         Section,
         Key,
     };
 
-    struct Line
+    // A section header or key line. Other lines (comments, blank lines, text without "=") live
+    // only in the file's bytes.
+    struct Entry
     {
-        QByteArray text; // without its line end
-        QByteArray end;  // "\r\n", "\n", "\r", or empty for a last line without one
-        Kind kind = Kind::Other;
-        QString name;            // the section's or key's name
-        qsizetype equalsAt = -1; // where the "=" of a key line is, in bytes
+        qsizetype start = 0;       // the line's first byte in m_text
+        std::int32_t equalsAt = 0; // a key's "=", from the line's start
+        // An ASCII name lies in the line's bytes (nameAt from the line's start); any other name was
+        // decoded into m_names once (nameAt in its UTF-16 units).
+        std::int32_t nameAt = 0;
+        std::int32_t nameLength = 0;
+        std::uint8_t endLength = 0; // of "\r\n", "\n", "\r", or 0 for a last line without one
+        Kind kind = Kind::Key;
+        bool nameInText = true;
     };
 
     struct Place
     {
-        qsizetype section = -1; // line of the section header, -1 when the section is missing
-        qsizetype key = -1;     // line of the key, -1 when the key is missing
-        qsizetype lastKey = -1; // last key line of the section, or its header without keys
+        qsizetype section = -1; // entry of the section header, -1 when the section is missing
+        qsizetype key = -1;     // entry of the key, -1 when the key is missing
+        qsizetype lastKey = -1; // last key entry of the section, or its header without keys
     };
 
-    void classify(Line &line) const;
+    void indexLines();
+    std::optional<Entry> classify(qsizetype start, qsizetype length, qsizetype endLength,
+                                  QStringDecoder *codePage932 = nullptr);
+    bool nameIs(const Entry &entry, QStringView name) const;
+    QString valueOf(const Entry &entry) const;
+    qsizetype textLength(qsizetype start) const;
+    void replace(qsizetype at, qsizetype length, QByteArrayView bytes, qsizetype firstMoved);
     Place find(QStringView section, QStringView key) const;
     QString decode(QByteArrayView bytes) const;
     QByteArray encode(QStringView text) const;
     void convertToUtf8();
     void endLastLine();
 
-    QList<Line> m_lines;
+    QByteArray m_text; // the file after its byte-order mark
+    QList<Entry> m_entries;
+    QString m_names;
+    // A last line without an end whose text came to nothing when the file turned into UTF-8: it
+    // has no bytes, but a new last line still begins with the end it gets.
+    bool m_endsInOpenEmptyLine = false;
     Encoding m_encoding = Encoding::CodePage932;
     QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
 };

@@ -37,6 +37,7 @@ void storeInImageDesign(const SettingsDesign &design, ImageDesign &image)
     image.ImageSpec.UpToDown = design.UpToDown;
     image.Bordering = design.Bordering;
     image.Solid = design.Solid;
+    image.Rounded = design.Rounded;
     image.colours = design.colours;
 }
 
@@ -54,6 +55,7 @@ SettingsDesign settingsDesignOf(const ImageDesign &image, int type)
     design.UpToDown = image.ImageSpec.UpToDown;
     design.Bordering = image.Bordering;
     design.Solid = image.Solid;
+    design.Rounded = image.Rounded;
     design.Type = type;
     design.colours = image.colours;
     return design;

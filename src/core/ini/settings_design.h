@@ -44,6 +44,8 @@ struct SettingsDesign
     bool UpToDown = false;
     int Bordering = 5;
     int Solid = 5;
+    // Outlines grown by a disc instead of the classic square.
+    bool Rounded = false;
     int Type = 1;
     ColourSet colours{};
 

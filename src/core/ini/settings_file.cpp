@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace glyfana {
 
 namespace {
@@ -24,6 +26,7 @@ enum KeyIndex
     FirstStyleKey,
     BorderingKey = FirstStyleKey + 5,
     SolidKey,
+    RoundedKey,
     TypeKey,
     FirstColourKey,
 };
@@ -70,6 +73,7 @@ const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
             {font, QStringLiteral("FontUpToDown")},
             {width, QStringLiteral("Bordering")},
             {width, QStringLiteral("Solid")},
+            {width, QStringLiteral("Rounded")},
             {QStringLiteral("View"), QStringLiteral("Type")},
         }};
         for (int slot = 0; slot < 5; ++slot)
@@ -79,13 +83,20 @@ const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
     return keys;
 }
 
-StoredDesign storedDesignOf(const ProfileFile &file)
+namespace {
+
+// The values of every settings key, in the order of settingsKeys(), found in one pass.
+QList<std::optional<QString>> settingsValuesOf(const ProfileFile &file)
 {
-    const auto &keys = settingsKeys();
-    const auto read = [&](int index) {
-        const SettingsKey &key = keys[static_cast<size_t>(index)];
-        return file.value(key.section, key.key);
-    };
+    QList<ProfileFile::KeyName> names;
+    for (const SettingsKey &key : settingsKeys())
+        names.append({key.section, key.key});
+    return file.values(names);
+}
+
+StoredDesign storedDesignOf(const QList<std::optional<QString>> &values)
+{
+    const auto read = [&](int index) { return values[index].value_or(QString()); };
     StoredDesign stored;
     if (QString name = read(FontNameKey); !name.isEmpty())
         stored.FontName = std::move(name);
@@ -96,10 +107,18 @@ StoredDesign storedDesignOf(const ProfileFile &file)
         stored.styles[static_cast<size_t>(style)] = wholeNumber16(read(FirstStyleKey + style));
     stored.Bordering = wholeNumber32(read(BorderingKey));
     stored.Solid = wholeNumber32(read(SolidKey));
+    stored.Rounded = wholeNumber16(read(RoundedKey));
     stored.Type = wholeNumber16(read(TypeKey));
     for (int slot = 0; slot < 5; ++slot)
         stored.colours[static_cast<size_t>(slot)] = wholeNumber32(read(FirstColourKey + slot));
     return stored;
+}
+
+} // namespace
+
+StoredDesign storedDesignOf(const ProfileFile &file)
+{
+    return storedDesignOf(settingsValuesOf(file));
 }
 
 SettingsRead readSettingsValues(const QString &path)
@@ -119,16 +138,14 @@ SettingsRead readSettingsValues(const QString &path)
     case ProfileFile::State::Loaded:
         break;
     }
-    bool holdsAny = false;
-    for (const SettingsKey &key : settingsKeys())
-        holdsAny = holdsAny || loaded.file.contains(key.section, key.key);
-    if (!holdsAny) {
+    const QList<std::optional<QString>> values = settingsValuesOf(loaded.file);
+    if (std::none_of(values.begin(), values.end(), [](const auto &value) { return value.has_value(); })) {
         result.state = SettingsFileState::NoSettings;
         result.description = text(u"「%1」は設定ファイルではありません。").arg(describe(path));
         return result;
     }
     result.state = SettingsFileState::Read;
-    result.values = storedDesignOf(loaded.file);
+    result.values = storedDesignOf(values);
     return result;
 }
 
@@ -153,6 +170,8 @@ SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, 
     }
     take(stored.Bordering, kBorderingRange, design.Bordering);
     take(stored.Solid, kSolidRange, design.Solid);
+    if (const int rounded = stored.Rounded.value_or(0); kCheckStateRange.contains(rounded))
+        design.Rounded = rounded != 0;
 
     const int type = stored.Type.value_or(0);
     if (kTypeRange.contains(type) && type != design.Type) {
@@ -179,6 +198,7 @@ SettingsControls SettingsControls::of(const SettingsDesign &design)
         controls.styles[style] = design.*kStyleMembers[style];
     controls.Bordering = design.Bordering;
     controls.Solid = design.Solid;
+    controls.Rounded = design.Rounded;
     controls.Type = design.Type;
     controls.colours = design.colours;
     return controls;
@@ -191,6 +211,7 @@ QList<SettingsEntry> settingsLines(const SettingsControls &controls)
         values.append(set ? QStringLiteral("1") : QStringLiteral("0"));
     values.append(QString::number(controls.Bordering));
     values.append(QString::number(controls.Solid));
+    values.append(controls.Rounded ? QStringLiteral("1") : QStringLiteral("0"));
     values.append(typeText(controls.Type));
     for (const Colour colour : controls.colours)
         values.append(QString::number(static_cast<std::int32_t>(colour)));
@@ -199,6 +220,7 @@ QList<SettingsEntry> settingsLines(const SettingsControls &controls)
     const auto &keys = settingsKeys();
     for (size_t index = 0; index < keys.size(); ++index)
         entries.append({keys[index].section, keys[index].key, values[static_cast<qsizetype>(index)]});
+    entries[RoundedKey].writtenWhenAbsent = controls.Rounded;
     return entries;
 }
 
@@ -212,8 +234,10 @@ ProfileResult writeSettingsFile(const QString &path, const QList<SettingsEntry> 
     ProfileFile::Loaded loaded = ProfileFile::load(path);
     if (loaded.state == ProfileFile::State::Unreadable)
         return {false, text(u"「%1」を読み込めないため保存しません。\n%2").arg(describe(path), loaded.error)};
-    for (const SettingsEntry &entry : entries)
-        loaded.file.setValue(entry.section, entry.key, entry.value);
+    for (const SettingsEntry &entry : entries) {
+        if (entry.writtenWhenAbsent || loaded.file.contains(entry.section, entry.key))
+            loaded.file.setValue(entry.section, entry.key, entry.value);
+    }
     return loaded.file.save(path);
 }
 

@@ -23,12 +23,15 @@ struct SettingsEntry
     QString section;
     QString key;
     QString value;
+    // A key that older files lack is written into a file without it only when it changes how the
+    // design draws, so that such a file keeps its bytes.
+    bool writtenWhenAbsent = true;
 };
 
-constexpr int kSettingsKeyCount = 17;
+constexpr int kSettingsKeyCount = 18;
 
 // The keys in the order the save command writes them: [Font] FontName … FontUpToDown,
-// [Width] Bordering, Solid, [View] Type, [Color] Color0 … Color4.
+// [Width] Bordering, Solid, Rounded, [View] Type, [Color] Color0 … Color4.
 struct SettingsKey
 {
     QString section;
@@ -48,6 +51,7 @@ struct StoredDesign
         styles; // FontBold, FontItalic, FontUnderline, FontStrikeOut, FontUpToDown
     std::optional<std::int32_t> Bordering;
     std::optional<std::int32_t> Solid;
+    std::optional<std::int16_t> Rounded;
     std::optional<std::int16_t> Type;
     std::array<std::optional<std::int32_t>, 5> colours; // Color0 … Color4
 };
@@ -59,7 +63,7 @@ enum class SettingsFileState
     Read,
     Missing,
     Unreadable,
-    NoSettings, // the file holds none of the seventeen keys
+    NoSettings, // the file holds none of the keys
 };
 
 struct SettingsRead
@@ -78,7 +82,8 @@ SettingsRead readSettingsValues(const QString &path);
 // Loads the stored values into a design the way the settings window takes them, step by step:
 // the face (when the font list has it), sizes, styles, widths, then the type, then the colours.
 // A value the control does not take leaves it as it was. A missing or unreadable type selects
-// type 0; a type outside 0 to 5 keeps the type. A change of type applies the type's colour
+// type 0; a type outside 0 to 5 keeps the type. Round outlines follow the same rule: a file
+// without them (every older file) draws square ones. A change of type applies the type's colour
 // preset before the stored colours.
 SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, const QStringList &fontList);
 
@@ -93,13 +98,14 @@ struct SettingsControls
     std::array<bool, 5> styles{};
     int Bordering = 0;
     int Solid = 0;
+    bool Rounded = false;
     int Type = 0;
     ColourSet colours{};
 
     static SettingsControls of(const SettingsDesign &design);
 };
 
-// The seventeen keys in their order with the texts written for them.
+// The keys in their order with the texts written for them.
 QList<SettingsEntry> settingsLines(const SettingsControls &controls);
 QList<SettingsEntry> settingsLines(const SettingsDesign &design);
 

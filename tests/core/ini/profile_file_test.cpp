@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace glyfana {
@@ -92,6 +94,64 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{"namesGivenWithBlanks", "[Font]\r\nA=1\r\n", u" Font ", u" A ", u"2", "[Font]\r\nA=2\r\n"}),
     [](const ::testing::TestParamInfo<EditRow> &info) { return std::string(info.param.name); });
 
+struct EditsRow
+{
+    const char *name;
+    QByteArray before;
+    QList<std::array<const char16_t *, 3>> edits; // section, key, value
+    QByteArray after;
+};
+
+void PrintTo(const EditsRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileEditsTest : public ::testing::TestWithParam<EditsRow>
+{
+};
+
+// Each edit starts from what the ones before it left, as a save of many keys does.
+TEST_P(ProfileEditsTest, setValueInTurn_eachEditSeesTheLinesTheOthersMade)
+{
+    const EditsRow &row = GetParam();
+    ProfileFile file = ProfileFile::fromBytes(row.before);
+    for (const auto &[section, key, value] : row.edits)
+        ASSERT_TRUE(file.setValue(text(section), text(key), text(value)).ok);
+    EXPECT_EQ(file.bytes(), row.after);
+    EXPECT_EQ(ProfileFile::fromBytes(file.bytes()).bytes(), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileEditsTest,
+    ::testing::Values(
+        // The new section ends the last line, which is a key of the first section.
+        EditsRow{"keyAfterLineEndedByNewSection",
+                 "[Font]\r\nA=1",
+                 {{u"View", u"Type", u"2"}, {u"Font", u"B", u"3"}},
+                 "[Font]\r\nA=1\r\nB=3\r\n[View]\r\nType=2\r\n"},
+        EditsRow{"keysInTurnFollowEachOther",
+                 "[Font]\nA=1\n\n[View]\n",
+                 {{u"Font", u"B", u"2"}, {u"Font", u"C", u"3"}, {u"View", u"D", u"4"}},
+                 "[Font]\nA=1\nB=2\nC=3\n\n[View]\nD=4\n"},
+        // The file's first line end is "\r": an added key ends so, although a "\n" follows it, and
+        // the next key goes between them, also after the whole file turned into UTF-8.
+        EditsRow{"addedLineKeepsItsOwnEnd",
+                 "x\r[Font]\nA=1\n\n",
+                 {{u"Font", u"B", u"1"}, {u"Font", u"C", u"나눔"}},
+                 "x\r[Font]\nA=1\nB=1\r" + QStringLiteral("C=나눔").toUtf8() + "\r\n"},
+        // A lone lead byte of code page 932 decodes to nothing, yet its line still ends before
+        // the new section.
+        EditsRow{"lineThatDecodesToNothingStillEnds",
+                 "a\r\n\xF9",
+                 {{u"Font", u"FontName", u"나눔"}},
+                 QStringLiteral("a\r\n\r\n[Font]\r\nFontName=나눔\r\n").toUtf8()},
+        EditsRow{"valueChangesMoveTheLinesBehind",
+                 "[Font]\r\nA=1\r\nB=2\r\n[View]\r\nT=3\r\n",
+                 {{u"Font", u"A", u"1000"}, {u"Font", u"B", u""}, {u"View", u"U", u"4"}},
+                 "[Font]\r\nA=1000\r\nB=\r\n[View]\r\nT=3\r\nU=4\r\n"}),
+    [](const ::testing::TestParamInfo<EditsRow> &info) { return std::string(info.param.name); });
+
 struct ReadRow
 {
     const char *name;
@@ -137,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
                               u"A", u"　X　"},
                       ReadRow{"unclosedHeaderIsNoSection", "[Font\r\nA=1\r\n", u"Font", u"A", u""}),
     [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
+
+TEST(ProfileFileTest, values_findInOnePassWhatValueFinds)
+{
+    const ProfileFile file = ProfileFile::fromBytes("A=0\r\n[font]\r\n a = 1 \r\nB=\r\nA=2\r\n[View]\r\n"
+                                                    "T=3\r\n[Font]\r\nC=4\r\n[Other]\r\n");
+    const QList<std::optional<QString>> found = file.values({{u"Font", u"A"},
+                                                             {u" Font ", u"B"},
+                                                             {u"Font", u"C"},
+                                                             {u"View", u"T"},
+                                                             {u"Missing", u"A"},
+                                                             {u"View", u"A"}});
+    const QList<std::optional<QString>> expected{QStringLiteral("1"), QString(),    std::nullopt,
+                                                 QStringLiteral("3"), std::nullopt, std::nullopt};
+    EXPECT_EQ(found, expected);
+}
 
 TEST(ProfileFileTest, value_stopsAtNul)
 {
@@ -267,6 +342,50 @@ TEST(ProfileEncodingTest, invalidUtf8_isReadAsCodePage932)
     const ProfileFile file = ProfileFile::fromBytes("[A]\r\nk=\x83\x41\r\n");
     EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
     EXPECT_EQ(file.value(u"A", u"k"), text(u"ア"));
+}
+
+struct HeldRow
+{
+    const char *name;
+    QByteArray line; // repeated to fill the file
+};
+
+void PrintTo(const HeldRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileHeldTest : public ::testing::TestWithParam<HeldRow>
+{
+};
+
+// A file of a million short lines is held in at most ten times its size: as its bytes and an
+// index of its sections and keys, not as an object for every line.
+TEST_P(ProfileHeldTest, fileOfManyShortLines_isHeldInTenTimesItsSize)
+{
+    const QByteArray bytes = "[Font]\r\nFontSize=40\r\n" + GetParam().line.repeated(1'000'000);
+    const ProfileFile file = ProfileFile::fromBytes(bytes);
+    EXPECT_LE(file.bytesHeld(), 10 * bytes.size());
+    EXPECT_EQ(file.value(u"Font", u"FontSize"), QStringLiteral("40"));
+    EXPECT_EQ(file.bytes(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileHeldTest,
+                         ::testing::Values(HeldRow{"lineFeeds", "\n"}, HeldRow{"carriageReturns", "\r"},
+                                           HeldRow{"shortKeys", "a=b\n"}, HeldRow{"emptySections", "[]\n"},
+                                           HeldRow{"emptyValues", "a=\r"},
+                                           HeldRow{"utf8Names", QStringLiteral("é=\n").toUtf8()},
+                                           HeldRow{"codePage932Names", "\x83\x41=\n"},
+                                           HeldRow{"codePage932Sections", "[\x83\x5D]\n"}),
+                         [](const ::testing::TestParamInfo<HeldRow> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProfileHeldTest, fileOfOnlyLineEnds_isHeldAsItsBytesAlone)
+{
+    const QByteArray bytes = QByteArray("\r\n").repeated(1'000'000);
+    const ProfileFile file = ProfileFile::fromBytes(bytes);
+    EXPECT_LE(file.bytesHeld(), bytes.size() + 1024);
 }
 
 struct RefusedRow

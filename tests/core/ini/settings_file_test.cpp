@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace glyfana {
 namespace {
 
@@ -95,6 +97,7 @@ TEST_P(SettingsRoundTripTest, saveThenOpen_givesBackEverySetting)
     saved.UpToDown = true;
     saved.Bordering = 9;
     saved.Solid = 17;
+    saved.Rounded = GetParam() % 2 == 0;
     saved.Type = GetParam();
     // None of these is in any preset.
     saved.colours = {rgbColour(1, 2, 3), rgbColour(10, 20, 30), rgbColour(200, 100, 50), rgbColour(7, 7, 7),
@@ -203,10 +206,42 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         OpenRow{"sameTypeKeepsColoursNotStored", "[View]\r\nType=1\r\n[Color]\r\nColor4=5\r\n",
                 [](SettingsDesign &d) { d.colours[4] = 5; }},
+        OpenRow{"onlyRoundedIsASettingsFile", "[Width]\r\nRounded=1\r\n",
+                [](SettingsDesign &d) {
+                    d.Rounded = true;
+                    d.Type = 0;
+                    d.colours = applyPreset(0, kDefaultColours);
+                }},
+        OpenRow{"roundedBeyondItsStatesIsNotTaken", "[Width]\r\nRounded=2\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &) {}},
         OpenRow{"coloursOutsideTheThreeBytesAreNotTaken",
                 "[View]\r\nType=1\r\n[Color]\r\nColor0=-1\r\nColor1=16777216\r\nColor2=16777215\r\n",
                 [](SettingsDesign &d) { d.colours[2] = 16777215; }}),
     [](const ::testing::TestParamInfo<OpenRow> &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, olderFileWithoutRounded_drawsSquareOutlinesWhateverWasSet)
+{
+    SettingsDesign start = defaultSettingsDesign(kFontList);
+    start.Rounded = true;
+    EXPECT_FALSE(opened("[Width]\r\nSolid=3\r\n[View]\r\nType=1\r\n", start).Rounded);
+}
+
+TEST_F(SettingsFileTest, roundedOutlines_areWrittenAfterSolid)
+{
+    SettingsDesign design = defaultSettingsDesign(kFontList);
+    design.Rounded = true;
+    const QString file = path(QStringLiteral("rounded.ini"));
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(design)).ok);
+    EXPECT_TRUE(contents(file).contains("\r\n[Width]\r\nBordering=5\r\nSolid=5\r\nRounded=1\r\n[View]\r\n"));
+}
+
+TEST_F(SettingsFileTest, fileHoldingRounded_keepsTheKeyWhenSquareOutlinesAreSaved)
+{
+    const QString file = path(QStringLiteral("held.ini"));
+    write(file, "[Width]\r\nRounded=1\r\nSolid=2\r\n");
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    EXPECT_TRUE(contents(file).startsWith("[Width]\r\nRounded=0\r\nSolid=5\r\nBordering=5\r\n[Font]\r\n"));
+}
 
 TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
 {
@@ -309,6 +344,15 @@ INSTANTIATE_TEST_SUITE_P(
                            QDir(folder).mkdir(QStringLiteral("folder.ini"));
                            return folder + QStringLiteral("/folder.ini");
                        }},
+        // Neither blocks: a pipe without a writer and a device are never read.
+        RefusedFileRow{"pipe", SettingsFileState::Unreadable,
+                       [](const QString &folder) {
+                           const QString pipe = folder + QStringLiteral("/pipe.ini");
+                           EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+                           return pipe;
+                       }},
+        RefusedFileRow{"device", SettingsFileState::Unreadable,
+                       [](const QString &) { return QStringLiteral("/dev/zero"); }},
         RefusedFileRow{"emptyFile", SettingsFileState::NoSettings,
                        [](const QString &folder) { return writtenFile(folder, {}); }},
         RefusedFileRow{
