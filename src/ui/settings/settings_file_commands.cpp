@@ -51,6 +51,7 @@ SettingsControls settingsControlsOf(const MainFrm &window)
         controls.styles[style] = window.Check1(static_cast<int>(style))->isChecked();
     controls.Bordering = window.Slider2(0)->value();
     controls.Solid = window.Slider2(1)->value();
+    controls.Rounded = window.roundOutlines();
     controls.Type = window.decorationType();
     controls.colours = window.colours();
     return controls;
@@ -140,6 +141,9 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
     }
     setSlider(window.Slider2(0), stored.Bordering);
     setSlider(window.Slider2(1), stored.Solid);
+    // Files from before round outlines have no such key and draw as they always did.
+    if (const int rounded = stored.Rounded.value_or(0); kCheckStateRange.contains(rounded))
+        window.setRoundOutlines(rounded != 0);
 
     // A file without a readable type selects the first type; one outside the buttons keeps it.
     // Selecting a new type applies its colour preset, which the stored colours then replace.

@@ -511,3 +511,20 @@ TEST_F(SettingsFileTest, openingAnotherType_appliesItsPresetThenTheStoredColours
     EXPECT_EQ(redrawsOf('P'), 1);
     EXPECT_TRUE(redraws.ends_with("PL")) << redraws;
 }
+
+TEST_F(SettingsFileTest, roundOutlines_areSavedAfterSolidAndReadBackOffWhereAFileHasNoKey)
+{
+    settings->setRoundOutlines(true);
+    const QString rounded = pathIn(QStringLiteral("rounded.ini"));
+    saveThroughMenu(rounded);
+    EXPECT_TRUE(fileBytes(rounded).contains("\r\nSolid=5\r\nRounded=1\r\n[View]"))
+        << fileBytes(rounded).constData();
+
+    const QString older = pathIn(QStringLiteral("older.ini"));
+    writeFile(older, "[Width]\r\nBordering=4\r\n");
+    openThroughMenu(older);
+    EXPECT_FALSE(settings->roundOutlines()) << "a file from before round outlines draws square ones";
+
+    openThroughMenu(rounded);
+    EXPECT_TRUE(settings->roundOutlines());
+}
