@@ -71,7 +71,7 @@ WindowDesign MainFrm::windowDesign() const
     settings.Solid = slider2[1]->value();
     settings.Type = decorationType();
     settings.colours = colours();
-    design.rounded = roundOutlines();
+    design.settings.Rounded = roundOutlines();
     return design;
 }
 
@@ -97,7 +97,7 @@ void MainFrm::restoreDesign(const WindowDesign &design)
         check1[style]->setChecked(settings.*kStyleMembers[style]);
     slider2[0]->setValue(settings.Bordering);
     slider2[1]->setValue(settings.Solid);
-    setRoundOutlines(design.rounded);
+    setRoundOutlines(design.settings.Rounded);
     endPreviewBatch();
     restoringDesign = false;
     committedDesign = windowDesign();

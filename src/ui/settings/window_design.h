@@ -9,7 +9,6 @@ namespace glyfana {
 struct WindowDesign
 {
     SettingsDesign settings;
-    bool rounded = false;
 
     friend bool operator==(const WindowDesign &, const WindowDesign &) = default;
 };
