@@ -28,7 +28,8 @@ function(glyfana_folder_library target)
   glyfana_target_defaults(${target})
 endfunction()
 
-# One GoogleTest program per test folder, registered with CTest; tests run headless.
+# One GoogleTest program per test folder, registered with CTest; tests run headless and in the C
+# locale, whose interface language is Japanese, whatever the developer's own locale.
 function(glyfana_folder_tests target)
   cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -45,5 +46,5 @@ function(glyfana_folder_tests target)
   target_compile_definitions(${target} PRIVATE
     GLYFANA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANGUAGE=;LC_ALL=C.UTF-8")
 endfunction()

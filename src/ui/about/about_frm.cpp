@@ -78,7 +78,7 @@ AboutFrm::AboutFrm(LinkLauncher &links, MessageBoxes &messages)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QString::fromUtf16(u"Glyfanaのバージョン情報"));
+    setWindowTitle(tr("Glyfanaのバージョン情報"));
     setFixedSize(twipsToPixels(4425), twipsToPixels(2370));
     setMouseTracking(true);
     // Closed is no longer open, though the deletion itself waits for the event loop.

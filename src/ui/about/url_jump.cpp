@@ -3,6 +3,8 @@
 #include "ui/platform/link_launcher.h"
 #include "ui/platform/message_boxes.h"
 
+#include <QCoreApplication>
+
 namespace glyfana::UrlJumpModule {
 
 std::optional<QString> jumpUrlMessage(int result)
@@ -10,27 +12,29 @@ std::optional<QString> jumpUrlMessage(int result)
     switch (result) {
     case 0:
     case 8:
-        return QString::fromUtf16(u"ﾒﾓﾘが足りません。");
+        return QCoreApplication::translate("UrlJumpModule", "ﾒﾓﾘが足りません。");
     case 2:
-        return QString::fromUtf16(u"指定されたﾌｧｲﾙが見つかりません。");
+        return QCoreApplication::translate("UrlJumpModule", "指定されたﾌｧｲﾙが見つかりません。");
     case 3:
-        return QString::fromUtf16(u"指定されたﾊﾟｽが見つかりません。");
+        return QCoreApplication::translate("UrlJumpModule", "指定されたﾊﾟｽが見つかりません。");
     case 5:
-        return QString::fromUtf16(u"ｵﾍﾟﾚｰﾃｨﾝｸﾞｼｽﾃﾑは指定されたﾌｧｲﾙへのｱｸｾｽを拒否しました。");
+        return QCoreApplication::translate("UrlJumpModule",
+                                           "ｵﾍﾟﾚｰﾃｨﾝｸﾞｼｽﾃﾑは指定されたﾌｧｲﾙへのｱｸｾｽを拒否しました。");
     case 26:
-        return QString::fromUtf16(u"共有違反が発生しました。");
+        return QCoreApplication::translate("UrlJumpModule", "共有違反が発生しました。");
     case 27:
-        return QString::fromUtf16(u"ﾌｧｲﾙ名の関連付けが不十分または不正です。");
+        return QCoreApplication::translate("UrlJumpModule", "ﾌｧｲﾙ名の関連付けが不十分または不正です。");
     case 28:
-        return QString::fromUtf16(u"DDE変換が要求時間切れで処理されませんでした。");
+        return QCoreApplication::translate("UrlJumpModule", "DDE変換が要求時間切れで処理されませんでした。");
     case 29:
-        return QString::fromUtf16(u"DDE変換が失敗しました。");
+        return QCoreApplication::translate("UrlJumpModule", "DDE変換が失敗しました。");
     case 30:
-        return QString::fromUtf16(u"DDE変換が処理できませんでした。");
+        return QCoreApplication::translate("UrlJumpModule", "DDE変換が処理できませんでした。");
     case 31:
-        return QString::fromUtf16(u"指定されたﾌｧｲﾙの拡張子にはｱﾌﾟﾘｹｰｼｮﾝが関連付けられていません。");
+        return QCoreApplication::translate("UrlJumpModule",
+                                           "指定されたﾌｧｲﾙの拡張子にはｱﾌﾟﾘｹｰｼｮﾝが関連付けられていません。");
     case 32:
-        return QString::fromUtf16(u"指定されたﾀﾞｲﾅﾐｯｸﾘﾝｸﾗｲﾌﾞﾗﾘが見つかりません。");
+        return QCoreApplication::translate("UrlJumpModule", "指定されたﾀﾞｲﾅﾐｯｸﾘﾝｸﾗｲﾌﾞﾗﾘが見つかりません。");
     default:
         return std::nullopt;
     }
@@ -43,7 +47,8 @@ bool JumpUrl(const QString &target, LinkLauncher &launcher, MessageBoxes &messag
         return true;
     }
     if (const std::optional<QString> message = jumpUrlMessage(result)) {
-        messages.show(parent, *message, QString::fromUtf16(u"ｴﾗｰ"), MessageBoxes::Icon::Stop);
+        messages.show(parent, *message, QCoreApplication::translate("UrlJumpModule", "ｴﾗｰ"),
+                      MessageBoxes::Icon::Stop);
     }
     return false;
 }

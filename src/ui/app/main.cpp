@@ -1,7 +1,7 @@
 #include "core/picture/safe_file.h"
 #include "ui/app/application.h"
 #include "ui/app/command_line.h"
-#include "ui/app/qt_translations.h"
+#include "ui/app/interface_language.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         return status;
     // Lets the desktop match the windows to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("glyfana"));
-    glyfana::installQtTranslations(app);
+    glyfana::installInterfaceTranslations(app, glyfana::systemInterfaceLanguage());
     glyfana::Application glyfana;
     glyfana.Main();
     glyfana.openStartFiles(commandLine.settingsFiles, commandLine.pictures);

@@ -6,11 +6,11 @@ class QCoreApplication;
 
 namespace glyfana {
 
-// The file of Qt's own texts in the windows' language (Japanese), from Qt's translations folder.
+// The file of Qt's own texts in Japanese, from Qt's translations folder.
 QString qtTranslationsFile();
 
-// Lets Qt's own dialogs and buttons speak the windows' language. Returns false, leaving Qt's
-// English, when Qt's translations are not installed.
+// Lets Qt's own dialogs and buttons speak Japanese. Returns false, leaving Qt's English, when
+// Qt's translations are not installed.
 bool installQtTranslations(QCoreApplication &app);
 
 } // namespace glyfana

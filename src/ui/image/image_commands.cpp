@@ -6,6 +6,7 @@
 #include "ui/image/image_frm.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace {
 
 QString openTitle()
 {
-    return QString::fromUtf16(u"イメージを開く");
+    return QCoreApplication::translate("ImageCommands", "イメージを開く");
 }
 
 // The pointer shows the program busy while a picture is decoded: a costly metafile can take up to
@@ -49,11 +50,12 @@ std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const
 
 void showSaveFailure(QWidget &window, Platform &platform, const QString &path, const QString &reason)
 {
-    platform.messages.show(&window,
-                           QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                               QString::fromUtf16(u"イメージを保存できませんでした。") + QLatin1Char('\n') +
-                               reason,
-                           QString::fromUtf16(u"イメージ保存"), MessageBoxes::Icon::Exclamation);
+    platform.messages.show(
+        &window,
+        QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+            QCoreApplication::translate("ImageCommands", "イメージを保存できませんでした。") +
+            QLatin1Char('\n') + reason,
+        QCoreApplication::translate("ImageCommands", "イメージ保存"), MessageBoxes::Icon::Exclamation);
 }
 
 // A text is blank for the create command when nothing but U+0020 blanks surround nothing.
@@ -70,12 +72,13 @@ bool blankText(const QString &text)
 
 QString numberedCaption(int loadedWindowCount)
 {
-    return QString::fromUtf16(u"イメージ - ") + QString::number(loadedWindowCount - 1);
+    return QCoreApplication::translate("ImageCommands", "イメージ - %1").arg(loadedWindowCount - 1);
 }
 
 QString fileCaption(const QString &path)
 {
-    return QString::fromUtf16(u"イメージ\u3000- ") + path;
+    // The blank before the dash is an ideographic space (U+3000).
+    return QCoreApplication::translate("ImageCommands", "イメージ　- %1").arg(path);
 }
 
 std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform)
@@ -103,10 +106,10 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
     if (outcome.cancelled())
         return std::nullopt;
     if (outcome.status == DialogOutcome::Status::Failed) {
-        platform.messages.show(&window, outcome.description,
-                               QString::fromUtf16(u"イメージ保存(Error:") +
-                                   QString::number(outcome.errorNumber) + QLatin1Char(')'),
-                               MessageBoxes::Icon::Exclamation);
+        platform.messages.show(
+            &window, outcome.description,
+            QCoreApplication::translate("ImageCommands", "イメージ保存(Error:%1)").arg(outcome.errorNumber),
+            MessageBoxes::Icon::Exclamation);
         return std::nullopt;
     }
 
@@ -115,7 +118,8 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
     // A window shrunk to nothing has no picture: a BMP without pixels opens nowhere, so nothing
     // is written over the file.
     if (shown.isNull()) {
-        showSaveFailure(window, platform, path, QString::fromUtf16(u"保存する画像がありません。"));
+        showSaveFailure(window, platform, path,
+                        QCoreApplication::translate("ImageCommands", "保存する画像がありません。"));
         return std::nullopt;
     }
     // The scratch picture already has this size while the window is active; setting it again
@@ -152,10 +156,11 @@ ImageFrm *ImageCommands::newImageWindow(const QString &caption)
 ImageFrm *ImageCommands::createImageWindow()
 {
     if (blankText(text1.text())) {
-        platform.messages.show(text1.window(),
-                               QString::fromUtf16(u"「文字列」欄に作成したい文字を指定してください。"),
-                               QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
-        text1.setText(QString::fromUtf16(u"文字を指定してください"));
+        platform.messages.show(
+            text1.window(),
+            QCoreApplication::translate("ImageCommands", "「文字列」欄に作成したい文字を指定してください。"),
+            QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
+        text1.setText(QCoreApplication::translate("ImageCommands", "文字を指定してください"));
         text1.setSelection(0, static_cast<int>(text1.text().size()));
         text1.setFocus();
         return nullptr;
@@ -207,7 +212,7 @@ bool ImageCommands::showPictureInSharedWindow(const QString &path)
     if (!picture)
         return false;
     if (!shared)
-        shared = newImageWindow(QString::fromUtf16(u"イメージ"));
+        shared = newImageWindow(QCoreApplication::translate("ImageCommands", "イメージ"));
     shared->showLoadedPicture(*picture);
     shared->setWindowTitle(fileCaption(path));
     windows.fileUsed(path);

@@ -1,5 +1,6 @@
 #include "ui/image/image_file_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace glyfana {
@@ -9,14 +10,20 @@ namespace {
 // The longest file name most Linux file systems hold, in bytes.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
+// The name proposed when the text cannot be one. It is only proposed, so it follows the language.
+QString untitledName()
+{
+    return QCoreApplication::translate("ImageFileDialog", "無題");
+}
+
 } // namespace
 
 QString imageFileFilter()
 {
-    return QString::fromUtf16(
-        u"ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|カーソル ファイル(*.cur)|*.cur|"
-        u"run-length エンコード ファイル(*.rle)|*.rle|メタファイル(*.wmf)|*.wmf|"
-        u"拡張メタファイル(*.emf)|*.emf");
+    return QCoreApplication::translate(
+        "ImageFileDialog", "ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|カーソル ファイル(*.cur)|*.cur|"
+                           "run-length エンコード ファイル(*.rle)|*.rle|メタファイル(*.wmf)|*.wmf|"
+                           "拡張メタファイル(*.emf)|*.emf");
 }
 
 FileDialogRequest imageFileRequest(const QString &fileName)
@@ -29,7 +36,7 @@ DialogOutcome showPictureSaveDialog(QWidget *parent, Dialogs &dialogs, FileDialo
     DialogOutcome outcome = dialogs.showSave(parent, request);
     if (outcome.status == DialogOutcome::Status::Failed &&
         outcome.errorNumber == DialogOutcome::kInvalidFileNameError) {
-        request.fileName = QString::fromUtf16(u"無題");
+        request.fileName = untitledName();
         outcome = dialogs.showSave(parent, request);
     }
     return outcome;
@@ -41,7 +48,7 @@ QString proposedSaveName(const QString &imageText)
                            imageText != QStringLiteral(".") && imageText != QStringLiteral("..") &&
                            !imageText.trimmed().isEmpty() &&
                            (imageText + QStringLiteral(".bmp")).toUtf8().size() <= kMaxFileNameBytes;
-    return plainName ? imageText : QString::fromUtf16(u"無題");
+    return plainName ? imageText : untitledName();
 }
 
 QString withExtension(const QString &path, const QString &extension)

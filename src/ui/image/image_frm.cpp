@@ -69,7 +69,7 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     designCopy.ImageSpec.Weight = 0;
     designCopy.ImageSpec.CharSet.reset();
 
-    setWindowTitle(QString::fromUtf16(u"イメージ"));
+    setWindowTitle(tr("イメージ"));
     setWindowIcon(imageWindowIcon());
     setMinimumSize(0, 0);
     buildToolbar();
@@ -105,10 +105,10 @@ void ImageFrm::buildToolbar()
         connect(action, &QAction::triggered, this, [this, button] { toolbarButtonClicked(button); });
         return action;
     };
-    addButton("Toolbar1_Button1", openFolderIcon(), QString::fromUtf16(u"イメージファイルを開く"), 1);
-    addButton("Toolbar1_Button2", floppyIcon(), QString::fromUtf16(u"イメージを保存"), 2);
+    addButton("Toolbar1_Button1", openFolderIcon(), tr("イメージファイルを開く"), 1);
+    addButton("Toolbar1_Button2", floppyIcon(), tr("イメージを保存"), 2);
 
-    const QString exportTip = QString::fromUtf16(u"PNG形式で書き出す");
+    const QString exportTip = tr("PNG形式で書き出す");
     QAction *exportButton = toolbar->addAction(pngExportIcon(), exportTip);
     exportButton->setObjectName(QStringLiteral("Toolbar1_Button3"));
     exportButton->setToolTip(exportTip);
@@ -131,33 +131,32 @@ QAction *ImageFrm::addMenuAction(QMenu *menu, const char *objectName, const QStr
 
 void ImageFrm::buildMenus()
 {
-    auto *fileMenu = new QMenu(QString::fromUtf16(u"ファイル(&F)"), this);
+    auto *fileMenu = new QMenu(tr("ファイル(&F)"), this);
     fileMenu->setObjectName(QStringLiteral("MNU_F"));
-    connect(addMenuAction(fileMenu, "MNU_F_O", QString::fromUtf16(u"イメージファイルを開く(&O)")),
-            &QAction::triggered, this, &ImageFrm::openPictureFile);
-    connect(addMenuAction(fileMenu, "MNU_F_S", QString::fromUtf16(u"イメージをファイルへ保存(&S)")),
-            &QAction::triggered, this, &ImageFrm::savePictureFile);
+    connect(addMenuAction(fileMenu, "MNU_F_O", tr("イメージファイルを開く(&O)")), &QAction::triggered, this,
+            &ImageFrm::openPictureFile);
+    connect(addMenuAction(fileMenu, "MNU_F_S", tr("イメージをファイルへ保存(&S)")), &QAction::triggered, this,
+            &ImageFrm::savePictureFile);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP"));
-    connect(addMenuAction(fileMenu, "MNU_F_C", QString::fromUtf16(u"イメージを閉じる(&C)")),
-            &QAction::triggered, this, &ImageFrm::closeWindow);
+    connect(addMenuAction(fileMenu, "MNU_F_C", tr("イメージを閉じる(&C)")), &QAction::triggered, this,
+            &ImageFrm::closeWindow);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP2"));
-    connect(addMenuAction(fileMenu, "MNU_F_P", QString::fromUtf16(u"PNG形式で書き出す(&P)...")),
-            &QAction::triggered, this, [this] { exportPngFile(false); });
-    connect(
-        addMenuAction(fileMenu, "MNU_F_T", QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)...")),
-        &QAction::triggered, this, [this] { exportPngFile(true); });
+    connect(addMenuAction(fileMenu, "MNU_F_P", tr("PNG形式で書き出す(&P)...")), &QAction::triggered, this,
+            [this] { exportPngFile(false); });
+    connect(addMenuAction(fileMenu, "MNU_F_T", tr("PNG形式で書き出す(余白で切り抜く)(&T)...")),
+            &QAction::triggered, this, [this] { exportPngFile(true); });
     connect(addMenuAction(fileMenu, "MNU_F_F", tr("文字に合わせる(&F)")), &QAction::triggered, this,
             &ImageFrm::fitToLettering);
 
-    auto *editMenu = new QMenu(QString::fromUtf16(u"編集(&E)"), this);
+    auto *editMenu = new QMenu(tr("編集(&E)"), this);
     editMenu->setObjectName(QStringLiteral("MNU_E"));
-    connect(addMenuAction(editMenu, "MNU_E_C", QString::fromUtf16(u"コピー(&C)")), &QAction::triggered, this,
+    connect(addMenuAction(editMenu, "MNU_E_C", tr("コピー(&C)")), &QAction::triggered, this,
             &ImageFrm::copyPicture);
 
-    auto *helpMenu = new QMenu(QString::fromUtf16(u"ヘルプ(&H)"), this);
+    auto *helpMenu = new QMenu(tr("ヘルプ(&H)"), this);
     helpMenu->setObjectName(QStringLiteral("MNU_H"));
-    connect(addMenuAction(helpMenu, "MNU_H_A", QString::fromUtf16(u"バージョン情報(&A)...")),
-            &QAction::triggered, this, &ImageFrm::showAboutBox);
+    connect(addMenuAction(helpMenu, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
+            &ImageFrm::showAboutBox);
 
     windowMenus = {fileMenu, editMenu, helpMenu};
     // The frame shows a child's menus from the child's own actions.

@@ -4,6 +4,7 @@
 #include "ui/image/image_frm.h"
 #include "ui/settings/drop_handler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace glyfana {
@@ -13,7 +14,8 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
     const PictureLoadResult loaded = loadPicture(path);
     if (!loaded.ok()) {
         platform.messages.show(&window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
-                               QString::fromUtf16(u"イメージを開く"), MessageBoxes::Icon::Exclamation);
+                               QCoreApplication::translate("ImageCommands", "イメージを開く"),
+                               MessageBoxes::Icon::Exclamation);
         return false;
     }
     window.showLoadedPicture(loaded.image);

@@ -5,6 +5,7 @@
 #include "ui/image/image_file_dialog.h"
 #include "ui/image/image_frm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace glyfana {
@@ -13,14 +14,15 @@ namespace {
 
 QString exportTitle()
 {
-    return QString::fromUtf16(u"PNG書き出し");
+    return QCoreApplication::translate("PngExport", "PNG書き出し");
 }
 
 } // namespace
 
 FileDialogRequest pngFileRequest(const QString &fileName)
 {
-    return fileDialogRequest(fileName, QString::fromUtf16(u"PNG画像(*.png)|*.png"), QStringLiteral("png"));
+    return fileDialogRequest(fileName, QCoreApplication::translate("PngExport", "PNG画像(*.png)|*.png"),
+                             QStringLiteral("png"));
 }
 
 QString withPngExtension(const QString &path)
@@ -52,15 +54,17 @@ void exportWindowPng(ImageFrm &window, Platform &platform, PngCrop crop)
     const QString path = withPngExtension(outcome.path);
     const QImage picture = pngExportPicture(window, crop);
     // A window shrunk to nothing has no picture to write; the writer's own words would not say so.
-    const WriteResult written = picture.isNull()
-                                    ? WriteResult{false, QString::fromUtf16(u"書き出す画像がありません。")}
-                                    : savePng(picture, path);
+    const WriteResult written =
+        picture.isNull()
+            ? WriteResult{false, QCoreApplication::translate("PngExport", "書き出す画像がありません。")}
+            : savePng(picture, path);
     if (!written.ok)
-        platform.messages.show(&window,
-                               QDir::toNativeSeparators(path) + QLatin1Char('\n') +
-                                   QString::fromUtf16(u"PNG形式で書き出せませんでした。") +
-                                   QLatin1Char('\n') + written.error,
-                               exportTitle(), MessageBoxes::Icon::Exclamation);
+        platform.messages.show(
+            &window,
+            QDir::toNativeSeparators(path) + QLatin1Char('\n') +
+                QCoreApplication::translate("PngExport", "PNG形式で書き出せませんでした。") +
+                QLatin1Char('\n') + written.error,
+            exportTitle(), MessageBoxes::Icon::Exclamation);
 }
 
 } // namespace glyfana

@@ -1,0 +1,202 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>ImageCommands</name>
+    <message>
+        <source>イメージを開く</source>
+        <translation>Open Picture</translation>
+    </message>
+    <message>
+        <source>イメージを保存できませんでした。</source>
+        <translation>The picture could not be saved.</translation>
+    </message>
+    <message>
+        <source>イメージ保存</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>イメージ - %1</source>
+        <translation>Image - %1</translation>
+    </message>
+    <message>
+        <source>イメージ&#x3000;- %1</source>
+        <translation>Image - %1</translation>
+    </message>
+    <message>
+        <source>イメージ保存(Error:%1)</source>
+        <translation>Save Picture (Error:%1)</translation>
+    </message>
+    <message>
+        <source>保存する画像がありません。</source>
+        <translation>There is no picture to save.</translation>
+    </message>
+    <message>
+        <source>「文字列」欄に作成したい文字を指定してください。</source>
+        <translation>Type the text to create in the Text box.</translation>
+    </message>
+    <message>
+        <source>文字を指定してください</source>
+        <translation>Type your text here</translation>
+    </message>
+    <message>
+        <source>イメージ</source>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFileDialog</name>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf</source>
+        <translation>Bitmap (*.bmp)|*.bmp|Icon (*.ico)|*.ico|Cursor file (*.cur)|*.cur|Run-length encoded file (*.rle)|*.rle|Metafile (*.wmf)|*.wmf|Enhanced metafile (*.emf)|*.emf</translation>
+    </message>
+</context>
+<context>
+    <name>PngExport</name>
+    <message>
+        <source>PNG書き出し</source>
+        <translation>Export PNG</translation>
+    </message>
+    <message>
+        <source>PNG画像(*.png)|*.png</source>
+        <translation>PNG image (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>書き出す画像がありません。</source>
+        <translation>There is no picture to export.</translation>
+    </message>
+    <message>
+        <source>PNG形式で書き出せませんでした。</source>
+        <translation>The picture could not be exported as PNG.</translation>
+    </message>
+</context>
+<context>
+    <name>UrlJumpModule</name>
+    <message>
+        <source>ﾒﾓﾘが足りません。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>指定されたﾌｧｲﾙが見つかりません。</source>
+        <translation>The specified file was not found.</translation>
+    </message>
+    <message>
+        <source>指定されたﾊﾟｽが見つかりません。</source>
+        <translation>The specified path was not found.</translation>
+    </message>
+    <message>
+        <source>ｵﾍﾟﾚｰﾃｨﾝｸﾞｼｽﾃﾑは指定されたﾌｧｲﾙへのｱｸｾｽを拒否しました。</source>
+        <translation>The operating system denied access to the specified file.</translation>
+    </message>
+    <message>
+        <source>共有違反が発生しました。</source>
+        <translation>A sharing violation occurred.</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ名の関連付けが不十分または不正です。</source>
+        <translation>The file name association is incomplete or invalid.</translation>
+    </message>
+    <message>
+        <source>DDE変換が要求時間切れで処理されませんでした。</source>
+        <translation>The DDE transaction could not be completed because the request timed out.</translation>
+    </message>
+    <message>
+        <source>DDE変換が失敗しました。</source>
+        <translation>The DDE transaction failed.</translation>
+    </message>
+    <message>
+        <source>DDE変換が処理できませんでした。</source>
+        <translation>The DDE transaction could not be completed.</translation>
+    </message>
+    <message>
+        <source>指定されたﾌｧｲﾙの拡張子にはｱﾌﾟﾘｹｰｼｮﾝが関連付けられていません。</source>
+        <translation>No application is associated with the specified file&apos;s extension.</translation>
+    </message>
+    <message>
+        <source>指定されたﾀﾞｲﾅﾐｯｸﾘﾝｸﾗｲﾌﾞﾗﾘが見つかりません。</source>
+        <translation>The specified dynamic-link library was not found.</translation>
+    </message>
+    <message>
+        <source>ｴﾗｰ</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>glyfana::AboutFrm</name>
+    <message>
+        <source>Glyfanaのバージョン情報</source>
+        <translation>About Glyfana</translation>
+    </message>
+</context>
+<context>
+    <name>glyfana::ImageFrm</name>
+    <message>
+        <source>イメージ</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>イメージファイルを開く</source>
+        <translation>Open Picture File</translation>
+    </message>
+    <message>
+        <source>イメージを保存</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>PNG形式で書き出す</source>
+        <translation>Export as PNG</translation>
+    </message>
+    <message>
+        <source>文字に合わせる</source>
+        <translation>Fit to Lettering</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>イメージファイルを開く(&amp;O)</source>
+        <translation>&amp;Open Picture File</translation>
+    </message>
+    <message>
+        <source>イメージをファイルへ保存(&amp;S)</source>
+        <translation>&amp;Save Picture to File</translation>
+    </message>
+    <message>
+        <source>イメージを閉じる(&amp;C)</source>
+        <translation>&amp;Close Picture</translation>
+    </message>
+    <message>
+        <source>PNG形式で書き出す(&amp;P)...</source>
+        <translation>Export as &amp;PNG...</translation>
+    </message>
+    <message>
+        <source>PNG形式で書き出す(余白で切り抜く)(&amp;T)...</source>
+        <translation>Export as PNG, &amp;Trimmed to Margin...</translation>
+    </message>
+    <message>
+        <source>文字に合わせる(&amp;F)</source>
+        <translation>&amp;Fit to Lettering</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)...</source>
+        <translation>&amp;About Glyfana...</translation>
+    </message>
+</context>
+</TS>
