@@ -75,6 +75,17 @@
     </message>
 </context>
 <context>
+    <name>TypeControls</name>
+    <message>
+        <source>立体幅(&amp;L)</source>
+        <translation>&amp;Depth</translation>
+    </message>
+    <message>
+        <source>影位置(&amp;L)</source>
+        <translation>Sha&amp;dow</translation>
+    </message>
+</context>
+<context>
     <name>UrlJumpModule</name>
     <message>
         <source>ﾒﾓﾘが足りません。</source>

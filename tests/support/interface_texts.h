@@ -148,4 +148,45 @@ inline QStringList itemCaptions(const QMenu &menu)
     return captions;
 }
 
+// How a window's captions fit its fixed layout: the controls whose caption needs more room than
+// they have, those that stick out of the control holding them, and the pairs of sibling controls
+// that overlap. Hidden controls and Qt's own parts are left out.
+struct LayoutFit
+{
+    QStringList cut;
+    QStringList outside;
+    QStringList overlapping;
+};
+
+inline LayoutFit layoutFit(const QWidget &window)
+{
+    LayoutFit fit;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (widget->isWindow() || widget->isHidden() || widget->objectName().isEmpty() ||
+            widget->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        const bool captioned =
+            qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget);
+        if (captioned && widget->sizeHint().width() > widget->width())
+            fit.cut << widget->objectName();
+        const QWidget *parent = widget->parentWidget();
+        if (parent && !parent->rect().contains(widget->geometry()))
+            fit.outside << widget->objectName();
+        if (!parent)
+            continue;
+        for (const QObject *other : parent->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(other);
+            if (!sibling || sibling == widget || sibling->isHidden() || sibling->objectName().isEmpty() ||
+                sibling->objectName() <= widget->objectName())
+                continue;
+            if (widget->geometry().intersects(sibling->geometry()))
+                fit.overlapping << widget->objectName() + QLatin1Char('/') + sibling->objectName();
+        }
+    }
+    fit.cut.sort();
+    fit.outside.sort();
+    fit.overlapping.sort();
+    return fit;
+}
+
 } // namespace glyfana::testing

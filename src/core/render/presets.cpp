@@ -1,5 +1,7 @@
 #include "core/render/presets.h"
 
+#include <QCoreApplication>
+
 namespace glyfana {
 
 namespace {
@@ -53,7 +55,7 @@ TypeControls typeControls(int type)
 {
     switch (type) {
     case 0:
-        return {true, true, true, true, true, QString::fromUtf16(u"立体幅(&L)")};
+        return {true, true, true, true, true, QCoreApplication::translate("TypeControls", "立体幅(&L)")};
     case 1:
         return {true, true, true, true, false, {}};
     case 2:
@@ -61,7 +63,7 @@ TypeControls typeControls(int type)
     case 3:
         return {true, false, false, true, false, {}};
     case 4:
-        return {true, false, false, false, true, QString::fromUtf16(u"影位置(&L)")};
+        return {true, false, false, false, true, QCoreApplication::translate("TypeControls", "影位置(&L)")};
     case 5:
         return {false, false, false, false, false, {}};
     default:

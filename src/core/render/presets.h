@@ -29,7 +29,7 @@ struct TypeControls
     bool slot5 = false;
     bool bordering = false;
     bool solid = false;
-    QString solidCaption; // empty: the caption is left as it is
+    QString solidCaption; // in the interface language; empty: the caption is left as it is
 };
 TypeControls typeControls(int type);
 
