@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>PictureMessages</name>
+    <message>
+        <source>ファイルが見つかりません。</source>
+        <translation>The file was not found.</translation>
+    </message>
+    <message>
+        <source>ファイルを読み込めません。</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>画像ファイルとして読み込めません。</source>
+        <translation>The file cannot be read as a picture.</translation>
+    </message>
+    <message>
+        <source>ファイルではありません。</source>
+        <translation>It is not a file.</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます。</source>
+        <translation>The picture is too large.</translation>
+    </message>
+</context>
+<context>
     <name>PngExport</name>
     <message>
         <source>PNG書き出し</source>
@@ -72,6 +95,33 @@
     <message>
         <source>PNG形式で書き出せませんでした。</source>
         <translation>The picture could not be exported as PNG.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>保存先はフォルダです。</source>
+        <translation>The destination is a folder.</translation>
+    </message>
+    <message>
+        <source>保存先はデバイスです。通常のファイルにだけ保存できます。</source>
+        <translation>The destination is a device. Only a regular file can be saved to.</translation>
+    </message>
+    <message>
+        <source>保存先は名前付きパイプです。通常のファイルにだけ保存できます。</source>
+        <translation>The destination is a named pipe. Only a regular file can be saved to.</translation>
+    </message>
+    <message>
+        <source>保存先はソケットです。通常のファイルにだけ保存できます。</source>
+        <translation>The destination is a socket. Only a regular file can be saved to.</translation>
+    </message>
+    <message>
+        <source>保存先はファイルではありません。通常のファイルにだけ保存できます。</source>
+        <translation>The destination is not a file. Only a regular file can be saved to.</translation>
+    </message>
+    <message>
+        <source>保存先はリンクです。通常のファイルにだけ保存できます。</source>
+        <translation>The destination is a link. Only a regular file can be saved to.</translation>
     </message>
 </context>
 <context>

@@ -1,30 +1,32 @@
 #include "core/picture/picture_limits.h"
 
+#include <QCoreApplication>
+
 namespace glyfana {
 
 QString missingFileMessage()
 {
-    return QString::fromUtf16(u"ファイルが見つかりません。");
+    return QCoreApplication::translate("PictureMessages", "ファイルが見つかりません。");
 }
 
 QString unreadableFileMessage()
 {
-    return QString::fromUtf16(u"ファイルを読み込めません。");
+    return QCoreApplication::translate("PictureMessages", "ファイルを読み込めません。");
 }
 
 QString notAPictureMessage()
 {
-    return QString::fromUtf16(u"画像ファイルとして読み込めません。");
+    return QCoreApplication::translate("PictureMessages", "画像ファイルとして読み込めません。");
 }
 
 QString notARegularFileMessage()
 {
-    return QString::fromUtf16(u"ファイルではありません。");
+    return QCoreApplication::translate("PictureMessages", "ファイルではありません。");
 }
 
 QString pictureTooLargeMessage()
 {
-    return QString::fromUtf16(u"画像が大きすぎます。");
+    return QCoreApplication::translate("PictureMessages", "画像が大きすぎます。");
 }
 
 } // namespace glyfana

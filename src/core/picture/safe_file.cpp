@@ -1,6 +1,7 @@
 #include "core/picture/safe_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -495,21 +496,26 @@ QString refusedTargetMessage(EntryKind kind)
 {
     switch (kind) {
     case EntryKind::Folder:
-        return QString::fromUtf16(u"保存先はフォルダです。");
+        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
     case EntryKind::CharacterDevice:
     case EntryKind::BlockDevice:
-        return QString::fromUtf16(u"保存先はデバイスです。通常のファイルにだけ保存できます。");
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
     case EntryKind::Fifo:
-        return QString::fromUtf16(u"保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
     case EntryKind::Socket:
-        return QString::fromUtf16(u"保存先はソケットです。通常のファイルにだけ保存できます。");
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
     case EntryKind::OpenStream:
-        return QString::fromUtf16(u"保存先はファイルではありません。通常のファイルにだけ保存できます。");
+        return QCoreApplication::translate(
+            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
     case EntryKind::LinkToRegularFile:
     case EntryKind::LinkToCharacterDevice:
     case EntryKind::LinkToFifo:
     case EntryKind::OtherLink:
-        return QString::fromUtf16(u"保存先はリンクです。通常のファイルにだけ保存できます。");
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
     case EntryKind::Absent:
     case EntryKind::RegularFile:
         break;

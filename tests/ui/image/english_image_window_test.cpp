@@ -4,6 +4,7 @@
 #include "ui/image/image_file_dialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace glyfana::testing {
@@ -84,6 +85,18 @@ TEST_F(EnglishImageWindowTest, messagesAndDialogs_speakEnglish)
     EXPECT_EQ(dialogs.shown()[0].request.fileName, QStringLiteral("Untitled"));
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Picture"));
+    EXPECT_EQ(messages.messages()[1].text, QDir::toNativeSeparators(pathIn(QStringLiteral("missing.bmp"))) +
+                                               QStringLiteral("\nThe file was not found."));
+
+    const QString folderPath = pathIn(QStringLiteral("folder.bmp"));
+    ASSERT_TRUE(QDir().mkdir(folderPath));
+    dialogs.answerOk(folderPath);
+    window->findChild<QAction *>(QStringLiteral("MNU_F_S"))->trigger();
+    ASSERT_EQ(messages.messages().size(), 3u);
+    EXPECT_EQ(messages.messages()[2].title, QStringLiteral("Save Picture"));
+    EXPECT_EQ(messages.messages()[2].text,
+              QDir::toNativeSeparators(folderPath) +
+                  QStringLiteral("\nThe picture could not be saved.\nThe destination is a folder."));
 }
 
 } // namespace
