@@ -2,11 +2,13 @@
 #include "ui/about/about_frm.h"
 #include "ui/about/url_jump.h"
 #include "ui/app/interface_language.h"
+#include "ui/app/qt_translations.h"
 #include "ui/platform/scripted_platform.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 
@@ -82,6 +84,19 @@ TEST(InterfaceTranslations, english_isBuiltInAndLeavesQtInEnglish)
     EXPECT_EQ(cancel, QStringLiteral("Cancel"));
     EXPECT_EQ(QCoreApplication::translate("glyfana::AboutFrm", "Glyfanaのバージョン情報"),
               QString::fromUtf16(u"Glyfanaのバージョン情報"));
+}
+
+TEST(InterfaceTranslations, japanese_keepsTheWindowsAsWrittenAndGivesQtJapanese)
+{
+    if (!QFileInfo::exists(qtTranslationsFile()))
+        GTEST_SKIP() << "Qt's translations are not installed: " << qtTranslationsFile().toStdString();
+    ASSERT_TRUE(installInterfaceTranslations(*QCoreApplication::instance(), InterfaceLanguage::Japanese));
+    const QString title = QCoreApplication::translate("glyfana::AboutFrm", "Glyfanaのバージョン情報");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
+        delete translator;
+    EXPECT_EQ(title, QString::fromUtf16(u"Glyfanaのバージョン情報"));
+    EXPECT_EQ(cancel, QString::fromUtf16(u"キャンセル"));
 }
 
 TEST(EnglishAboutBox, captions_areEnglish)
