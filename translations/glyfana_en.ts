@@ -5,15 +5,15 @@
     <name>ImageCommands</name>
     <message>
         <source>イメージを開く</source>
-        <translation>Open Picture</translation>
+        <translation>Open Image</translation>
     </message>
     <message>
         <source>イメージを保存できませんでした。</source>
-        <translation>The picture could not be saved.</translation>
+        <translation>The image could not be saved.</translation>
     </message>
     <message>
         <source>イメージ保存</source>
-        <translation>Save Picture</translation>
+        <translation>Save Image</translation>
     </message>
     <message>
         <source>イメージ - %1</source>
@@ -25,11 +25,11 @@
     </message>
     <message>
         <source>イメージ保存(Error:%1)</source>
-        <translation>Save Picture (Error:%1)</translation>
+        <translation>Save Image (Error:%1)</translation>
     </message>
     <message>
         <source>保存する画像がありません。</source>
-        <translation>There is no picture to save.</translation>
+        <translation>There is no image to save.</translation>
     </message>
     <message>
         <source>「文字列」欄に作成したい文字を指定してください。</source>
@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>画像ファイルとして読み込めません。</source>
-        <translation>The file cannot be read as a picture.</translation>
+        <translation>The file cannot be read as an image.</translation>
     </message>
     <message>
         <source>ファイルではありません。</source>
@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>画像が大きすぎます。</source>
-        <translation>The picture is too large.</translation>
+        <translation>The image is too large.</translation>
     </message>
 </context>
 <context>
@@ -90,11 +90,11 @@
     </message>
     <message>
         <source>書き出す画像がありません。</source>
-        <translation>There is no picture to export.</translation>
+        <translation>There is no image to export.</translation>
     </message>
     <message>
         <source>PNG形式で書き出せませんでした。</source>
-        <translation>The picture could not be exported as PNG.</translation>
+        <translation>The image could not be exported as PNG.</translation>
     </message>
 </context>
 <context>
@@ -201,11 +201,11 @@
     </message>
     <message>
         <source>イメージファイルを開く</source>
-        <translation>Open Picture File</translation>
+        <translation>Open Image File</translation>
     </message>
     <message>
         <source>イメージを保存</source>
-        <translation>Save Picture</translation>
+        <translation>Save Image</translation>
     </message>
     <message>
         <source>PNG形式で書き出す</source>
@@ -221,15 +221,15 @@
     </message>
     <message>
         <source>イメージファイルを開く(&amp;O)</source>
-        <translation>&amp;Open Picture File</translation>
+        <translation>&amp;Open Image File</translation>
     </message>
     <message>
         <source>イメージをファイルへ保存(&amp;S)</source>
-        <translation>&amp;Save Picture to File</translation>
+        <translation>&amp;Save Image to File</translation>
     </message>
     <message>
         <source>イメージを閉じる(&amp;C)</source>
-        <translation>&amp;Close Picture</translation>
+        <translation>&amp;Close Image</translation>
     </message>
     <message>
         <source>PNG形式で書き出す(&amp;P)...</source>

@@ -84,7 +84,7 @@ TEST_F(EnglishImageWindowTest, messagesAndDialogs_speakEnglish)
         EXPECT_FALSE(holdsJapanese(shown.request.filter)) << shown.request.filter.toStdString();
     EXPECT_EQ(dialogs.shown()[0].request.fileName, QStringLiteral("Untitled"));
     ASSERT_EQ(messages.messages().size(), 2u);
-    EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Picture"));
+    EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Image"));
     EXPECT_EQ(messages.messages()[1].text, QDir::toNativeSeparators(pathIn(QStringLiteral("missing.bmp"))) +
                                                QStringLiteral("\nThe file was not found."));
 
@@ -93,10 +93,10 @@ TEST_F(EnglishImageWindowTest, messagesAndDialogs_speakEnglish)
     dialogs.answerOk(folderPath);
     window->findChild<QAction *>(QStringLiteral("MNU_F_S"))->trigger();
     ASSERT_EQ(messages.messages().size(), 3u);
-    EXPECT_EQ(messages.messages()[2].title, QStringLiteral("Save Picture"));
+    EXPECT_EQ(messages.messages()[2].title, QStringLiteral("Save Image"));
     EXPECT_EQ(messages.messages()[2].text,
               QDir::toNativeSeparators(folderPath) +
-                  QStringLiteral("\nThe picture could not be saved.\nThe destination is a folder."));
+                  QStringLiteral("\nThe image could not be saved.\nThe destination is a folder."));
 }
 
 } // namespace
