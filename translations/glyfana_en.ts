@@ -125,6 +125,28 @@
     </message>
 </context>
 <context>
+    <name>SettingsFileCommands</name>
+    <message>
+        <source>設定ファイル(*.ini)|*.ini</source>
+        <translation>Settings file (*.ini)|*.ini</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsToolbar</name>
+    <message>
+        <source>関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;*.wmf;*.emf|文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf</source>
+        <translation>Glyfana files (*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;*.wmf;*.emf|Lettering settings file (*.ini)|*.ini|Bitmap (*.bmp)|*.bmp|Icon (*.ico)|*.ico|Cursor file (*.cur)|*.cur|Run-length encoded file (*.rle)|*.rle|Metafile (*.wmf)|*.wmf|Enhanced metafile (*.emf)|*.emf</translation>
+    </message>
+    <message>
+        <source>イメージを開く</source>
+        <translation>Open Picture</translation>
+    </message>
+</context>
+<context>
     <name>TypeControls</name>
     <message>
         <source>立体幅(&amp;L)</source>
@@ -258,6 +280,201 @@
     <message>
         <source>バージョン情報(&amp;A)...</source>
         <translation>&amp;About Glyfana...</translation>
+    </message>
+</context>
+<context>
+    <name>glyfana::MainFrm</name>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>イメージファイルを開く(&amp;I)</source>
+        <translation>Open &amp;Image File</translation>
+    </message>
+    <message>
+        <source>設定ファイルを開く(&amp;O)</source>
+        <translation>&amp;Open Settings File</translation>
+    </message>
+    <message>
+        <source>設定をファイルに保存(&amp;S)</source>
+        <translation>&amp;Save Settings to File</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル(&amp;R)</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message>
+        <source>一覧を消去(&amp;C)</source>
+        <translation>&amp;Clear List</translation>
+    </message>
+    <message>
+        <source>Glyfanaの終了(&amp;X)</source>
+        <translation>E&amp;xit Glyfana</translation>
+    </message>
+    <message>
+        <source>実行(&amp;R)</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>文字作成(&amp;M)</source>
+        <translation>&amp;Make Lettering</translation>
+    </message>
+    <message>
+        <source>デフォルトの設定に戻す(&amp;D)</source>
+        <translation>Restore &amp;Defaults</translation>
+    </message>
+    <message>
+        <source>丸い縁取り(&amp;U)</source>
+        <translation>Ro&amp;und Outlines</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)...</source>
+        <translation>&amp;About Glyfana...</translation>
+    </message>
+    <message>
+        <source>%1 が見つかりません。最近使ったファイルの一覧から削除しました。</source>
+        <translation>%1 was not found. It has been removed from the recent files.</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>設定またはイメージを開く</source>
+        <translation>Open Settings or Picture</translation>
+    </message>
+    <message>
+        <source>設定ファイルの保存</source>
+        <translation>Save Settings File</translation>
+    </message>
+    <message>
+        <source>文字作成</source>
+        <translation>Make Lettering</translation>
+    </message>
+    <message>
+        <source>文字列(&amp;C):</source>
+        <translation>&amp;Text:</translation>
+    </message>
+    <message>
+        <source>プレビュー</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>保存用イメージ</source>
+        <translation>Picture for saving</translation>
+    </message>
+    <message>
+        <source>フォント</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>フォント(&amp;F):</source>
+        <translation>Fa&amp;ce:</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>横幅(&amp;W):</source>
+        <translation>&amp;Width:</translation>
+    </message>
+    <message>
+        <source>角度(&amp;E):</source>
+        <translation>&amp;Angle:</translation>
+    </message>
+    <message>
+        <source>太字(&amp;B)</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>斜体(&amp;I)</source>
+        <translation>&amp;Italic</translation>
+    </message>
+    <message>
+        <source>下線(&amp;U)</source>
+        <translation>&amp;Underl.</translation>
+    </message>
+    <message>
+        <source>取消線(&amp;O)</source>
+        <translation>Stri&amp;keout</translation>
+    </message>
+    <message>
+        <source>縦書(&amp;D)</source>
+        <translation>&amp;Vertical</translation>
+    </message>
+    <message>
+        <source>幅</source>
+        <translation>Widths</translation>
+    </message>
+    <message>
+        <source>縁取り(&amp;R):</source>
+        <translation>&amp;Outline:</translation>
+    </message>
+    <message>
+        <source>立体幅(&amp;L):</source>
+        <translation>&amp;Depth:</translation>
+    </message>
+    <message>
+        <source>種別</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>立体縁取り</source>
+        <translation>3D outline</translation>
+    </message>
+    <message>
+        <source>三重縁取り</source>
+        <translation>Triple</translation>
+    </message>
+    <message>
+        <source>二重縁取り</source>
+        <translation>Double</translation>
+    </message>
+    <message>
+        <source>一重縁取り</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>影付き</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>ノーマル</source>
+        <translation>Plain</translation>
+    </message>
+    <message>
+        <source>カラー</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>カラー凡例</source>
+        <translation>Colour legend</translation>
+    </message>
+    <message>
+        <source>色%1</source>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QTranslator>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <map>
 #include <vector>
@@ -76,7 +77,8 @@ inline QString describe(const QObject &object, const char *what)
 
 inline void collectActionTexts(const QAction &action, std::vector<ShownText> &texts)
 {
-    if (action.isSeparator())
+    // A widget in a toolbar shows itself, not a caption; a hidden entry shows nothing.
+    if (action.isSeparator() || !action.isVisible() || qobject_cast<const QWidgetAction *>(&action))
         return;
     texts.push_back({describe(action, "text"), action.text()});
     if (!action.toolTip().isEmpty())
@@ -165,8 +167,9 @@ inline LayoutFit layoutFit(const QWidget &window)
         if (widget->isWindow() || widget->isHidden() || widget->objectName().isEmpty() ||
             widget->objectName().startsWith(QStringLiteral("qt_")))
             continue;
-        const bool captioned =
-            qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget);
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        const bool captioned = (label && !label->text().isEmpty()) || (button && !button->text().isEmpty());
         if (captioned && widget->sizeHint().width() > widget->width())
             fit.cut << widget->objectName();
         const QWidget *parent = widget->parentWidget();

@@ -40,7 +40,7 @@ constexpr int kDefaultSolid = 5;
 MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), platform(platform)
 {
     setObjectName(QStringLiteral("MainFrm"));
-    setWindowTitle(QString::fromUtf16(u"設定"));
+    setWindowTitle(tr("設定"));
     // A fixed window without control box: nothing on its title bar closes, shrinks or widens it.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setSystemMenu(nullptr);

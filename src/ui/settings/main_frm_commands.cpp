@@ -15,11 +15,6 @@ namespace glyfana {
 
 namespace {
 
-QString text(const char16_t *utf16)
-{
-    return QString::fromUtf16(utf16);
-}
-
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
 {
     QAction *action = menu->addAction(caption);
@@ -44,13 +39,13 @@ QMenu *topMenu(QWidget *owner, const char *name, const QString &caption)
 
 void MainFrm::buildMenus()
 {
-    QMenu *file = topMenu(this, "MNU_F", text(u"ファイル(&F)"));
-    connect(menuItem(file, "MNU_F_I", text(u"イメージファイルを開く(&I)")), &QAction::triggered, this,
+    QMenu *file = topMenu(this, "MNU_F", tr("ファイル(&F)"));
+    connect(menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)")), &QAction::triggered, this,
             [this] { runCommand(onOpenImageCommand); });
     menuSeparator(file, "MNU_F_SP");
-    connect(menuItem(file, "MNU_F_O", text(u"設定ファイルを開く(&O)")), &QAction::triggered, this,
+    connect(menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)")), &QAction::triggered, this,
             [this] { runCommand(onOpenSettingsCommand); });
-    connect(menuItem(file, "MNU_F_S", text(u"設定をファイルに保存(&S)")), &QAction::triggered, this,
+    connect(menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)")), &QAction::triggered, this,
             [this] { runCommand(onSaveSettingsCommand); });
     recentFilesMenu = file->addMenu(tr("最近使ったファイル(&R)"));
     recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
@@ -70,14 +65,14 @@ void MainFrm::buildMenus()
     connect(recentFilesMenu, &QMenu::aboutToShow, this, [this] { fillRecentFilesMenu(); });
     fillRecentFilesMenu();
     menuSeparator(file, "MNU_F_SP2");
-    connect(menuItem(file, "MNU_F_X", text(u"Glyfanaの終了(&X)")), &QAction::triggered, this,
+    connect(menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)")), &QAction::triggered, this,
             [this] { exitProgram(); });
 
-    QMenu *run = topMenu(this, "MNU_R", text(u"実行(&R)"));
-    connect(menuItem(run, "MNU_R_M", text(u"文字作成(&M)")), &QAction::triggered, this,
+    QMenu *run = topMenu(this, "MNU_R", tr("実行(&R)"));
+    connect(menuItem(run, "MNU_R_M", tr("文字作成(&M)")), &QAction::triggered, this,
             [this] { runCommand(onCreateCommand); });
     menuSeparator(run, "MNU_R_SP");
-    connect(menuItem(run, "MNU_R_D", text(u"デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
+    connect(menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
             [this] { MNU_R_D_Click(); });
     menuSeparator(run, "roundOutlinesSeparator");
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
@@ -88,8 +83,8 @@ void MainFrm::buildMenus()
         commitDesignStep();
     });
 
-    QMenu *help = topMenu(this, "MNU_H", text(u"ヘルプ(&H)"));
-    connect(menuItem(help, "MNU_H_A", text(u"バージョン情報(&A)...")), &QAction::triggered, this,
+    QMenu *help = topMenu(this, "MNU_H", tr("ヘルプ(&H)"));
+    connect(menuItem(help, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
             [this] { runCommand(onAboutCommand); });
 
     windowMenus = {file};
@@ -165,12 +160,12 @@ void MainFrm::buildToolbar(QWidget *parent)
     {
         int index;
         QIcon icon;
-        const char16_t *tip;
+        const char *tip;
     };
     const Button buttons[3] = {
-        {1, openFolderArrowIcon(), u"設定またはイメージを開く"},
-        {2, floppyIcon(), u"設定ファイルの保存"},
-        {4, letteringSampleIcon(), u"文字作成"},
+        {1, openFolderArrowIcon(), QT_TR_NOOP("設定またはイメージを開く")},
+        {2, floppyIcon(), QT_TR_NOOP("設定ファイルの保存")},
+        {4, letteringSampleIcon(), QT_TR_NOOP("文字作成")},
     };
     for (const Button &button : buttons) {
         if (button.index == 4) {
@@ -180,9 +175,9 @@ void MainFrm::buildToolbar(QWidget *parent)
             gap->setFixedSize(8, 22);
             toolbar1->addWidget(gap);
         }
-        QAction *action = toolbar1->addAction(button.icon, text(button.tip));
+        QAction *action = toolbar1->addAction(button.icon, tr(button.tip));
         action->setObjectName(QStringLiteral("Toolbar1_Button") + QString::number(button.index));
-        action->setToolTip(text(button.tip));
+        action->setToolTip(tr(button.tip));
         const int index = button.index;
         connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
         toolbar1->widgetForAction(action)->setFixedSize(23, 22);

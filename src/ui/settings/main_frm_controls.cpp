@@ -21,11 +21,6 @@ namespace glyfana {
 
 namespace {
 
-QString text(const char16_t *utf16)
-{
-    return QString::fromUtf16(utf16);
-}
-
 // Layouts are given in twips, each figure converted on its own.
 void place(QWidget *widget, int left, int top, int width, int height)
 {
@@ -77,7 +72,7 @@ void MainFrm::buildControls()
     form = new QWidget;
     form->setObjectName(QStringLiteral("MainFrmForm"));
     // The window's own font is that of the Windows dialogs it was laid out for.
-    const QString face = resolveFaceName(text(u"ＭＳ Ｐゴシック"), screenFontFamilies());
+    const QString face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
     if (!face.isEmpty()) {
         QFont windowFont(face);
         windowFont.setPointSize(9);
@@ -87,7 +82,7 @@ void MainFrm::buildControls()
 
     buildToolbar(form);
 
-    auto *label1 = label(form, indexed("Label1", 0), text(u"文字列(&C):"), 120, 480);
+    auto *label1 = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
     text1 = new QLineEdit(form);
     text1->setObjectName(indexed("Text1", 0));
     text1->setMaxLength(std::numeric_limits<int>::max());
@@ -99,10 +94,10 @@ void MainFrm::buildControls()
     buildWidthFrame(form);
     buildTypeFrame(form);
 
-    auto *frame4 = frame(form, "Frame4", text(u"プレビュー"), 5280, 1050, 1575, 1695);
+    auto *frame4 = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
     picture1 = new PictureView(PictureView::Border::Sunken, frame4);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setAccessibleName(text(u"プレビュー"));
+    picture1->setAccessibleName(tr("プレビュー"));
     picture1->setFocusPolicy(Qt::TabFocus);
     place(picture1, 120, 360, 1335, 1095);
 
@@ -111,7 +106,7 @@ void MainFrm::buildControls()
     // The scratch picture for saving lies below the window's lower edge.
     picture3 = new PictureView(PictureView::Border::None, form);
     picture3->setObjectName(QStringLiteral("Picture3"));
-    picture3->setAccessibleName(text(u"保存用イメージ"));
+    picture3->setAccessibleName(tr("保存用イメージ"));
     picture3->setFocusPolicy(Qt::TabFocus);
     place(picture3, 240, 4320, 2055, 495);
     picture3->picture() = QImage(picture3->innerSize(), QImage::Format_RGB32);
@@ -124,8 +119,8 @@ void MainFrm::buildControls()
 
 void MainFrm::buildFontFrame(QWidget *parent)
 {
-    auto *frame1 = frame(parent, "Frame1", text(u"フォント"), 120, 840, 3495, 3270);
-    auto *faceLabel = label(frame1, indexed("Label1", 1), text(u"フォント(&F):"), 120, 240);
+    auto *frame1 = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
+    auto *faceLabel = label(frame1, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
     combo1 = new QComboBox(frame1);
     combo1->setObjectName(QStringLiteral("Combo1"));
     combo1->setEditable(false);
@@ -135,17 +130,17 @@ void MainFrm::buildFontFrame(QWidget *parent)
 
     struct NumberSetting
     {
-        const char16_t *caption;
+        const char *caption;
         int minimum, maximum, largeStep, tick, designValue;
     };
     const NumberSetting settings[3] = {
-        {u"サイズ(&S):", 10, 100, 10, 10, 10},
-        {u"横幅(&W):", 10, 300, 30, 30, 10},
-        {u"角度(&E):", 0, 360, 45, 45, 0},
+        {QT_TR_NOOP("サイズ(&S):"), 10, 100, 10, 10, 10},
+        {QT_TR_NOOP("横幅(&W):"), 10, 300, 30, 30, 10},
+        {QT_TR_NOOP("角度(&E):"), 0, 360, 45, 45, 0},
     };
     for (int i = 0; i < 3; ++i) {
         const int top = 600 + 600 * i;
-        auto *caption = label(frame1, indexed("Label1", 2 + i), text(settings[i].caption), 120, top);
+        auto *caption = label(frame1, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
         auto *box = new QLineEdit(frame1);
         box->setObjectName(indexed("Text2", i));
         place(box, 1080, top, 375, 270);
@@ -167,10 +162,11 @@ void MainFrm::buildFontFrame(QWidget *parent)
         slider1[static_cast<size_t>(i)] = slider;
     }
 
-    const char16_t *styleCaptions[5] = {u"太字(&B)", u"斜体(&I)", u"下線(&U)", u"取消線(&O)", u"縦書(&D)"};
+    const char *styleCaptions[5] = {QT_TR_NOOP("太字(&B)"), QT_TR_NOOP("斜体(&I)"), QT_TR_NOOP("下線(&U)"),
+                                    QT_TR_NOOP("取消線(&O)"), QT_TR_NOOP("縦書(&D)")};
     const QPoint stylePlaces[5] = {{120, 2520}, {120, 2760}, {1200, 2520}, {1200, 2760}, {2280, 2520}};
     for (int i = 0; i < 5; ++i) {
-        auto *check = new QCheckBox(text(styleCaptions[i]), frame1);
+        auto *check = new QCheckBox(tr(styleCaptions[i]), frame1);
         check->setObjectName(indexed("Check1", i));
         placeSized(check, stylePlaces[i].x(), stylePlaces[i].y());
         check->setAccessibleName(accessibleCaption(check->text()));
@@ -180,19 +176,19 @@ void MainFrm::buildFontFrame(QWidget *parent)
 
 void MainFrm::buildWidthFrame(QWidget *parent)
 {
-    auto *frame2 = frame(parent, "Frame2", text(u"幅"), 3720, 50, 3135, 975);
+    auto *frame2 = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
     struct WidthSetting
     {
-        const char16_t *caption;
+        const char *caption;
         int minimum, maximum, tick, designValue;
     };
     const WidthSetting settings[2] = {
-        {u"縁取り(&R):", 1, 10, 1, 5},
-        {u"立体幅(&L):", 0, 20, 2, 5},
+        {QT_TR_NOOP("縁取り(&R):"), 1, 10, 1, 5},
+        {QT_TR_NOOP("立体幅(&L):"), 0, 20, 2, 5},
     };
     for (int i = 0; i < 2; ++i) {
         const int top = 240 + 360 * i;
-        auto *caption = label(frame2, indexed("Label3", i), text(settings[i].caption), 120, top);
+        auto *caption = label(frame2, indexed("Label3", i), tr(settings[i].caption), 120, top);
         auto *slider = new QSlider(Qt::Horizontal, frame2);
         slider->setObjectName(indexed("Slider2", i));
         place(slider, 960, top, 1935, 255);
@@ -207,11 +203,12 @@ void MainFrm::buildWidthFrame(QWidget *parent)
 
 void MainFrm::buildTypeFrame(QWidget *parent)
 {
-    auto *frame3 = frame(parent, "Frame3", text(u"種別"), 3720, 1050, 1455, 1695);
-    const char16_t *captions[kDecorationTypes] = {u"立体縁取り", u"三重縁取り", u"二重縁取り",
-                                                  u"一重縁取り", u"影付き",     u"ノーマル"};
+    auto *frame3 = frame(parent, "Frame3", tr("種別"), 3720, 1050, 1455, 1695);
+    const char *captions[kDecorationTypes] = {QT_TR_NOOP("立体縁取り"), QT_TR_NOOP("三重縁取り"),
+                                              QT_TR_NOOP("二重縁取り"), QT_TR_NOOP("一重縁取り"),
+                                              QT_TR_NOOP("影付き"),     QT_TR_NOOP("ノーマル")};
     for (int i = 0; i < kDecorationTypes; ++i) {
-        auto *option = new QRadioButton(text(captions[i]), frame3);
+        auto *option = new QRadioButton(tr(captions[i]), frame3);
         option->setObjectName(indexed("Option1", i));
         placeSized(option, 120, 240 + 240 * i);
         option1[static_cast<size_t>(i)] = option;
@@ -220,10 +217,10 @@ void MainFrm::buildTypeFrame(QWidget *parent)
 
 void MainFrm::buildColourFrame(QWidget *parent)
 {
-    auto *frame5 = frame(parent, "Frame5", text(u"カラー"), 3720, 2770, 3135, 1335);
+    auto *frame5 = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
     picture2 = new PictureView(PictureView::Border::None, frame5);
     picture2->setObjectName(QStringLiteral("Picture2"));
-    picture2->setAccessibleName(text(u"カラー凡例"));
+    picture2->setAccessibleName(tr("カラー凡例"));
     picture2->setFocusPolicy(Qt::TabFocus);
     place(picture2, 120, 240, 1215, 975);
 
@@ -233,7 +230,7 @@ void MainFrm::buildColourFrame(QWidget *parent)
         auto *slotLabel = label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
         auto *button = new ColourButton(frame5);
         button->setObjectName(indexed("Command1", i));
-        button->setAccessibleName(text(u"色") + number);
+        button->setAccessibleName(tr("色%1").arg(number));
         place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);
         label2[static_cast<size_t>(i)] = slotLabel;
         command1[static_cast<size_t>(i)] = button;

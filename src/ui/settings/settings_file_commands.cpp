@@ -36,7 +36,8 @@ QStringList entriesOf(const QComboBox *list)
 
 FileDialogRequest settingsFileRequest(const QString &fileName)
 {
-    return fileDialogRequest(fileName, QString::fromUtf16(u"設定ファイル(*.ini)|*.ini"),
+    return fileDialogRequest(fileName,
+                             QCoreApplication::translate("SettingsFileCommands", "設定ファイル(*.ini)|*.ini"),
                              QStringLiteral("ini"));
 }
 
@@ -64,8 +65,8 @@ SettingsFileCommands::SettingsFileCommands(MainFrm &window, Platform &platform)
 
 void SettingsFileCommands::saveSettings()
 {
-    const DialogOutcome outcome =
-        platform.dialogs.showSave(&window, settingsFileRequest(QString::fromUtf16(u"無題")));
+    const DialogOutcome outcome = platform.dialogs.showSave(
+        &window, settingsFileRequest(QCoreApplication::translate("SettingsFileCommands", "無題")));
     // The parts of the window the dialog covered repaint before the controls are read.
     QCoreApplication::processEvents();
     if (outcome.cancelled())

@@ -4,6 +4,8 @@
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 
+#include <QCoreApplication>
+
 namespace glyfana {
 
 namespace {
@@ -18,11 +20,12 @@ bool namesSettingsFile(const QString &path)
 
 QString settingsToolbarFilter()
 {
-    return QString::fromUtf16(
-        u"関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;*.wmf;*.emf|"
-        u"文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|"
-        u"カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|"
-        u"メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf");
+    return QCoreApplication::translate(
+        "SettingsToolbar",
+        "関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;*.wmf;*.emf|"
+        "文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*.ico|"
+        "カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|"
+        "メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf");
 }
 
 SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
@@ -37,7 +40,8 @@ void SettingsToolbarOpen::open()
         &window, fileDialogRequest(QString(), settingsToolbarFilter(), QStringLiteral("ini")));
     if (outcome.status != DialogOutcome::Status::Ok) {
         if (!outcome.cancelled())
-            platform.messages.show(&window, outcome.description, QString::fromUtf16(u"イメージを開く"),
+            platform.messages.show(&window, outcome.description,
+                                   QCoreApplication::translate("SettingsToolbar", "イメージを開く"),
                                    MessageBoxes::Icon::Exclamation);
         return;
     }
