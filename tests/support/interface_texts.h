@@ -139,6 +139,21 @@ inline std::map<QChar, QStringList> sharedAccessKeys(const QStringList &captions
     return shared;
 }
 
+// The captions of a window's shown labels and buttons, which Alt reaches along with the menu titles.
+inline QStringList controlCaptions(const QWidget &window)
+{
+    QStringList captions;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            captions << label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            captions << button->text();
+    }
+    return captions;
+}
+
 // The captions of a menu's own items, without those of its submenus.
 inline QStringList itemCaptions(const QMenu &menu)
 {

@@ -62,6 +62,11 @@ protected:
     Platform platform{dialogs, messages, links};
 };
 
+std::string joined(const QStringList &names)
+{
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(ProgramLanguageTest, englishSettingsWindow_everyCaptionTooltipAndNameIsEnglish)
 {
     EnglishInterface english;
@@ -98,24 +103,13 @@ TEST_F(ProgramLanguageTest, englishSettingsWindow_accessKeysAreUniqueInTheWindow
             windowCaptions << menu->title();
             EXPECT_FALSE(accessKey(menu->title()).isNull()) << menu->title().toStdString();
         }
-        for (const ShownText &shown : shownTexts(settings)) {
-            if (!shown.where.startsWith(QStringLiteral("text of Q")) ||
-                shown.where.startsWith(QStringLiteral("text of QAction")))
-                continue;
-            windowCaptions << shown.text;
-        }
-        EXPECT_TRUE(sharedAccessKeys(windowCaptions).empty())
-            << windowCaptions.join(QStringLiteral(", ")).toStdString();
+        windowCaptions << controlCaptions(settings);
+        EXPECT_GE(windowCaptions.size(), 20) << type;
+        EXPECT_TRUE(sharedAccessKeys(windowCaptions).empty()) << type << ": " << joined(windowCaptions);
     }
     for (const QMenu *menu : settings.findChildren<QMenu *>()) {
-        EXPECT_TRUE(sharedAccessKeys(itemCaptions(*menu)).empty())
-            << itemCaptions(*menu).join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(sharedAccessKeys(itemCaptions(*menu)).empty()) << joined(itemCaptions(*menu));
     }
-}
-
-std::string joined(const QStringList &names)
-{
-    return names.join(QStringLiteral(", ")).toStdString();
 }
 
 // English words are longer than their Japanese captions: each must still fit the place the
