@@ -143,7 +143,7 @@
     </message>
     <message>
         <source>イメージを開く</source>
-        <translation>Open Picture</translation>
+        <translation>Open Image</translation>
     </message>
 </context>
 <context>
@@ -350,7 +350,7 @@
     </message>
     <message>
         <source>設定またはイメージを開く</source>
-        <translation>Open Settings or Picture</translation>
+        <translation>Open Settings or Image</translation>
     </message>
     <message>
         <source>設定ファイルの保存</source>
@@ -370,7 +370,7 @@
     </message>
     <message>
         <source>保存用イメージ</source>
-        <translation>Picture for saving</translation>
+        <translation>Image for saving</translation>
     </message>
     <message>
         <source>フォント</source>

@@ -192,7 +192,7 @@ TEST_F(EnglishSettingsMessagesTest, dialogsAndMessages_speakEnglish)
     EXPECT_EQ(messages.messages()[0].text,
               QDir::toNativeSeparators(gone) +
                   QStringLiteral(" was not found. It has been removed from the recent files."));
-    EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Picture"));
+    EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Image"));
 }
 
 } // namespace
