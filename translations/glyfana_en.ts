@@ -98,6 +98,39 @@
     </message>
 </context>
 <context>
+    <name>ProfileFile</name>
+    <message>
+        <source>フォルダーです。</source>
+        <translation>It is a folder.</translation>
+    </message>
+    <message>
+        <source>ファイルではありません。</source>
+        <translation>It is not a file.</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます。</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>セクション名「%1」は書き込めません。</source>
+        <translation>The section name “%1” cannot be written.</translation>
+    </message>
+    <message>
+        <source>キー名「%1」は書き込めません。</source>
+        <translation>The key name “%1” cannot be written.</translation>
+    </message>
+    <message>
+        <source>キー「%1」の値は改行を含むため書き込めません。</source>
+        <translation>The value of the key “%1” holds a line break and cannot be written.</translation>
+    </message>
+    <message>
+        <source>「%1」に書き込めませんでした。
+%2</source>
+        <translation>“%1” could not be written.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>SafeFile</name>
     <message>
         <source>保存先はフォルダです。</source>
@@ -122,6 +155,46 @@
     <message>
         <source>保存先はリンクです。通常のファイルにだけ保存できます。</source>
         <translation>The destination is a link. Only a regular file can be saved to.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveIniModule</name>
+    <message>
+        <source>「%1」を読み込めないため書き込みません。
+%2</source>
+        <translation>“%1” cannot be read, so nothing is written to it.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>設定を開く</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message>
+        <source>設定保存</source>
+        <translation>Save Settings</translation>
+    </message>
+    <message>
+        <source>設定ファイル「%1」が見つかりません。</source>
+        <translation>The settings file “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>設定ファイル「%1」を読み込めません。
+%2</source>
+        <translation>The settings file “%1” cannot be read.
+%2</translation>
+    </message>
+    <message>
+        <source>「%1」は設定ファイルではありません。</source>
+        <translation>“%1” is not a settings file.</translation>
+    </message>
+    <message>
+        <source>「%1」を読み込めないため保存しません。
+%2</source>
+        <translation>“%1” cannot be read, so the settings are not saved to it.
+%2</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "core/picture/safe_file.h"
 #include "core/text/mbcs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,11 +132,6 @@ qsizetype textLengthOf(QByteArrayView bytes)
     return end - bytes.begin();
 }
 
-QString tr(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
 QString errorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -170,13 +166,13 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         return loaded;
     loaded.state = State::Unreadable;
     if (info.isDir()) {
-        loaded.error = tr(u"フォルダーです。");
+        loaded.error = QCoreApplication::translate("ProfileFile", "フォルダーです。");
         return loaded;
     }
     // Devices and pipes would block or never end; they are not even opened. The open itself does
     // not wait either, and the opened file is checked again, in case the path changed meanwhile.
     if (!info.isFile()) {
-        loaded.error = tr(u"ファイルではありません。");
+        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルではありません。");
         return loaded;
     }
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -187,7 +183,7 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
     const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
     struct stat status = {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        loaded.error = tr(u"ファイルではありません。");
+        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルではありません。");
         return loaded;
     }
     QFile file;
@@ -196,7 +192,7 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         return loaded;
     }
     if (status.st_size > kMaximumBytes) {
-        loaded.error = tr(u"ファイルが大きすぎます。");
+        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルが大きすぎます。");
         return loaded;
     }
     const QByteArray bytes = file.read(kMaximumBytes + 1);
@@ -205,7 +201,7 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         return loaded;
     }
     if (bytes.size() > kMaximumBytes) {
-        loaded.error = tr(u"ファイルが大きすぎます。");
+        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルが大きすぎます。");
         return loaded;
     }
     loaded.state = State::Loaded;
@@ -434,12 +430,16 @@ ProfileResult ProfileFile::setValue(QStringView section, QStringView key, QStrin
     section = trimProfileBlanks(section);
     key = trimProfileBlanks(key);
     if (section.isEmpty() || section.contains(QLatin1Char(']')) || holdsLineBreakOrNul(section))
-        return {false, tr(u"セクション名「%1」は書き込めません。").arg(section)};
+        return {
+            false,
+            QCoreApplication::translate("ProfileFile", "セクション名「%1」は書き込めません。").arg(section)};
     if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char(';')) ||
         key.startsWith(QLatin1Char('[')) || holdsLineBreakOrNul(key))
-        return {false, tr(u"キー名「%1」は書き込めません。").arg(key)};
+        return {false, QCoreApplication::translate("ProfileFile", "キー名「%1」は書き込めません。").arg(key)};
     if (holdsLineBreakOrNul(value))
-        return {false, tr(u"キー「%1」の値は改行を含むため書き込めません。").arg(key)};
+        return {false,
+                QCoreApplication::translate("ProfileFile", "キー「%1」の値は改行を含むため書き込めません。")
+                    .arg(key)};
 
     if (m_encoding == Encoding::CodePage932 &&
         !(inCodePage932(section) && inCodePage932(key) && inCodePage932(value)))
@@ -496,9 +496,9 @@ ProfileResult ProfileFile::save(const QString &path) const
 {
     const WriteResult written = saveBytes(path, SaveRule::RegularFilesOnly, bytes());
     if (!written.ok)
-        return ProfileResult{
-            false,
-            tr(u"「%1」に書き込めませんでした。\n%2").arg(QDir::toNativeSeparators(path), written.error)};
+        return ProfileResult{false,
+                             QCoreApplication::translate("ProfileFile", "「%1」に書き込めませんでした。\n%2")
+                                 .arg(QDir::toNativeSeparators(path), written.error)};
     return {true, {}};
 }
 

@@ -4,6 +4,7 @@
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace glyfana {
 
 namespace {
-
-QString text(const char16_t *literal)
-{
-    return QString::fromUtf16(literal);
-}
 
 enum KeyIndex
 {
@@ -47,12 +43,12 @@ QString describe(const QString &path)
 
 QString openSettingsTitle()
 {
-    return text(u"設定を開く");
+    return QCoreApplication::translate("SettingsFile", "設定を開く");
 }
 
 QString saveSettingsTitle()
 {
-    return text(u"設定保存");
+    return QCoreApplication::translate("SettingsFile", "設定保存");
 }
 
 const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
@@ -128,12 +124,15 @@ SettingsRead readSettingsValues(const QString &path)
     switch (loaded.state) {
     case ProfileFile::State::Missing:
         result.state = SettingsFileState::Missing;
-        result.description = text(u"設定ファイル「%1」が見つかりません。").arg(describe(path));
+        result.description =
+            QCoreApplication::translate("SettingsFile", "設定ファイル「%1」が見つかりません。")
+                .arg(describe(path));
         return result;
     case ProfileFile::State::Unreadable:
         result.state = SettingsFileState::Unreadable;
         result.description =
-            text(u"設定ファイル「%1」を読み込めません。\n%2").arg(describe(path), loaded.error);
+            QCoreApplication::translate("SettingsFile", "設定ファイル「%1」を読み込めません。\n%2")
+                .arg(describe(path), loaded.error);
         return result;
     case ProfileFile::State::Loaded:
         break;
@@ -141,7 +140,9 @@ SettingsRead readSettingsValues(const QString &path)
     const QList<std::optional<QString>> values = settingsValuesOf(loaded.file);
     if (std::none_of(values.begin(), values.end(), [](const auto &value) { return value.has_value(); })) {
         result.state = SettingsFileState::NoSettings;
-        result.description = text(u"「%1」は設定ファイルではありません。").arg(describe(path));
+        result.description =
+            QCoreApplication::translate("SettingsFile", "「%1」は設定ファイルではありません。")
+                .arg(describe(path));
         return result;
     }
     result.state = SettingsFileState::Read;
@@ -233,7 +234,9 @@ ProfileResult writeSettingsFile(const QString &path, const QList<SettingsEntry> 
 {
     ProfileFile::Loaded loaded = ProfileFile::load(path);
     if (loaded.state == ProfileFile::State::Unreadable)
-        return {false, text(u"「%1」を読み込めないため保存しません。\n%2").arg(describe(path), loaded.error)};
+        return {false,
+                QCoreApplication::translate("SettingsFile", "「%1」を読み込めないため保存しません。\n%2")
+                    .arg(describe(path), loaded.error)};
     for (const SettingsEntry &entry : entries) {
         if (entry.writtenWhenAbsent || loaded.file.contains(entry.section, entry.key))
             loaded.file.setValue(entry.section, entry.key, entry.value);

@@ -193,6 +193,13 @@ TEST_F(EnglishSettingsMessagesTest, dialogsAndMessages_speakEnglish)
               QDir::toNativeSeparators(gone) +
                   QStringLiteral(" was not found. It has been removed from the recent files."));
     EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Image"));
+
+    const QString missing = pathIn(QStringLiteral("missing.ini"));
+    openThroughMenu(missing);
+    ASSERT_EQ(messages.messages().size(), 3u);
+    EXPECT_EQ(messages.messages()[2].title, QStringLiteral("Open Settings"));
+    EXPECT_EQ(messages.messages()[2].text,
+              QStringLiteral("The settings file “%1” was not found.").arg(QDir::toNativeSeparators(missing)));
 }
 
 } // namespace
