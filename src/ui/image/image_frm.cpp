@@ -105,6 +105,7 @@ void ImageFrm::buildToolbar()
         connect(action, &QAction::triggered, this, [this, button] { toolbarButtonClicked(button); });
         return action;
     };
+    // Buttons 1 and 2: the window's open and save commands; 3: PNG export; 4: fit.
     addButton("Toolbar1_Button1", openFolderIcon(), tr("イメージファイルを開く"), 1);
     addButton("Toolbar1_Button2", floppyIcon(), tr("イメージを保存"), 2);
 
@@ -133,28 +134,35 @@ void ImageFrm::buildMenus()
 {
     auto *fileMenu = new QMenu(tr("ファイル(&F)"), this);
     fileMenu->setObjectName(QStringLiteral("MNU_F"));
+    // MNU_F_O: shows a picture file in this window; MNU_F_S: saves what it shows as a BMP file.
     connect(addMenuAction(fileMenu, "MNU_F_O", tr("イメージファイルを開く(&O)")), &QAction::triggered, this,
             &ImageFrm::openPictureFile);
     connect(addMenuAction(fileMenu, "MNU_F_S", tr("イメージをファイルへ保存(&S)")), &QAction::triggered, this,
             &ImageFrm::savePictureFile);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP"));
+    // MNU_F_C: closes the window without asking.
     connect(addMenuAction(fileMenu, "MNU_F_C", tr("イメージを閉じる(&C)")), &QAction::triggered, this,
             &ImageFrm::closeWindow);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP2"));
+    // MNU_F_P: the lettering as a PNG with a transparent ground; MNU_F_T: the same cut to the
+    // lettering plus 8 px.
     connect(addMenuAction(fileMenu, "MNU_F_P", tr("PNG形式で書き出す(&P)...")), &QAction::triggered, this,
             [this] { exportPngFile(false); });
     connect(addMenuAction(fileMenu, "MNU_F_T", tr("PNG形式で書き出す(余白で切り抜く)(&T)...")),
             &QAction::triggered, this, [this] { exportPngFile(true); });
+    // MNU_F_F: one resize to the smallest picture that shows all of the lettering.
     connect(addMenuAction(fileMenu, "MNU_F_F", tr("文字に合わせる(&F)")), &QAction::triggered, this,
             &ImageFrm::fitToLettering);
 
     auto *editMenu = new QMenu(tr("編集(&E)"), this);
     editMenu->setObjectName(QStringLiteral("MNU_E"));
+    // MNU_E_C: copies the picture, with its alpha, to the clipboard.
     connect(addMenuAction(editMenu, "MNU_E_C", tr("コピー(&C)")), &QAction::triggered, this,
             &ImageFrm::copyPicture);
 
     auto *helpMenu = new QMenu(tr("ヘルプ(&H)"), this);
     helpMenu->setObjectName(QStringLiteral("MNU_H"));
+    // MNU_H_A: the About box.
     connect(addMenuAction(helpMenu, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
             &ImageFrm::showAboutBox);
 

@@ -103,12 +103,16 @@ private:
     Platform &platform;
     SettingsAccess &settings;
     AppWindows &windows;
+    // ImageSpec, ImageText, Bordering, Solid, Rounded and colours ① to ⑤ as they were at creation.
     ImageDesign designCopy;
     // Painting does not change the window, yet it keeps the raster of its own text for the next.
     mutable TextRasterCache textRasterCache;
+    // A loaded picture on colour ①, shown instead of the lettering; loadedFile is it as read.
     std::optional<QImage> loadedPicture;
     QImage loadedFile;
+    // Toolbar1: open, save, PNG export, fit.
     QToolBar *toolbar = nullptr;
+    // Picture1: the picture box below the toolbar, filling the rest of the window.
     PictureBox *pictureBox = nullptr;
     QList<QMenu *> windowMenus;
     int modalRuns = 0;

@@ -39,14 +39,18 @@ QMenu *topMenu(QWidget *owner, const char *name, const QString &caption)
 
 void MainFrm::buildMenus()
 {
+    // MNU_F: the file menu; the frame appends the list of open windows to it.
     QMenu *file = topMenu(this, "MNU_F", tr("ファイル(&F)"));
+    // MNU_F_I: opens a picture file into the shared image window.
     connect(menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)")), &QAction::triggered, this,
             [this] { runCommand(onOpenImageCommand); });
     menuSeparator(file, "MNU_F_SP");
+    // MNU_F_O, MNU_F_S: read a settings file into the controls; write the controls into one.
     connect(menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)")), &QAction::triggered, this,
             [this] { runCommand(onOpenSettingsCommand); });
     connect(menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)")), &QAction::triggered, this,
             [this] { runCommand(onSaveSettingsCommand); });
+    // The files last opened, saved, dropped or given at start, each opened as the toolbar opens.
     recentFilesMenu = file->addMenu(tr("最近使ったファイル(&R)"));
     recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
     recentFilesMenu->menuAction()->setObjectName(QStringLiteral("recentFilesMenu"));
@@ -65,16 +69,20 @@ void MainFrm::buildMenus()
     connect(recentFilesMenu, &QMenu::aboutToShow, this, [this] { fillRecentFilesMenu(); });
     fillRecentFilesMenu();
     menuSeparator(file, "MNU_F_SP2");
+    // MNU_F_X: ends the program, every window with it.
     connect(menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)")), &QAction::triggered, this,
             [this] { exitProgram(); });
 
     QMenu *run = topMenu(this, "MNU_R", tr("実行(&R)"));
+    // MNU_R_M: the create command — a new image window with the design and Text1(0).
     connect(menuItem(run, "MNU_R_M", tr("文字作成(&M)")), &QAction::triggered, this,
             [this] { runCommand(onCreateCommand); });
     menuSeparator(run, "MNU_R_SP");
+    // MNU_R_D: puts the default design into the controls; the text and the type stay.
     connect(menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
             [this] { MNU_R_D_Click(); });
     menuSeparator(run, "roundOutlinesSeparator");
+    // The design's Rounded: every outline grown by a disc instead of the square.
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
     roundOutlinesAction->setCheckable(true);
     connect(roundOutlinesAction, &QAction::toggled, this, [this] {
@@ -84,6 +92,7 @@ void MainFrm::buildMenus()
     });
 
     QMenu *help = topMenu(this, "MNU_H", tr("ヘルプ(&H)"));
+    // MNU_H_A: the About box.
     connect(menuItem(help, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
             [this] { runCommand(onAboutCommand); });
 
