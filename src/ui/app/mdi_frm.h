@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/settings_access.h"
+#include "ui/common/settings_access.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/common/settings_access.h"
 #include "ui/platform/platform.h"
-#include "ui/settings/settings_access.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/render/print_font.h"
 #include "core/render/text_raster_cache.h"
+#include "ui/common/settings_access.h"
 #include "ui/platform/platform.h"
-#include "ui/settings/settings_access.h"
 
 #include <QImage>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "ui/image/picture_drop.h"
 
 #include "core/picture/picture_loader.h"
+#include "ui/common/file_drop.h"
 #include "ui/image/image_frm.h"
-#include "ui/settings/drop_handler.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,97 +1,11 @@
 #include "ui/settings/drop_handler.h"
 
+#include "ui/common/file_drop.h"
 #include "ui/image/image_commands.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 
-#include <QDropEvent>
-#include <QFileInfo>
-#include <QMimeData>
-#include <QTimer>
-#include <QUrl>
-#include <QWidget>
-
-#include <initializer_list>
-
 namespace glyfana {
-
-namespace {
-
-bool hasSuffix(const QString &path, std::initializer_list<const char *> suffixes)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    for (const char *candidate : suffixes) {
-        if (suffix.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// A file is only read, so the drop is taken as a copy (or a link); a move would let the program
-// it came from delete the file.
-bool acceptAsCopy(QDropEvent *event)
-{
-    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
-        if (event->possibleActions().testFlag(action)) {
-            event->setDropAction(action);
-            event->accept();
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-QString firstDroppedLocalFile(const QMimeData *data)
-{
-    if (!data || !data->hasUrls())
-        return {};
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    }
-    return {};
-}
-
-bool isSettingsFileName(const QString &path)
-{
-    return hasSuffix(path, {"ini"});
-}
-
-bool isPictureFileName(const QString &path)
-{
-    return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"});
-}
-
-FileDropHandler::FileDropHandler(QWidget &target, Wants wants, Open open)
-    : QObject(&target), target(target), wants(std::move(wants)), open(std::move(open))
-{
-    target.installEventFilter(this);
-    for (QWidget *control : target.findChildren<QWidget *>()) {
-        if (control->acceptDrops())
-            control->installEventFilter(this);
-    }
-    target.setAcceptDrops(true);
-}
-
-bool FileDropHandler::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return QObject::eventFilter(watched, event);
-    auto *drop = static_cast<QDropEvent *>(event);
-    const QString path = firstDroppedLocalFile(drop->mimeData());
-    if (path.isEmpty() || !wants(path))
-        return QObject::eventFilter(watched, event);
-    if (!acceptAsCopy(drop)) {
-        drop->ignore();
-        return true;
-    }
-    if (type == QEvent::Drop)
-        QTimer::singleShot(0, &target, [open = open, path] { open(path); });
-    return true;
-}
 
 void acceptSettingsWindowDrops(MainFrm &settingsWindow, SettingsFileCommands &settingsFiles,
                                ImageCommands &images)

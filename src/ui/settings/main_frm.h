@@ -4,8 +4,8 @@
 #include "core/render/legend.h"
 #include "core/render/preview.h"
 #include "core/render/text_raster_cache.h"
+#include "ui/common/settings_access.h"
 #include "ui/platform/platform.h"
-#include "ui/settings/settings_access.h"
 #include "ui/settings/window_design.h"
 
 #include <QList>

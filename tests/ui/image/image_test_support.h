@@ -2,10 +2,10 @@
 
 #include "core/render/colour.h"
 #include "core/render/print_font.h"
+#include "ui/common/settings_access.h"
 #include "ui/image/image_commands.h"
 #include "ui/image/image_frm.h"
 #include "ui/platform/scripted_platform.h"
-#include "ui/settings/settings_access.h"
 
 #include <gtest/gtest.h>
 
