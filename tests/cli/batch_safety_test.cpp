@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +19,6 @@
 using namespace glyfana::testing;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
-QByteArray local(const QString &path)
-{
-    return QFile::encodeName(path);
-}
 
 class BatchSafety : public ::testing::Test
 {

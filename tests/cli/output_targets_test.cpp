@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +20,10 @@ namespace {
 
 const QByteArray kPng("\x89PNG\r\n\x1a\n");
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
 class OutputTargets : public ::testing::Test
 {
 protected:
     QString path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
-    static QByteArray local(const QString &path) { return QFile::encodeName(path); }
     QTemporaryDir folder;
 };
 

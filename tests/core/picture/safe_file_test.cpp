@@ -1,6 +1,7 @@
 #include "core/picture/bmp_writer.h"
 #include "core/picture/image_formats.h"
 #include "core/picture/safe_file.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +24,10 @@
 namespace glyfana {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
-QByteArray local(const QString &path)
-{
-    return QFile::encodeName(path);
-}
+using testing::entriesOf;
+using testing::local;
+using testing::readAll;
+using testing::writeFile;
 
 // The entries a save can meet, each made in the folder under the name "target".
 enum class Made
