@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace glyfana::testing;
@@ -75,7 +74,7 @@ TEST_P(BatchEntries, anEntryThatIsNotARegularFile_stopsTheBatchBeforeItWrites)
         ASSERT_EQ(::mkfifo(local(entry).constData(), 0644), 0);
         break;
     case Entry::Device:
-        if (::mknod(local(entry).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        if (!makeNullDevice(entry))
             GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
         break;
     case Entry::Folder:

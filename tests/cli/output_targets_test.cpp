@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -57,7 +56,7 @@ TEST_F(OutputTargets, closedDescriptor_exitOneWithTheReason)
 
 TEST_F(OutputTargets, characterDevice_isWrittenInPlaceNeverReplaced)
 {
-    if (::mknod(local(path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    if (!makeNullDevice(path("null")))
         GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
     const RunResult run =
         runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("null")});

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace glyfana::testing {
 
 // The file's bytes, or none when it cannot be opened (a missing file reads as empty).
@@ -36,6 +39,13 @@ inline QStringList entriesOf(const QString &folder)
 inline QByteArray local(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// A copy of /dev/null at path: written in place it is harmless. False where making device nodes
+// is not allowed (errno says why), for the test to skip.
+inline bool makeNullDevice(const QString &path)
+{
+    return ::mknod(local(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
 } // namespace glyfana::testing

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +25,7 @@ namespace {
 
 using testing::entriesOf;
 using testing::local;
+using testing::makeNullDevice;
 using testing::readAll;
 using testing::writeFile;
 
@@ -71,8 +71,8 @@ bool make(Made what, const QString &folder, QString &reason)
     case Made::Fifo:
         return ::mkfifo(local(target).constData(), 0644) == 0;
     case Made::Device:
-        // A copy of /dev/null: writing to it in place is harmless, replacing it is the fault.
-        if (::mknod(local(target).constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        // Writing to it in place is harmless, replacing it is the fault.
+        if (!makeNullDevice(target)) {
             reason = QStringLiteral("mknod is not allowed here: ") + qt_error_string(errno);
             return false;
         }
