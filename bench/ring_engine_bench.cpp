@@ -1,10 +1,10 @@
+#include "lettering_bench_designs.h"
+
 #include "core/render/presets.h"
 #include "core/render/preview.h"
 #include "core/render/print_font.h"
 #include "core/render/text_raster_cache.h"
 #include "core/text/face_names.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -13,31 +13,9 @@
 #include <vector>
 
 using namespace glyfana;
+using namespace glyfana::bench;
 
 namespace {
-
-struct BenchDesign
-{
-    const char16_t *text;
-    float size;
-    int bordering;
-    int solid;
-    int type;
-    QSize picture;
-};
-
-ImageDesign imageDesign(const BenchDesign &bench)
-{
-    ImageDesign design;
-    design.ImageSpec.FaceName = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), screenFontFamilies());
-    design.ImageSpec.Size = bench.size;
-    design.ImageSpec.Aspect = 100;
-    design.ImageText = QString::fromUtf16(bench.text);
-    design.Bordering = bench.bordering;
-    design.Solid = bench.solid;
-    design.colours = applyPreset(bench.type, applyPreset(1, {}));
-    return design;
-}
 
 // A whole redraw: the font made, the ground filled, every layer drawn and composited.
 void redraw(benchmark::State &state, const BenchDesign &bench, RingEngine engine)
@@ -47,11 +25,6 @@ void redraw(benchmark::State &state, const BenchDesign &bench, RingEngine engine
         benchmark::DoNotOptimize(
             PrintFont(design, bench.type, bench.picture, kImagePictureOffsetTwips, engine));
 }
-
-// The image window's first picture with the program's default design.
-const BenchDesign kDefaultDesign{u"文字列", 50, 5, 5, 1, {317, 109}};
-// The most stamps any design makes: 20 extrusion steps of rings 18, 12 and 6 at size 100.
-const BenchDesign kWorstCase{u"装飾文字ABCあいう", 100, 10, 20, 0, {1200, 300}};
 
 void defaultDesignFast(benchmark::State &state)
 {
@@ -170,13 +143,5 @@ BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QGuiApplication app(argc, argv);
-    installFaceSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return glyfana::bench::runLetteringBenchmarks(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,36 +13,11 @@
 
 #include <algorithm>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace glyfana::testing;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
-QByteArray local(const QString &path)
-{
-    return QFile::encodeName(path);
-}
 
 class BatchSafety : public ::testing::Test
 {
@@ -98,7 +74,7 @@ TEST_P(BatchEntries, anEntryThatIsNotARegularFile_stopsTheBatchBeforeItWrites)
         ASSERT_EQ(::mkfifo(local(entry).constData(), 0644), 0);
         break;
     case Entry::Device:
-        if (::mknod(local(entry).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        if (!makeNullDevice(entry))
             GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
         break;
     case Entry::Folder:

@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include "core/picture/picture_loader.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,6 @@ QStringList argumentsOf(const std::vector<const char *> &arguments, const QStrin
     for (const char *argument : arguments)
         list << QString::fromUtf8(argument).replace(QStringLiteral("DIR"), folder);
     return list;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
 }
 
 // Pixels that are not the ground colour, counted over the whole picture.

@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@ const QByteArray kBmp("BM");
 const QByteArray kJpeg("\xFF\xD8\xFF");
 const QByteArray kWebp("RIFF");
 const QByteArray kTiff("II*\0", 4);
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
-}
 
 struct ConventionCase
 {

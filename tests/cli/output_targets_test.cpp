@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -19,30 +19,10 @@ namespace {
 
 const QByteArray kPng("\x89PNG\r\n\x1a\n");
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
 class OutputTargets : public ::testing::Test
 {
 protected:
     QString path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
-    static QByteArray local(const QString &path) { return QFile::encodeName(path); }
     QTemporaryDir folder;
 };
 
@@ -76,7 +56,7 @@ TEST_F(OutputTargets, closedDescriptor_exitOneWithTheReason)
 
 TEST_F(OutputTargets, characterDevice_isWrittenInPlaceNeverReplaced)
 {
-    if (::mknod(local(path("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    if (!makeNullDevice(path("null")))
         GTEST_SKIP() << "mknod is not allowed here: " << strerror(errno);
     const RunResult run =
         runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("-o"), path("null")});

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/file_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,18 +16,8 @@ class TemporaryFilesTest : public ::testing::Test
 protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static QByteArray contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    static QByteArray contents(const QString &path) { return readAll(path); }
+    static void write(const QString &path, const QByteArray &bytes) { writeFile(path, bytes); }
 
     QTemporaryDir m_dir;
 };

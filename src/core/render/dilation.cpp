@@ -46,29 +46,22 @@ std::vector<std::uint8_t> packedCopy(const CoverageRegion &in, QRect rect)
 // next row only give values the caller never reads.
 void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window, std::vector<std::uint8_t> &spare)
 {
-    const std::size_t count = values.size();
-    spare.resize(count);
-    std::size_t span = 1;
-    while (span * 2 <= static_cast<std::size_t>(window)) {
+    spare.resize(values.size());
+    // values[i] becomes max(values[i], values[i + shift]); the last shift values have no partner.
+    const auto widenBy = [&](std::size_t shift) {
         const std::uint8_t *__restrict from = values.data();
         std::uint8_t *__restrict to = spare.data();
-        const std::size_t inner = count - span;
+        const std::size_t inner = values.size() - shift;
         for (std::size_t i = 0; i < inner; ++i)
-            to[i] = std::max(from[i], from[i + span]);
-        std::memcpy(to + inner, from + inner, span);
+            to[i] = std::max(from[i], from[i + shift]);
+        std::memcpy(to + inner, from + inner, shift);
         values.swap(spare);
-        span *= 2;
-    }
-    const std::size_t rest = static_cast<std::size_t>(window) - span;
-    if (rest == 0)
-        return;
-    const std::uint8_t *__restrict from = values.data();
-    std::uint8_t *__restrict to = spare.data();
-    const std::size_t inner = count - rest;
-    for (std::size_t i = 0; i < inner; ++i)
-        to[i] = std::max(from[i], from[i + rest]);
-    std::memcpy(to + inner, from + inner, rest);
-    values.swap(spare);
+    };
+    std::size_t span = 1;
+    for (; span * 2 <= static_cast<std::size_t>(window); span *= 2)
+        widenBy(span);
+    if (const std::size_t rest = static_cast<std::size_t>(window) - span; rest != 0)
+        widenBy(rest);
 }
 
 // out[i][c] = max over t < window of padded[i + t][c + slant * t], for rows × columns outputs;

@@ -34,12 +34,7 @@ QPoint offsetPlacingReference(QSize picture, QPoint reference)
 // font's own measures, rings and extrusion included: generous, so that measuring rarely regrows.
 QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
 {
-    FontSpec fontSpec = design.ImageSpec;
-    fontSpec.Weight = 0;
-    fontSpec.CharSet.reset();
-    LOGFONT logFont;
-    float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
+    const TextFont font = letteringFont(design);
     const QFontMetricsF metrics(font.font);
     const QStringList lines = design.ImageText.split(QLatin1Char('\n'));
     double longest = 0.0;
@@ -56,7 +51,7 @@ QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
     const int rings = decorationType < 0 || decorationType > 5
                           ? 0
                           : ringWidths(design.Bordering).wide + 2 +
-                                extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size)) +
+                                extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size)) +
                                 design.Solid;
     return {static_cast<int>(std::ceil((width * c + height * s) / 2)) + rings + 8,
             static_cast<int>(std::ceil((width * s + height * c) / 2)) + rings + 8};

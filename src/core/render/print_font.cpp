@@ -15,6 +15,16 @@ QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips)
     return {static_cast<int>(cx), static_cast<int>(cy)};
 }
 
+TextFont letteringFont(const ImageDesign &design)
+{
+    FontSpec fontSpec = design.ImageSpec;
+    fontSpec.Weight = 0;
+    fontSpec.CharSet.reset();
+    LOGFONT logFont;
+    float pixelsPerPoint = 0.0f;
+    return MakeFont(fontSpec, logFont, pixelsPerPoint);
+}
+
 namespace {
 
 QImage printFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
@@ -25,14 +35,9 @@ QImage printFont(const ImageDesign &design, int decorationType, QSize picture, Q
     if (image.isNull())
         return image;
 
-    FontSpec fontSpec = design.ImageSpec;
-    fontSpec.Weight = 0;
-    fontSpec.CharSet.reset();
-    LOGFONT logFont;
-    float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
+    const TextFont font = letteringFont(design);
 
-    const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
     const std::vector<Layer> layers =
         decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
                          imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);

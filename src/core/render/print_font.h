@@ -24,6 +24,10 @@ struct ImageDesign
     ColourSet colours{};
 };
 
+// The design's font as the lettering is drawn with it: its weight left to Bold and its character
+// set to the face.
+TextFont letteringFont(const ImageDesign &design);
+
 // Where an image window's picture box lies inside the window, in twips (just below its toolbar).
 constexpr QPoint kImagePictureOffsetTwips{0, 360};
 

@@ -19,13 +19,8 @@ struct LetteringLayers
 LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, QSize picture,
                                 QPoint pictureOffsetTwips)
 {
-    FontSpec fontSpec = design.ImageSpec;
-    fontSpec.Weight = 0;
-    fontSpec.CharSet.reset();
-    LOGFONT logFont;
-    float pixelsPerPoint = 0.0f;
-    LetteringLayers lettering{MakeFont(fontSpec, logFont, pixelsPerPoint), {}};
-    const int steps = extrusionSteps(design.Solid, static_cast<double>(fontSpec.Size));
+    LetteringLayers lettering{letteringFont(design), {}};
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
     lettering.layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
                                         imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
     return lettering;

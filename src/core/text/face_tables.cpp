@@ -24,6 +24,19 @@ std::optional<quint16> unsigned16(const QByteArray &table, qsizetype at)
     return static_cast<quint16>(*value);
 }
 
+// A line's place and thickness, scaled to pixels, from the table's signed values at those
+// offsets; top and thickness keep what they hold when the table lacks them or has no thickness.
+void readLine(const QByteArray &table, qsizetype positionAt, qsizetype thicknessAt, qreal scale, qreal &top,
+              qreal &thickness)
+{
+    const auto position = signed16(table, positionAt);
+    const auto size = signed16(table, thicknessAt);
+    if (position && size && *size > 0) {
+        top = *position * scale;
+        thickness = *size * scale;
+    }
+}
+
 } // namespace
 
 FaceLines faceLines(const QRawFont &font)
@@ -38,20 +51,8 @@ FaceLines faceLines(const QRawFont &font)
         return lines;
     const qreal scale = font.pixelSize() / unitsPerEm;
 
-    const QByteArray os2 = font.fontTable("OS/2");
-    const auto strikeOutSize = signed16(os2, 26);
-    const auto strikeOutPosition = signed16(os2, 28);
-    if (strikeOutSize && strikeOutPosition && *strikeOutSize > 0) {
-        lines.strikeOutTop = *strikeOutPosition * scale;
-        lines.strikeOutThickness = *strikeOutSize * scale;
-    }
-    const QByteArray post = font.fontTable("post");
-    const auto underlinePosition = signed16(post, 8);
-    const auto underlineThickness = signed16(post, 10);
-    if (underlinePosition && underlineThickness && *underlineThickness > 0) {
-        lines.underlineTop = *underlinePosition * scale;
-        lines.underlineThickness = *underlineThickness * scale;
-    }
+    readLine(font.fontTable("OS/2"), 28, 26, scale, lines.strikeOutTop, lines.strikeOutThickness);
+    readLine(font.fontTable("post"), 8, 10, scale, lines.underlineTop, lines.underlineThickness);
     return lines;
 }
 

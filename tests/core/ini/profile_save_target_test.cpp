@@ -1,4 +1,5 @@
 #include "core/ini/profile_file.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@
 namespace glyfana {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::readAll;
 
 ProfileFile oneKey()
 {

@@ -1,5 +1,6 @@
 #include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
+#include "support/file_helpers.h"
 #include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 namespace glyfana {
 namespace {
 
+using testing::readAll;
+
 QImage patterned(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -19,12 +22,6 @@ QImage patterned(int width, int height)
             image.setPixel(x, y, qRgb(37 * x % 256, 91 * y % 256, (x * y + 11) % 256));
     }
     return image;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class BmpRoundTrip : public ::testing::TestWithParam<QSize>

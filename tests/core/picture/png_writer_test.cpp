@@ -1,4 +1,5 @@
 #include "core/picture/png_writer.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 namespace glyfana {
 namespace {
 
+using testing::readAll;
+
 QImage patterned(QImage::Format format, int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -17,12 +20,6 @@ QImage patterned(QImage::Format format, int width, int height)
             image.setPixel(x, y, qRgba(37 * x % 256, 91 * y % 256, (x * y + 11) % 256, (19 * (x + y)) % 256));
     }
     return image.convertToFormat(format);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct RoundTripCase

@@ -1,6 +1,7 @@
 #include "core/picture/bmp_writer.h"
 #include "core/picture/image_formats.h"
 #include "core/picture/safe_file.h"
+#include "support/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -23,29 +23,11 @@
 namespace glyfana {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
-
-QByteArray local(const QString &path)
-{
-    return QFile::encodeName(path);
-}
+using testing::entriesOf;
+using testing::local;
+using testing::makeNullDevice;
+using testing::readAll;
+using testing::writeFile;
 
 // The entries a save can meet, each made in the folder under the name "target".
 enum class Made
@@ -89,8 +71,8 @@ bool make(Made what, const QString &folder, QString &reason)
     case Made::Fifo:
         return ::mkfifo(local(target).constData(), 0644) == 0;
     case Made::Device:
-        // A copy of /dev/null: writing to it in place is harmless, replacing it is the fault.
-        if (::mknod(local(target).constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        // Writing to it in place is harmless, replacing it is the fault.
+        if (!makeNullDevice(target)) {
             reason = QStringLiteral("mknod is not allowed here: ") + qt_error_string(errno);
             return false;
         }

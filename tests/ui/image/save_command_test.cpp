@@ -1,4 +1,5 @@
 #include "image_test_support.h"
+#include "support/file_helpers.h"
 
 #include "core/render/preview.h"
 #include "ui/image/image_file_dialog.h"
@@ -15,19 +16,6 @@
 
 namespace glyfana::testing {
 namespace {
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A BMP file read back by Qt's own reader, so the check does not trust our writer.
 QImage readBmp(const QString &path)
@@ -148,7 +136,7 @@ TEST_F(SaveCommandTest, nameWithAnotherExtension_stillGetsBmpContent)
 {
     dialogs.answerOk(pathIn(QStringLiteral("picture.ico")));
     windowFor(QStringLiteral("ABC")).savePictureFile();
-    const QByteArray bytes = contentsOf(pathIn(QStringLiteral("picture.ico")));
+    const QByteArray bytes = readAll(pathIn(QStringLiteral("picture.ico")));
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
     EXPECT_FALSE(QFile::exists(pathIn(QStringLiteral("picture.ico.bmp"))));
@@ -177,7 +165,7 @@ TEST_F(SaveCommandTest, failedWrite_isReportedAndTheOldFileStays)
     EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージ保存"));
     EXPECT_EQ(messages.messages().front().icon, MessageBoxes::Icon::Exclamation);
     EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("inside.bmp")));
-    EXPECT_EQ(contentsOf(blocker), QByteArray("old contents"));
+    EXPECT_EQ(readAll(blocker), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("old.bmp")});
 }
@@ -241,7 +229,7 @@ TEST_F(SaveCommandTest, samePicture_savesTheSameBytesWhateverWasDrawnInBetween)
     shown.savePictureFile();
 
     ASSERT_TRUE(messages.messages().empty());
-    EXPECT_EQ(contentsOf(first), contentsOf(second));
+    EXPECT_EQ(readAll(first), readAll(second));
     ImageDesign design = settings.design;
     design.ImageText = QStringLiteral("ABC");
     EXPECT_EQ(readBmp(second),
@@ -262,7 +250,7 @@ TEST_F(SaveCommandTest, windowShrunkToNoPicture_isReportedAndTheOldFileStays)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージ保存"));
     EXPECT_EQ(messages.messages().front().icon, MessageBoxes::Icon::Exclamation);
-    EXPECT_EQ(contentsOf(path), QByteArray("old contents"));
+    EXPECT_EQ(readAll(path), QByteArray("old contents"));
 }
 
 TEST_F(SaveCommandTest, cancelledDialog_writesNothingAndSaysNothing)

@@ -1,6 +1,7 @@
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
 #include "core/text/units.h"
+#include "support/file_helpers.h"
 #include "ui/app/application.h"
 #include "ui/app/command_line.h"
 #include "ui/app/mdi_frm.h"
@@ -114,6 +115,9 @@ TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
 
 namespace {
 
+using glyfana::testing::readAll;
+using glyfana::testing::writeFile;
+
 // The program with scripted dialogs and message boxes, started as from the desktop.
 class StartedProgram : public ::testing::Test
 {
@@ -125,19 +129,6 @@ protected:
     }
 
     QString pathIn(const QString &name) const { return folder.filePath(name); }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     QStringList captions()
     {
