@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/file_helpers.h"
+
 #include "settings_window_fixture.h"
 #include "window_state.h"
 
@@ -39,18 +41,8 @@ protected:
 
     QString pathIn(const QString &name) const { return folder.filePath(name); }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static void writeFile(const QString &path, const QByteArray &bytes) { testing::writeFile(path, bytes); }
+    static QByteArray fileBytes(const QString &path) { return testing::readAll(path); }
 
     void trigger(const char *name)
     {
