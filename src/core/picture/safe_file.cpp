@@ -239,29 +239,6 @@ EntryKind kindOfMode(mode_t mode)
     return EntryKind::BlockDevice;
 }
 
-bool acceptedBy(SaveRule rule, EntryKind kind)
-{
-    switch (kind) {
-    case EntryKind::Absent:
-    case EntryKind::RegularFile:
-        return true;
-    case EntryKind::LinkToRegularFile:
-        return rule != SaveRule::NewOrRegularOnly;
-    case EntryKind::CharacterDevice:
-    case EntryKind::Fifo:
-    case EntryKind::LinkToCharacterDevice:
-    case EntryKind::LinkToFifo:
-    case EntryKind::OpenStream:
-        return rule == SaveRule::StreamsAndDevices;
-    case EntryKind::OtherLink:
-    case EntryKind::Folder:
-    case EntryKind::Socket:
-    case EntryKind::BlockDevice:
-        break;
-    }
-    return false;
-}
-
 WriteResult produceInto(int descriptor, bool seekable, const ContentProducer &produce, bool producerSeeks)
 {
     DescriptorDevice device(descriptor, seekable);
@@ -349,6 +326,35 @@ EntryKind entryKind(const QString &path)
     return EntryKind::OtherLink;
 }
 
+bool ruleAccepts(SaveRule rule, EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Absent:
+    case EntryKind::RegularFile:
+        return true;
+    case EntryKind::LinkToRegularFile:
+        return rule != SaveRule::NewOrRegularOnly;
+    case EntryKind::CharacterDevice:
+    case EntryKind::Fifo:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
+    case EntryKind::OpenStream:
+        return rule == SaveRule::StreamsAndDevices;
+    case EntryKind::OtherLink:
+    case EntryKind::Folder:
+    case EntryKind::Socket:
+    case EntryKind::BlockDevice:
+        break;
+    }
+    return false;
+}
+
+bool writtenInPlace(EntryKind kind)
+{
+    return kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo ||
+           kind == EntryKind::LinkToCharacterDevice || kind == EntryKind::LinkToFifo;
+}
+
 PreparedFile::PreparedFile(PreparedFile &&other) noexcept
     : m_result(std::move(other.m_result)), m_temporary(std::move(other.m_temporary)),
       m_target(std::move(other.m_target)), m_slot(std::exchange(other.m_slot, -1))
@@ -403,12 +409,11 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
         return file;
     }
     const EntryKind kind = entryKind(path);
-    if (!acceptedBy(rule, kind)) {
+    if (!ruleAccepts(rule, kind)) {
         file.m_result = {false, refusedTargetMessage(kind)};
         return file;
     }
-    if (kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo ||
-        kind == EntryKind::LinkToCharacterDevice || kind == EntryKind::LinkToFifo) {
+    if (writtenInPlace(kind)) {
         file.m_result = writeInPlace(path, kind, produce, producerSeeks);
         return file;
     }

@@ -46,6 +46,12 @@ enum class SaveRule
     NewOrRegularOnly,
 };
 
+// Whether a save by the rule takes what stands at its path.
+bool ruleAccepts(SaveRule rule, EntryKind kind);
+// Whether a save writes into what stands there (a stream, a device, a FIFO) rather than renaming a
+// complete file over it.
+bool writtenInPlace(EntryKind kind);
+
 // Writes the content a producer makes. Files are written under a hidden temporary name in the
 // target's own folder and renamed into place only when complete, so a failure leaves any old file
 // as it was; a link to a regular file keeps being a link and its target is replaced. The producer
