@@ -326,6 +326,42 @@ EntryKind entryKind(const QString &path)
     return EntryKind::OtherLink;
 }
 
+OpenedForReading openRegularFileForReading(const QString &path)
+{
+    OpenedForReading opened;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::stat(name.constData(), &status) != 0) {
+        opened.refusal = ReadRefusal::Missing;
+        opened.error = errno;
+        return opened;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        opened.refusal = ReadRefusal::Folder;
+        return opened;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        opened.refusal = ReadRefusal::NotRegularFile;
+        return opened;
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        opened.refusal = ReadRefusal::Unopenable;
+        opened.error = errno;
+        return opened;
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        opened.refusal = ReadRefusal::NotRegularFile;
+        return opened;
+    }
+    opened.descriptor = descriptor;
+    opened.size = status.st_size;
+    return opened;
+}
+
 bool ruleAccepts(SaveRule rule, EntryKind kind)
 {
     switch (kind) {

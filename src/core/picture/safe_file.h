@@ -32,6 +32,26 @@ enum class EntryKind
 };
 EntryKind entryKind(const QString &path);
 
+// What opening a path for reading found. Its kind is told before it is opened, so that a FIFO or a
+// device is never waited on; the open does not wait either, and the open file is checked again in
+// case the name was given to something else meanwhile.
+enum class ReadRefusal
+{
+    None,
+    Missing, // nothing could be found at the path; error tells why
+    Folder,
+    NotRegularFile,
+    Unopenable, // error tells why
+};
+struct OpenedForReading
+{
+    ReadRefusal refusal = ReadRefusal::None;
+    int error = 0;
+    int descriptor = -1; // the caller's to close, when nothing was refused
+    qint64 size = 0;
+};
+OpenedForReading openRegularFileForReading(const QString &path);
+
 // Which existing entries a save may write, and how.
 enum class SaveRule
 {
