@@ -300,6 +300,38 @@ QByteArray temporaryPrefix(const QByteArray &target)
     return folder + '.' + name + '.';
 }
 
+// The windows' words for a target a save refuses.
+QString refusedTargetMessage(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
+    case EntryKind::CharacterDevice:
+    case EntryKind::BlockDevice:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
+    case EntryKind::Fifo:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
+    case EntryKind::Socket:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
+    case EntryKind::OpenStream:
+        return QCoreApplication::translate(
+            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
+    case EntryKind::LinkToRegularFile:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
+    case EntryKind::OtherLink:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
+    case EntryKind::Absent:
+    case EntryKind::RegularFile:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 EntryKind entryKind(const QString &path)
@@ -531,37 +563,6 @@ void removeTemporaryFilesOnSignals()
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
-}
-
-QString refusedTargetMessage(EntryKind kind)
-{
-    switch (kind) {
-    case EntryKind::Folder:
-        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
-    case EntryKind::CharacterDevice:
-    case EntryKind::BlockDevice:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
-    case EntryKind::Fifo:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
-    case EntryKind::Socket:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
-    case EntryKind::OpenStream:
-        return QCoreApplication::translate(
-            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
-    case EntryKind::LinkToRegularFile:
-    case EntryKind::LinkToCharacterDevice:
-    case EntryKind::LinkToFifo:
-    case EntryKind::OtherLink:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
-    case EntryKind::Absent:
-    case EntryKind::RegularFile:
-        break;
-    }
-    return {};
 }
 
 } // namespace glyfana

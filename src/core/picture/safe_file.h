@@ -122,7 +122,4 @@ void removeTemporaryFilesOnSignals();
 // opened for themselves since.
 void noteInheritedDescriptors();
 
-// The windows' words for a target a save refuses.
-QString refusedTargetMessage(EntryKind kind);
-
 } // namespace glyfana
