@@ -1,11 +1,13 @@
 #include "cli/batch_texts.h"
 
 #include "cli/standard_input.h"
+#include "core/picture/safe_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <unistd.h>
 
 namespace glyfana {
 
@@ -50,17 +52,25 @@ BatchTexts readBatchTexts(const QString &path)
             return {{}, read.error};
         bytes = std::move(read.bytes);
     } else {
-        // Told by its kind before it is opened, so that a FIFO or a device is never waited on.
-        const QFileInfo info(path);
-        if (!info.exists())
+        const OpenedForReading opened = openRegularFileForReading(path);
+        switch (opened.refusal) {
+        case ReadRefusal::None:
+            break;
+        case ReadRefusal::Missing:
             return {{}, QStringLiteral("no such file")};
-        if (!info.isFile())
+        case ReadRefusal::Folder:
+        case ReadRefusal::NotRegularFile:
             return {{}, QStringLiteral("not a regular file")};
-        if (info.size() > kMaxBatchBytes)
-            return {{}, QStringLiteral("larger than 16 MB")};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        case ReadRefusal::Unopenable:
+            return {{}, qt_error_string(opened.error)};
+        }
+        QFile file;
+        if (!file.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(opened.descriptor);
             return {{}, file.errorString()};
+        }
+        if (opened.size > kMaxBatchBytes)
+            return {{}, QStringLiteral("larger than 16 MB")};
         bytes = file.read(kMaxBatchBytes + 1);
         if (file.error() != QFileDevice::NoError)
             return {{}, file.errorString()};

@@ -31,18 +31,11 @@ std::optional<OptionError> settleSingleFormat(RenderOptions &options)
         options.format = *options.formatGiven;
         return std::nullopt;
     }
-    switch (entryKind(output)) {
-    case EntryKind::OpenStream:
-    case EntryKind::CharacterDevice:
-    case EntryKind::Fifo:
-    case EntryKind::LinkToCharacterDevice:
-    case EntryKind::LinkToFifo:
-        options.format = PictureFormat::Png;
-        return std::nullopt;
-    default:
+    if (!writtenInPlace(entryKind(output)))
         return OptionError{QStringLiteral("-o: ") + output + QStringLiteral(" names no format; end it in ") +
                            formatList() + QStringLiteral(" or give --format")};
-    }
+    options.format = PictureFormat::Png;
+    return std::nullopt;
 }
 
 } // namespace

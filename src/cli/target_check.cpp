@@ -38,21 +38,16 @@ QString described(EntryKind kind)
 
 std::optional<QString> singleTargetRefusal(const QString &path)
 {
-    switch (const EntryKind kind = entryKind(path)) {
-    case EntryKind::Folder:
-    case EntryKind::Socket:
-    case EntryKind::BlockDevice:
-    case EntryKind::OtherLink:
-        return described(kind) + QStringLiteral("; only files, devices and streams are written");
-    default:
+    const EntryKind kind = entryKind(path);
+    if (ruleAccepts(SaveRule::StreamsAndDevices, kind))
         return std::nullopt;
-    }
+    return described(kind) + QStringLiteral("; only files, devices and streams are written");
 }
 
 std::optional<QString> batchTargetRefusal(const QString &path)
 {
     const EntryKind kind = entryKind(path);
-    if (kind == EntryKind::Absent || kind == EntryKind::RegularFile)
+    if (ruleAccepts(SaveRule::NewOrRegularOnly, kind))
         return std::nullopt;
     return described(kind) + QStringLiteral("; a batch writes only new names and regular files");
 }

@@ -7,16 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -161,37 +157,32 @@ ProfileFile ProfileFile::fromBytes(const QByteArray &bytes)
 ProfileFile::Loaded ProfileFile::load(const QString &path)
 {
     Loaded loaded;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const OpenedForReading opened = openRegularFileForReading(path);
+    if (opened.refusal == ReadRefusal::Missing)
         return loaded;
     loaded.state = State::Unreadable;
-    if (info.isDir()) {
+    switch (opened.refusal) {
+    case ReadRefusal::None:
+    case ReadRefusal::Missing:
+        break;
+    case ReadRefusal::Folder:
         loaded.error = QCoreApplication::translate("ProfileFile", "フォルダーです。");
         return loaded;
-    }
-    // Devices and pipes would block or never end; they are not even opened. The open itself does
-    // not wait either, and the opened file is checked again, in case the path changed meanwhile.
-    if (!info.isFile()) {
+    case ReadRefusal::NotRegularFile:
         loaded.error = QCoreApplication::translate("ProfileFile", "ファイルではありません。");
         return loaded;
-    }
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        loaded.error = errorText(errno);
+    case ReadRefusal::Unopenable:
+        loaded.error = errorText(opened.error);
         return loaded;
     }
+    const int descriptor = opened.descriptor;
     const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
-    struct stat status = {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルではありません。");
-        return loaded;
-    }
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         loaded.error = file.errorString();
         return loaded;
     }
-    if (status.st_size > kMaximumBytes) {
+    if (opened.size > kMaximumBytes) {
         loaded.error = QCoreApplication::translate("ProfileFile", "ファイルが大きすぎます。");
         return loaded;
     }

@@ -5,12 +5,11 @@
 #include "core/picture/icon_decoder.h"
 #include "core/picture/metafile/metafile.h"
 #include "core/picture/picture_limits.h"
+#include "core/picture/safe_file.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyfana {
@@ -94,36 +93,33 @@ PictureLoadResult loadPicture(const QString &path)
 {
     if (path.isEmpty())
         return refused(missingFileMessage());
-    const QByteArray name = QFile::encodeName(path);
-    // Devices and pipes are turned away before they are opened: opening one may block or act.
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0)
-        return refused(errno == ENOENT || errno == ENOTDIR ? missingFileMessage() : unreadableFileMessage());
-    if (S_ISDIR(status.st_mode))
-        return refused(unreadableFileMessage());
-    if (!S_ISREG(status.st_mode))
+    const OpenedForReading opened = openRegularFileForReading(path);
+    switch (opened.refusal) {
+    case ReadRefusal::None:
+        break;
+    case ReadRefusal::Missing:
+        return refused(opened.error == ENOENT || opened.error == ENOTDIR ? missingFileMessage()
+                                                                         : unreadableFileMessage());
+    case ReadRefusal::NotRegularFile:
         return refused(notARegularFileMessage());
-    // Should the name have been given to a pipe since, opening it still does not wait.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    case ReadRefusal::Folder:
+    case ReadRefusal::Unopenable:
         return refused(unreadableFileMessage());
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return refused(notARegularFileMessage());
     }
+    const int descriptor = opened.descriptor;
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         return refused(unreadableFileMessage());
     }
 
-    OpenFile open(file, status.st_size);
+    OpenFile open(file, opened.size);
     const ByteView head = open.head();
     PictureLoadResult loaded;
     if (head.holds(0, 2) && head.byteAt(0) == 'B' && head.byteAt(1) == 'M') {
         loaded = decodeBmpFile(open);
     } else {
-        if (status.st_size > kMaxFileBytes)
+        if (opened.size > kMaxFileBytes)
             return refused(pictureTooLargeMessage());
         const ByteView whole = open.from(0);
         loaded = loadPictureFromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(whole.data()),

@@ -239,29 +239,6 @@ EntryKind kindOfMode(mode_t mode)
     return EntryKind::BlockDevice;
 }
 
-bool acceptedBy(SaveRule rule, EntryKind kind)
-{
-    switch (kind) {
-    case EntryKind::Absent:
-    case EntryKind::RegularFile:
-        return true;
-    case EntryKind::LinkToRegularFile:
-        return rule != SaveRule::NewOrRegularOnly;
-    case EntryKind::CharacterDevice:
-    case EntryKind::Fifo:
-    case EntryKind::LinkToCharacterDevice:
-    case EntryKind::LinkToFifo:
-    case EntryKind::OpenStream:
-        return rule == SaveRule::StreamsAndDevices;
-    case EntryKind::OtherLink:
-    case EntryKind::Folder:
-    case EntryKind::Socket:
-    case EntryKind::BlockDevice:
-        break;
-    }
-    return false;
-}
-
 WriteResult produceInto(int descriptor, bool seekable, const ContentProducer &produce, bool producerSeeks)
 {
     DescriptorDevice device(descriptor, seekable);
@@ -323,6 +300,38 @@ QByteArray temporaryPrefix(const QByteArray &target)
     return folder + '.' + name + '.';
 }
 
+// The windows' words for a target a save refuses.
+QString refusedTargetMessage(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Folder:
+        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
+    case EntryKind::CharacterDevice:
+    case EntryKind::BlockDevice:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
+    case EntryKind::Fifo:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
+    case EntryKind::Socket:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
+    case EntryKind::OpenStream:
+        return QCoreApplication::translate(
+            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
+    case EntryKind::LinkToRegularFile:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
+    case EntryKind::OtherLink:
+        return QCoreApplication::translate("SafeFile",
+                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
+    case EntryKind::Absent:
+    case EntryKind::RegularFile:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 EntryKind entryKind(const QString &path)
@@ -347,6 +356,71 @@ EntryKind entryKind(const QString &path)
     if (S_ISFIFO(status.st_mode))
         return EntryKind::LinkToFifo;
     return EntryKind::OtherLink;
+}
+
+OpenedForReading openRegularFileForReading(const QString &path)
+{
+    OpenedForReading opened;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (::stat(name.constData(), &status) != 0) {
+        opened.refusal = ReadRefusal::Missing;
+        opened.error = errno;
+        return opened;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        opened.refusal = ReadRefusal::Folder;
+        return opened;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        opened.refusal = ReadRefusal::NotRegularFile;
+        return opened;
+    }
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        opened.refusal = ReadRefusal::Unopenable;
+        opened.error = errno;
+        return opened;
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        opened.refusal = ReadRefusal::NotRegularFile;
+        return opened;
+    }
+    opened.descriptor = descriptor;
+    opened.size = status.st_size;
+    return opened;
+}
+
+bool ruleAccepts(SaveRule rule, EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Absent:
+    case EntryKind::RegularFile:
+        return true;
+    case EntryKind::LinkToRegularFile:
+        return rule != SaveRule::NewOrRegularOnly;
+    case EntryKind::CharacterDevice:
+    case EntryKind::Fifo:
+    case EntryKind::LinkToCharacterDevice:
+    case EntryKind::LinkToFifo:
+    case EntryKind::OpenStream:
+        return rule == SaveRule::StreamsAndDevices;
+    case EntryKind::OtherLink:
+    case EntryKind::Folder:
+    case EntryKind::Socket:
+    case EntryKind::BlockDevice:
+        break;
+    }
+    return false;
+}
+
+bool writtenInPlace(EntryKind kind)
+{
+    return kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo ||
+           kind == EntryKind::LinkToCharacterDevice || kind == EntryKind::LinkToFifo;
 }
 
 PreparedFile::PreparedFile(PreparedFile &&other) noexcept
@@ -403,12 +477,11 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
         return file;
     }
     const EntryKind kind = entryKind(path);
-    if (!acceptedBy(rule, kind)) {
+    if (!ruleAccepts(rule, kind)) {
         file.m_result = {false, refusedTargetMessage(kind)};
         return file;
     }
-    if (kind == EntryKind::OpenStream || kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo ||
-        kind == EntryKind::LinkToCharacterDevice || kind == EntryKind::LinkToFifo) {
+    if (writtenInPlace(kind)) {
         file.m_result = writeInPlace(path, kind, produce, producerSeeks);
         return file;
     }
@@ -490,37 +563,6 @@ void removeTemporaryFilesOnSignals()
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
-}
-
-QString refusedTargetMessage(EntryKind kind)
-{
-    switch (kind) {
-    case EntryKind::Folder:
-        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
-    case EntryKind::CharacterDevice:
-    case EntryKind::BlockDevice:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
-    case EntryKind::Fifo:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
-    case EntryKind::Socket:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
-    case EntryKind::OpenStream:
-        return QCoreApplication::translate(
-            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
-    case EntryKind::LinkToRegularFile:
-    case EntryKind::LinkToCharacterDevice:
-    case EntryKind::LinkToFifo:
-    case EntryKind::OtherLink:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
-    case EntryKind::Absent:
-    case EntryKind::RegularFile:
-        break;
-    }
-    return {};
 }
 
 } // namespace glyfana

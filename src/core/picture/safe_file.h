@@ -32,6 +32,26 @@ enum class EntryKind
 };
 EntryKind entryKind(const QString &path);
 
+// What opening a path for reading found. Its kind is told before it is opened, so that a FIFO or a
+// device is never waited on; the open does not wait either, and the open file is checked again in
+// case the name was given to something else meanwhile.
+enum class ReadRefusal
+{
+    None,
+    Missing, // nothing could be found at the path; error tells why
+    Folder,
+    NotRegularFile,
+    Unopenable, // error tells why
+};
+struct OpenedForReading
+{
+    ReadRefusal refusal = ReadRefusal::None;
+    int error = 0;
+    int descriptor = -1; // the caller's to close, when nothing was refused
+    qint64 size = 0;
+};
+OpenedForReading openRegularFileForReading(const QString &path);
+
 // Which existing entries a save may write, and how.
 enum class SaveRule
 {
@@ -45,6 +65,12 @@ enum class SaveRule
     // nothing is written outside the output folder.
     NewOrRegularOnly,
 };
+
+// Whether a save by the rule takes what stands at its path.
+bool ruleAccepts(SaveRule rule, EntryKind kind);
+// Whether a save writes into what stands there (a stream, a device, a FIFO) rather than renaming a
+// complete file over it.
+bool writtenInPlace(EntryKind kind);
 
 // Writes the content a producer makes. Files are written under a hidden temporary name in the
 // target's own folder and renamed into place only when complete, so a failure leaves any old file
@@ -95,8 +121,5 @@ void removeTemporaryFilesOnSignals();
 // later (/dev/fd/N) is written only when it was one of them, never a descriptor the libraries
 // opened for themselves since.
 void noteInheritedDescriptors();
-
-// The windows' words for a target a save refuses.
-QString refusedTargetMessage(EntryKind kind);
 
 } // namespace glyfana

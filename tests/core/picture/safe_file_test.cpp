@@ -210,6 +210,49 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"batchDevice", Made::Device, SaveRule::NewOrRegularOnly, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What opening each kind of entry for reading finds; a FIFO or a device must be refused without
+// being opened, or the test would wait on it.
+struct ReadCase
+{
+    const char *name;
+    Made target;
+    ReadRefusal refusal;
+};
+
+class ReadingKinds : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ReadingKinds, onlyRegularFilesAreOpened)
+{
+    const ReadCase &row = GetParam();
+    QTemporaryDir folder;
+    QString reason;
+    if (!make(row.target, folder.path(), reason))
+        GTEST_SKIP() << reason.toStdString();
+    const OpenedForReading opened = openRegularFileForReading(folder.filePath(QStringLiteral("target")));
+    EXPECT_EQ(opened.refusal, row.refusal);
+    EXPECT_EQ(opened.descriptor >= 0, row.refusal == ReadRefusal::None);
+    if (opened.descriptor >= 0) {
+        EXPECT_EQ(opened.size, 3) << "the size of the file the link leads to";
+        ::close(opened.descriptor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadingKinds,
+                         ::testing::Values(ReadCase{"nothing", Made::Nothing, ReadRefusal::Missing},
+                                           ReadCase{"regular", Made::Regular, ReadRefusal::None},
+                                           ReadCase{"linkToRegular", Made::LinkToRegular, ReadRefusal::None},
+                                           ReadCase{"danglingLink", Made::DanglingLink, ReadRefusal::Missing},
+                                           ReadCase{"folder", Made::Folder, ReadRefusal::Folder},
+                                           ReadCase{"linkToFolder", Made::LinkToFolder, ReadRefusal::Folder},
+                                           ReadCase{"fifo", Made::Fifo, ReadRefusal::NotRegularFile},
+                                           ReadCase{"linkToFifo", Made::LinkToFifo,
+                                                    ReadRefusal::NotRegularFile},
+                                           ReadCase{"device", Made::Device, ReadRefusal::NotRegularFile},
+                                           ReadCase{"socket", Made::Socket, ReadRefusal::NotRegularFile}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 class SafeFile : public ::testing::Test
 {
 protected:
