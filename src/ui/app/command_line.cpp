@@ -1,5 +1,7 @@
 #include "ui/app/command_line.h"
 
+#include "ui/common/file_drop.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
@@ -7,11 +9,6 @@
 namespace glyfana {
 
 namespace {
-
-bool namesSettingsFile(const QString &path)
-{
-    return path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
-}
 
 void print(FILE *stream, const QString &text)
 {
@@ -42,7 +39,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                     QStringLiteral("glyfana: unknown option %1 (try --help)").arg(argument)};
         }
         const QString path = QFileInfo(argument).absoluteFilePath();
-        (namesSettingsFile(path) ? commandLine.settingsFiles : commandLine.pictures) << path;
+        (isSettingsFileName(path) ? commandLine.settingsFiles : commandLine.pictures) << path;
     }
     return commandLine;
 }

@@ -1,9 +1,8 @@
 #include "ui/settings/drop_handler.h"
 
 #include "ui/common/file_drop.h"
-#include "ui/image/image_commands.h"
 #include "ui/settings/main_frm.h"
-#include "ui/settings/settings_file_commands.h"
+#include "ui/settings/settings_toolbar.h"
 
 namespace glyfana {
 
@@ -14,10 +13,7 @@ void acceptSettingsWindowDrops(MainFrm &settingsWindow, SettingsFileCommands &se
         settingsWindow,
         [](const QString &path) { return isSettingsFileName(path) || isPictureFileName(path); },
         [&settingsWindow, &settingsFiles, &images](const QString &path) {
-            if (isSettingsFileName(path))
-                settingsFiles.loadSettingsFile(path);
-            else if (images.showPictureInSharedWindow(path))
-                settingsWindow.recordRecentFile(path);
+            openSettingsOrPicture(settingsWindow, settingsFiles, images, path);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/settings/settings_toolbar.h"
 
+#include "ui/common/file_drop.h"
 #include "ui/image/image_commands.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
@@ -7,16 +8,6 @@
 #include <QCoreApplication>
 
 namespace glyfana {
-
-namespace {
-
-// A chosen file is a settings file when its name ends in ".ini" in any case: FOO.INI is one too.
-bool namesSettingsFile(const QString &path)
-{
-    return path.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 QString settingsToolbarFilter()
 {
@@ -48,12 +39,18 @@ void SettingsToolbarOpen::open()
     openFile(outcome.path);
 }
 
-void SettingsToolbarOpen::openFile(const QString &path)
+void openSettingsOrPicture(MainFrm &window, SettingsFileCommands &settingsFiles, ImageCommands &images,
+                           const QString &path)
 {
-    if (namesSettingsFile(path))
+    if (isSettingsFileName(path))
         settingsFiles.loadSettingsFile(path);
     else if (images.showPictureInSharedWindow(path))
         window.recordRecentFile(path);
+}
+
+void SettingsToolbarOpen::openFile(const QString &path)
+{
+    openSettingsOrPicture(window, settingsFiles, images, path);
 }
 
 void connectSettingsFileCommands(MainFrm &window, SettingsFileCommands &settingsFiles,

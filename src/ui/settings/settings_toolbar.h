@@ -14,6 +14,13 @@ class SettingsFileCommands;
 // each kind on its own.
 QString settingsToolbarFilter();
 
+// A file a dialog chose, a drop brought or the recent files named: a settings file by its
+// extension (FOO.INI is one too) loads into the controls, anything else is a picture for the
+// shared image window. A picture shown goes to the top of the recent files; a settings file
+// read goes there through its loading.
+void openSettingsOrPicture(MainFrm &window, SettingsFileCommands &settingsFiles, ImageCommands &images,
+                           const QString &path);
+
 // The open command of the settings window's toolbar: one dialog for settings files and
 // pictures, the file's extension deciding whether it loads into the controls or into the shared
 // image window.
@@ -24,9 +31,7 @@ public:
                         ImageCommands &images);
 
     void open();
-    // The file a dialog chose, a drop brought or the recent files named: a settings file by its
-    // extension, else a picture for the shared image window. A picture shown goes to the top of
-    // the recent files.
+    // Opens the file as openSettingsOrPicture does.
     void openFile(const QString &path);
 
 private:
