@@ -70,22 +70,29 @@ int renderBatch(const RenderOptions &options)
     // Every refusal comes before the first picture is written.
     const qint64 canvasPixels = qint64(options.canvas.width()) * options.canvas.height();
     std::vector<PicturePlan> plans(count);
-    std::optional<int> refusal;
-    runInOrder<std::variant<PicturePlan, OptionError>>(
-        jobsFor(options.jobs, canvasPixels, count), count,
-        [&](std::size_t index) { return planPicture(options, textOf(index)); },
-        [&](std::size_t index, std::variant<PicturePlan, OptionError> &planned) {
-            if (const auto *refused = std::get_if<OptionError>(&planned)) {
-                refusal = refuse(QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") +
-                                     refused->message,
-                                 refused->exitStatus);
-                return false;
-            }
-            plans[index] = std::get<PicturePlan>(planned);
-            return true;
-        });
-    if (refusal)
-        return *refusal;
+    // Both passes share the threads, so that each loads its fonts once.
+    const int planJobs = jobsFor(options.jobs, canvasPixels, count);
+    std::optional<WorkerTeam> team;
+    if (planJobs > 1)
+        team.emplace(planJobs);
+    std::vector<std::optional<OptionError>> refusals(count);
+    visitAll(team ? &*team : nullptr, planJobs, count, [&](std::size_t index) {
+        std::variant<PicturePlan, OptionError> planned = planPicture(options, textOf(index));
+        if (auto *refused = std::get_if<OptionError>(&planned)) {
+            refusals[index] = std::move(*refused);
+            return false;
+        }
+        plans[index] = std::get<PicturePlan>(planned);
+        return true;
+    });
+    const auto firstRefusal = std::find_if(refusals.begin(), refusals.end(),
+                                           [](const auto &refused) { return refused.has_value(); });
+    if (firstRefusal != refusals.end()) {
+        const std::size_t index = static_cast<std::size_t>(firstRefusal - refusals.begin());
+        return refuse(QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") +
+                          (*firstRefusal)->message,
+                      (*firstRefusal)->exitStatus);
+    }
 
     const QFileInfo folder(options.outputFolder);
     if (folder.exists() && !folder.isDir())
@@ -109,8 +116,11 @@ int renderBatch(const RenderOptions &options)
     const bool showProgress = isatty(fileno(stderr)) != 0;
     const QString total = QString::number(count);
     int status = 0;
+    const int writeJobs = jobsFor(options.jobs, largest, count);
+    if (writeJobs > (team ? team->size() : 1))
+        team.emplace(writeJobs);
     runInOrder<PreparedFile>(
-        jobsFor(options.jobs, largest, count), count,
+        team ? &*team : nullptr, writeJobs, count,
         [&](std::size_t index) {
             QImage picture = drawLettering(options, textOf(index), plans[index]);
             return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),

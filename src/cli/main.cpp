@@ -3,6 +3,7 @@
 #include "cli/render_options.h"
 #include "cli/target_check.h"
 
+#include "core/picture/image_formats.h"
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
 #include "core/picture/safe_file.h"
@@ -15,6 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <variant>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace glyfana;
 
@@ -49,6 +54,13 @@ int refuse(const QString &message, int exitStatus)
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Each picture allocates and frees a few large blocks. Kept in the heap instead of being
+    // mapped and unmapped every time, they cost no page faults, and no unmapping that stops
+    // every other thread of a batch to flush its address cache.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     noteInheritedDescriptors();
     removeTemporaryFilesOnSignals();
     // The usage and the version need neither the platform nor the font database.
@@ -77,6 +89,11 @@ int main(int argc, char **argv)
         return refuse(error->message, error->exitStatus);
 
     setLogicalDpi(options.dpi);
+    // Qt asks every image plug-in whether it would rather write a picture, loading them all and
+    // their libraries on the first write, while every other thread that writes waits. Drawn
+    // lettering written as BMP or PNG needs none of them.
+    if (options.picture.isEmpty() && formatWrittenWithoutPlugins(options.format))
+        QCoreApplication::setLibraryPaths({});
     if (!options.batch.isEmpty())
         return renderBatch(options);
     if (const std::optional<QString> refusal = singleTargetRefusal(options.output))

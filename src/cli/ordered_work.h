@@ -1,24 +1,63 @@
 #pragma once
 
+#include "cli/worker_team.h"
+
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace glyfana {
 
-// Makes results 0 … count-1 on up to jobs threads and hands each to deliver on the calling thread
-// in order. When deliver returns false, no further result is delivered and work not yet begun is
-// not begun; results made beyond it are dropped (their destructors run). At most a few results per
-// job wait for delivery, so a slow result in front holds back only that many.
+// Runs visit(index) for 0 … count-1 on the first jobs threads of team (on the calling thread
+// alone when jobs is 1 or there is no team), in no particular order. Once visit returns false
+// for an index, no greater index not yet begun is begun; every smaller one is still visited.
+inline void visitAll(WorkerTeam *team, int jobs, std::size_t count,
+                     const std::function<bool(std::size_t)> &visit)
+{
+    if (team == nullptr || jobs <= 1 || count <= 1) {
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!visit(index))
+                return;
+        }
+        return;
+    }
+    const int workers = std::min(jobs, team->size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstStop{count};
+    const std::function<void(int)> work = [&](int worker) {
+        if (worker >= workers)
+            return;
+        for (;;) {
+            const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
+            if (index >= count || index > firstStop.load(std::memory_order_relaxed))
+                return;
+            if (!visit(index)) {
+                std::size_t stop = firstStop.load(std::memory_order_relaxed);
+                while (index < stop &&
+                       !firstStop.compare_exchange_weak(stop, index, std::memory_order_relaxed)) {
+                }
+            }
+        }
+    };
+    team->start(work);
+    team->finish();
+}
+
+// Makes results 0 … count-1 on the first jobs threads of team (on the calling thread alone when
+// jobs is 1 or there is no team) and hands each to deliver on the calling thread in order. When
+// deliver returns false, no further result is delivered and work not yet begun is not begun;
+// results made beyond it are dropped (their destructors run). At most a few results per job wait
+// for delivery, so a slow result in front holds back only that many.
 template <typename Result>
-void runInOrder(int jobs, std::size_t count, const std::function<Result(std::size_t)> &make,
+void runInOrder(WorkerTeam *team, int jobs, std::size_t count, const std::function<Result(std::size_t)> &make,
                 const std::function<bool(std::size_t, Result &)> &deliver)
 {
-    if (jobs <= 1 || count <= 1) {
+    if (team == nullptr || jobs <= 1 || count <= 1) {
         for (std::size_t index = 0; index < count; ++index) {
             Result result = make(index);
             if (!deliver(index, result))
@@ -26,7 +65,8 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
         }
         return;
     }
-    const std::size_t ahead = 2 * static_cast<std::size_t>(jobs);
+    const int workers = std::min(jobs, team->size());
+    const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
     std::mutex lock;
     // Two conditions, so that a finished result wakes only the deliverer and a delivered one only
     // the worker that may begin the next: waking every thread for each would have them all
@@ -38,7 +78,9 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
     std::size_t delivered = 0;
     bool stopped = false;
 
-    const auto work = [&] {
+    const std::function<void(int)> work = [&](int worker) {
+        if (worker >= workers)
+            return;
         std::unique_lock<std::mutex> guard(lock);
         for (;;) {
             roomAhead.wait(guard, [&] { return stopped || next >= count || next < delivered + ahead; });
@@ -53,12 +95,7 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
                 resultReady.notify_one();
         }
     };
-    std::vector<std::thread> threads;
-    const std::size_t threadCount = std::min(static_cast<std::size_t>(jobs), count);
-    threads.reserve(threadCount);
-    for (std::size_t i = 0; i < threadCount; ++i)
-        threads.emplace_back(work);
-
+    team->start(work);
     {
         std::unique_lock<std::mutex> guard(lock);
         while (delivered < count) {
@@ -77,8 +114,7 @@ void runInOrder(int jobs, std::size_t count, const std::function<Result(std::siz
         }
     }
     roomAhead.notify_all();
-    for (std::thread &thread : threads)
-        thread.join();
+    team->finish();
 }
 
 } // namespace glyfana

@@ -77,9 +77,16 @@ bool formatHasAlpha(PictureFormat format)
     return format == PictureFormat::Png || format == PictureFormat::Webp || format == PictureFormat::Tiff;
 }
 
+bool formatWrittenWithoutPlugins(PictureFormat format)
+{
+    return format == PictureFormat::Bmp || format == PictureFormat::Png;
+}
+
 bool formatInstalled(PictureFormat format)
 {
-    return format == PictureFormat::Bmp || QImageWriter::supportedImageFormats().contains(writerName(format));
+    // Asking for the writable formats loads every image plug-in, so the built-in ones are not asked.
+    return formatWrittenWithoutPlugins(format) ||
+           QImageWriter::supportedImageFormats().contains(writerName(format));
 }
 
 QString writePicture(const QImage &image, PictureFormat format, int quality, QIODevice &out)

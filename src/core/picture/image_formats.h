@@ -38,6 +38,8 @@ bool formatHasQuality(PictureFormat format);
 bool formatHasAlpha(PictureFormat format);
 // Whether this installation can write the format (its Qt plug-in is there).
 bool formatInstalled(PictureFormat format);
+// Whether the format is written without any image plug-in.
+bool formatWrittenWithoutPlugins(PictureFormat format);
 
 // Writes the picture in the format into the device; an empty string, or why it failed. Formats
 // without alpha get the picture on opaque pixels; quality (1-100) counts for JPEG and WebP only.

@@ -509,10 +509,17 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     struct stat existing
     {
     };
-    const mode_t mode =
-        ::stat(file.m_target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : creationMode();
+    const bool replacing = ::stat(file.m_target.constData(), &existing) == 0;
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : creationMode();
     if (result.ok && ::fchmod(descriptor, mode) != 0)
         result = {false, systemReason(errno)};
+#ifdef __linux__
+    // A rename over an existing file makes ext4 write the new file's blocks out first, inside the
+    // rename. Started here, that work is done by the thread that made the file, not by the one
+    // that commits it, and the rename is cheap.
+    if (result.ok && replacing)
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     if (::close(descriptor) != 0 && result.ok)
         result = {false, systemReason(errno)};
     file.m_result = result;
