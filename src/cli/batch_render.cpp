@@ -1,5 +1,6 @@
 #include "cli/batch_render.h"
 
+#include "cli/batch_plans.h"
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
 #include "cli/ordered_work.h"
@@ -35,6 +36,22 @@ QString lineLabel(std::size_t index)
     return QStringLiteral("line ") + QString::number(index + 1);
 }
 
+// The folders of the path that do not exist yet, the innermost first.
+QStringList missingFolders(const QString &path)
+{
+    QStringList missing;
+    for (QFileInfo folder(QFileInfo(path).absoluteFilePath()); !folder.exists() && !folder.isRoot();
+         folder = QFileInfo(folder.absolutePath()))
+        missing << folder.absoluteFilePath();
+    return missing;
+}
+
+void removeEmptyFolders(const QStringList &innermostFirst)
+{
+    for (const QString &folder : innermostFirst)
+        QDir().rmdir(folder);
+}
+
 } // namespace
 
 int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
@@ -67,66 +84,84 @@ int renderBatch(const RenderOptions &options)
     const std::size_t count = static_cast<std::size_t>(read.texts.size());
     const auto textOf = [&](std::size_t index) { return read.texts[static_cast<qsizetype>(index)]; };
 
-    // Every refusal comes before the first picture is written.
+    // Planning and drawing share the threads, so that each loads its fonts once.
     const qint64 canvasPixels = qint64(options.canvas.width()) * options.canvas.height();
-    std::vector<PicturePlan> plans(count);
-    // Both passes share the threads, so that each loads its fonts once.
     const int planJobs = jobsFor(options.jobs, canvasPixels, count);
     std::optional<WorkerTeam> team;
     if (planJobs > 1)
         team.emplace(planJobs);
-    std::vector<std::optional<OptionError>> refusals(count);
-    visitAll(team ? &*team : nullptr, planJobs, count, [&](std::size_t index) {
-        std::variant<PicturePlan, OptionError> planned = planPicture(options, textOf(index));
-        if (auto *refused = std::get_if<OptionError>(&planned)) {
-            refusals[index] = std::move(*refused);
-            return false;
+    BatchPlans plans(options, read.texts);
+    const auto planEveryLine = [&] {
+        if (!team) {
+            plans.makeAll();
+            return;
         }
-        plans[index] = std::get<PicturePlan>(planned);
-        return true;
-    });
-    const auto firstRefusal = std::find_if(refusals.begin(), refusals.end(),
-                                           [](const auto &refused) { return refused.has_value(); });
-    if (firstRefusal != refusals.end()) {
-        const std::size_t index = static_cast<std::size_t>(firstRefusal - refusals.begin());
-        return refuse(QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") +
-                          (*firstRefusal)->message,
-                      (*firstRefusal)->exitStatus);
-    }
+        const std::function<void(int)> makeAll = [&](int) { plans.makeAll(); };
+        team->start(makeAll);
+        team->finish();
+    };
+    const auto refusedLine = [&]() -> std::optional<int> {
+        const auto refused = plans.firstRefusal();
+        if (!refused)
+            return std::nullopt;
+        return refuse(QStringLiteral("--batch: ") + lineLabel(refused->first) + QStringLiteral(": ") +
+                          refused->second.message,
+                      refused->second.exitStatus);
+    };
 
-    const QFileInfo folder(options.outputFolder);
-    if (folder.exists() && !folder.isDir())
-        return refuse(
-            QStringLiteral("--out-dir: ") + options.outputFolder + QStringLiteral(" is not a folder"), 1);
+    // Every refusal comes before the first picture is written, a refused line before a refused
+    // folder, as when the lines were read one after the other.
     const QDir target(options.outputFolder);
     BatchFileNames names(formatExtension(options.format));
     QStringList files;
-    for (std::size_t index = 0; index < count; ++index) {
+    std::optional<QString> folderRefusal;
+    if (const QFileInfo folder(options.outputFolder); folder.exists() && !folder.isDir())
+        folderRefusal = options.outputFolder + QStringLiteral(" is not a folder");
+    for (std::size_t index = 0; index < count && !folderRefusal; ++index) {
         files << names.next(nameTextOf(textOf(index)));
         const QString path = target.filePath(files.last());
         if (const std::optional<QString> refused = batchTargetRefusal(path))
-            return refuse(QStringLiteral("--out-dir: ") + path + QLatin1Char(' ') + *refused, 1);
+            folderRefusal = path + QLatin1Char(' ') + *refused;
     }
-    if (!QDir().mkpath(options.outputFolder))
-        return refuse(QStringLiteral("--out-dir: cannot make the folder ") + options.outputFolder, 1);
+    const QStringList madeFolders = missingFolders(options.outputFolder);
+    if (!folderRefusal && !QDir().mkpath(options.outputFolder))
+        folderRefusal = QStringLiteral("cannot make the folder ") + options.outputFolder;
+    if (folderRefusal) {
+        removeEmptyFolders(madeFolders);
+        planEveryLine();
+        if (const std::optional<int> status = refusedLine())
+            return *status;
+        return refuse(QStringLiteral("--out-dir: ") + *folderRefusal, 1);
+    }
 
-    qint64 largest = 1;
-    for (const PicturePlan &plan : plans)
-        largest = std::max(largest, qint64(plan.canvas.width()) * plan.canvas.height());
-    const bool showProgress = isatty(fileno(stderr)) != 0;
-    const QString total = QString::number(count);
-    int status = 0;
-    const int writeJobs = jobsFor(options.jobs, largest, count);
+    // Pictures of the fixed canvas are drawn while later lines are still being planned; fitted
+    // pictures are all planned first, since their sizes decide how many may be drawn at once.
+    if (options.fitMargin)
+        planEveryLine();
+    const int writeJobs =
+        jobsFor(options.jobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels, count);
     if (writeJobs > (team ? team->size() : 1))
         team.emplace(writeJobs);
+    const bool showProgress = isatty(fileno(stderr)) != 0;
+    const QString total = QString::number(count);
+    std::optional<int> status;
+    bool lineRefused = false;
     runInOrder<PreparedFile>(
         team ? &*team : nullptr, writeJobs, count,
         [&](std::size_t index) {
-            QImage picture = drawLettering(options, textOf(index), plans[index]);
+            plans.makeAll();
+            const PicturePlan *plan = plans.waitFor(index);
+            if (plan == nullptr)
+                return PreparedFile();
+            QImage picture = drawLettering(options, textOf(index), *plan);
             return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),
                                   options, SaveRule::NewOrRegularOnly);
         },
         [&](std::size_t index, PreparedFile &file) {
+            if (index == 0 && (status = refusedLine())) {
+                lineRefused = true;
+                return false;
+            }
             const QString &name = files[static_cast<qsizetype>(index)];
             if (showProgress)
                 printLine(QString::number(index + 1) + QLatin1Char('/') + total + QLatin1Char(' ') + name);
@@ -142,7 +177,10 @@ int renderBatch(const RenderOptions &options)
                 printLine(cutWarning(options, name));
             return true;
         });
-    return status;
+    // The pictures drawn ahead of a refused line are gone with their temporary files by now.
+    if (lineRefused)
+        removeEmptyFolders(madeFolders);
+    return status.value_or(0);
 }
 
 } // namespace glyfana

@@ -3,7 +3,6 @@
 #include "cli/worker_team.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -12,41 +11,6 @@
 #include <vector>
 
 namespace glyfana {
-
-// Runs visit(index) for 0 … count-1 on the first jobs threads of team (on the calling thread
-// alone when jobs is 1 or there is no team), in no particular order. Once visit returns false
-// for an index, no greater index not yet begun is begun; every smaller one is still visited.
-inline void visitAll(WorkerTeam *team, int jobs, std::size_t count,
-                     const std::function<bool(std::size_t)> &visit)
-{
-    if (team == nullptr || jobs <= 1 || count <= 1) {
-        for (std::size_t index = 0; index < count; ++index) {
-            if (!visit(index))
-                return;
-        }
-        return;
-    }
-    const int workers = std::min(jobs, team->size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> firstStop{count};
-    const std::function<void(int)> work = [&](int worker) {
-        if (worker >= workers)
-            return;
-        for (;;) {
-            const std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
-            if (index >= count || index > firstStop.load(std::memory_order_relaxed))
-                return;
-            if (!visit(index)) {
-                std::size_t stop = firstStop.load(std::memory_order_relaxed);
-                while (index < stop &&
-                       !firstStop.compare_exchange_weak(stop, index, std::memory_order_relaxed)) {
-                }
-            }
-        }
-    };
-    team->start(work);
-    team->finish();
-}
 
 // Makes results 0 … count-1 on the first jobs threads of team (on the calling thread alone when
 // jobs is 1 or there is no team) and hands each to deliver on the calling thread in order. When

@@ -212,6 +212,33 @@ TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
         EXPECT_FALSE(QImage(path(name)).isNull()) << name;
 }
 
+TEST_F(BatchSafety, refusedLines_theFirstIsNamed_nothingWritten_noFolderLeft)
+{
+    // A zero-width space draws nothing, so a cropped picture of it is refused.
+    QByteArray list;
+    for (int line = 1; line <= 60; ++line)
+        list += (line == 17 || line == 45 ? QByteArray("\xe2\x80\x8b") : "Line " + QByteArray::number(line)) +
+                '\n';
+    writeFile(path("list"), list);
+    ASSERT_TRUE(QDir().mkpath(path("kept")));
+    writeFile(path("kept/Line 1.png"), "old");
+    for (const char *jobs : {"1", "6"}) {
+        for (const char *out : {"out/deeper", "kept"}) {
+            const RunResult run =
+                runRenderer({QStringLiteral("--batch"), path("list"), QStringLiteral("--out-dir"), path(out),
+                             QStringLiteral("--transparent"), QStringLiteral("--crop"), QStringLiteral("2"),
+                             QStringLiteral("--jobs"), QString::fromLatin1(jobs)});
+            EXPECT_EQ(run.exitCode, 2) << jobs;
+            EXPECT_TRUE(run.standardError.startsWith("glyfana-render: --batch: line 17: --crop: "))
+                << run.standardError.toStdString();
+            EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path("out"))) << jobs;
+        EXPECT_EQ(entriesOf(path("kept")), QStringList{QStringLiteral("Line 1.png")}) << jobs;
+        EXPECT_EQ(readAll(path("kept/Line 1.png")), QByteArray("old")) << jobs;
+    }
+}
+
 TEST_F(BatchSafety, endedBySignal_leavesNoTemporaryBesideThePictures)
 {
     QByteArray list;

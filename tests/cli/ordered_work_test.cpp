@@ -16,28 +16,30 @@ std::set<std::thread::id> threadsOfOnePass(WorkerTeam &team)
 {
     std::mutex lock;
     std::set<std::thread::id> seen;
-    visitAll(&team, team.size(), 64, [&](std::size_t) {
-        const std::lock_guard<std::mutex> guard(lock);
-        seen.insert(std::this_thread::get_id());
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        return true;
-    });
+    const std::function<void(int)> note = [&](int) {
+        for (int round = 0; round < 16; ++round) {
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                seen.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    team.start(note);
+    team.finish();
     return seen;
 }
 
 } // namespace
 
-TEST(WorkerTeam, laterPassesRunOnTheSameThreads_neverOnTheCaller)
+TEST(WorkerTeam, everyPassRunsOnEveryThreadOfTheTeam_neverOnTheCaller)
 {
     WorkerTeam team(4);
-    std::set<std::thread::id> all;
-    for (int pass = 0; pass < 5; ++pass) {
-        const std::set<std::thread::id> seen = threadsOfOnePass(team);
-        EXPECT_EQ(seen.count(std::this_thread::get_id()), 0u);
-        all.insert(seen.begin(), seen.end());
-    }
-    EXPECT_LE(all.size(), 4u);
-    EXPECT_GE(all.size(), 2u);
+    const std::set<std::thread::id> first = threadsOfOnePass(team);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.count(std::this_thread::get_id()), 0u);
+    for (int pass = 0; pass < 4; ++pass)
+        EXPECT_EQ(threadsOfOnePass(team), first);
 }
 
 TEST(RunInOrder, deliversEveryResultInOrder_withFewerJobsThanTheTeam)
@@ -90,32 +92,12 @@ TEST(RunInOrder, stopAtADelivery_deliversNothingAfterIt_andBeginsLittleMore)
     // Beyond the stop only the few results allowed ahead of delivery were made.
     EXPECT_LT(made.load(), 10u + 4 * 4 + 4);
     // The team stays usable after a stopped pass.
-    std::atomic<std::size_t> visited{0};
-    visitAll(&team, 4, 100, [&](std::size_t) {
-        ++visited;
-        return true;
-    });
-    EXPECT_EQ(visited.load(), 100u);
-}
-
-TEST(VisitAll, aRefusedIndex_stillVisitsEverySmallerOne)
-{
-    for (const int jobs : {1, 5}) {
-        WorkerTeam team(5);
-        std::vector<std::atomic<bool>> visited(5000);
-        visitAll(&team, jobs, visited.size(), [&](std::size_t index) {
-            visited[index] = true;
-            return index != 700;
+    std::size_t again = 0;
+    runInOrder<int>(
+        &team, 4, 100, [](std::size_t) { return 1; },
+        [&](std::size_t, int &one) {
+            again += static_cast<std::size_t>(one);
+            return true;
         });
-        for (std::size_t index = 0; index <= 700; ++index)
-            ASSERT_TRUE(visited[index]) << jobs << " " << index;
-        std::size_t beyond = 0;
-        for (std::size_t index = 701; index < visited.size(); ++index)
-            beyond += visited[index] ? 1 : 0;
-        if (jobs == 1) {
-            EXPECT_EQ(beyond, 0u);
-        } else {
-            EXPECT_LT(beyond, 4000u) << jobs;
-        }
-    }
+    EXPECT_EQ(again, 100u);
 }
