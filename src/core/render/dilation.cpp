@@ -1,5 +1,7 @@
 #include "core/render/dilation.h"
 
+#include "core/render/vector_loops.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -44,7 +46,8 @@ std::vector<std::uint8_t> packedCopy(const CoverageRegion &in, QRect rect)
 // overlapping windows of the largest power of two give any window. Every pass is one plain
 // vectorisable loop over all the values, however many rows they hold: windows that run into the
 // next row only give values the caller never reads.
-void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window, std::vector<std::uint8_t> &spare)
+GLYFANA_VECTOR_LOOP void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window,
+                                                 std::vector<std::uint8_t> &spare)
 {
     spare.resize(values.size());
     // values[i] becomes max(values[i], values[i + shift]); the last shift values have no partner.
@@ -67,8 +70,8 @@ void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window, std:
 // out[i][c] = max over t < window of padded[i + t][c + slant * t], for rows × columns outputs;
 // padded holds rows + window - 1 rows of columns + slant * (window - 1) values. The same block
 // scheme as along a line, run on whole rows at once so that every step is a row-wide maximum.
-void slantedWindowMaximum(const std::uint8_t *padded, int paddedStride, int rows, int columns, int window,
-                          int slant, std::uint8_t *out)
+GLYFANA_VECTOR_LOOP void slantedWindowMaximum(const std::uint8_t *padded, int paddedStride, int rows,
+                                              int columns, int window, int slant, std::uint8_t *out)
 {
     const int paddedRows = rows + window - 1;
     const int paddedWidth = columns + slant * (window - 1);

@@ -3,6 +3,7 @@
 #include "core/render/disc_stamps.h"
 #include "core/render/fast_ring_engine.h"
 #include "core/render/print_ring.h"
+#include "core/render/vector_loops.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +39,7 @@ void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha, int coun
 
 // Paints one row of pixels over with the colour, each pixel as far as its coverage says. Most
 // coverage is nothing or full, so runs of eight pixels that agree are skipped or filled.
-void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
     const unsigned red = colour & 0xFF;
     const unsigned green = (colour >> 8) & 0xFF;

@@ -1,5 +1,7 @@
 #include "core/render/scan_conversion.h"
 
+#include "core/render/vector_loops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -248,7 +250,7 @@ CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip)
     return cells.coverage(fill.rule);
 }
 
-void paintOver(CoverageRegion &target, const CoverageRegion &source)
+GLYFANA_VECTOR_LOOP void paintOver(CoverageRegion &target, const CoverageRegion &source)
 {
     const QRect overlap = target.rect & source.rect;
     if (overlap.isEmpty())
