@@ -197,19 +197,23 @@ TEST_F(BatchSafety, severalJobs_sameFilesAndLinesAsOne)
 TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
 {
     // A file-size limit makes the long line's picture fail to be written, as a full disk would.
+    // Fitted pictures are all planned before any is drawn; cropped ones are drawn while planning.
     writeFile(path("list"), "A\nB\nC\nWWWWWWWWWWWWWWWWWWWW\nD\nE\nF\nG\n");
-    const RunResult run = runShell(
-        QStringLiteral(
-            "ulimit -f 60; trap '' XFSZ; exec \"$R\" --batch list --out-dir out --canvas fit --jobs 4"),
-        folder.path());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.standardError.contains("line 4")) << run.standardError.toStdString();
-    EXPECT_TRUE(run.standardError.contains("File too large")) << run.standardError.toStdString();
-    EXPECT_EQ(entriesOf(path("out")),
-              (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")}))
-        << "no picture after the failing line, no temporary file left";
-    for (const char *name : {"out/A.bmp", "out/B.bmp", "out/C.bmp"})
-        EXPECT_FALSE(QImage(path(name)).isNull()) << name;
+    for (const char *design : {"--canvas fit", "--crop 2"}) {
+        QDir(path("out")).removeRecursively();
+        const RunResult run = runShell(
+            QStringLiteral("ulimit -f 60; trap '' XFSZ; exec \"$R\" --batch list --out-dir out --jobs 4 ") +
+                QString::fromLatin1(design),
+            folder.path());
+        EXPECT_EQ(run.exitCode, 1) << design;
+        EXPECT_TRUE(run.standardError.contains("line 4")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains("File too large")) << run.standardError.toStdString();
+        EXPECT_EQ(entriesOf(path("out")),
+                  (QStringList{QStringLiteral("A.bmp"), QStringLiteral("B.bmp"), QStringLiteral("C.bmp")}))
+            << design << ": no picture after the failing line, no temporary file left";
+        for (const char *name : {"out/A.bmp", "out/B.bmp", "out/C.bmp"})
+            EXPECT_FALSE(QImage(path(name)).isNull()) << design << " " << name;
+    }
 }
 
 TEST_F(BatchSafety, refusedLines_theFirstIsNamed_nothingWritten_noFolderLeft)
