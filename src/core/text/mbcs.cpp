@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <unordered_map>
 
 namespace glyfana {
 
@@ -28,19 +29,28 @@ QByteArray convertCodePoint(char32_t codePoint)
     return bytes;
 }
 
-// Making a converter costs more than the rest of a preview redraw, and face names are mostly
-// ASCII, so the ASCII answers are kept once per thread.
+// Making a converter costs more than the rest of a preview redraw and takes the converter
+// library's lock, which every thread of a batch would queue for at each font it makes (the
+// default face's name is all double-byte). The answers are kept per thread: the ASCII ones from
+// the start, the others as they are asked for, up to a few thousand.
 QByteArray encodeCodePoint(char32_t codePoint)
 {
-    if (codePoint >= 0x80)
-        return convertCodePoint(codePoint);
-    thread_local const std::array<QByteArray, 0x80> ascii = [] {
-        std::array<QByteArray, 0x80> table;
-        for (char32_t c = 0; c < 0x80; ++c)
-            table[c] = convertCodePoint(c);
-        return table;
-    }();
-    return ascii[codePoint];
+    if (codePoint < 0x80) {
+        thread_local const std::array<QByteArray, 0x80> ascii = [] {
+            std::array<QByteArray, 0x80> table;
+            for (char32_t c = 0; c < 0x80; ++c)
+                table[c] = convertCodePoint(c);
+            return table;
+        }();
+        return ascii[codePoint];
+    }
+    constexpr std::size_t kKeptAnswers = 4096;
+    thread_local std::unordered_map<char32_t, QByteArray> known;
+    if (const auto found = known.find(codePoint); found != known.end())
+        return found->second;
+    if (known.size() >= kKeptAnswers)
+        known.clear();
+    return known.emplace(codePoint, convertCodePoint(codePoint)).first->second;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace glyfana {
 namespace {
@@ -82,6 +84,36 @@ TEST(CodePage932, windowsFaceName_encodesFifteenBytes)
 TEST(CodePage932, characterOutsideCodePage_becomesOneQuestionMark)
 {
     EXPECT_EQ(toCodePage932(QString::fromUtf16(u"あ😀A")), QByteArray("\x82\xA0?A"));
+}
+
+TEST(CodePage932, answersKeptPerThread_agreeWithTheFirstAndAcrossThreads)
+{
+    // Unmappable, double-byte and single-byte characters, asked for again and again.
+    const QString text = QString::fromUtf16(u"ＭＳ Ｐゴシック😀ｱ①A");
+    const QByteArray first = toCodePage932(text);
+    EXPECT_EQ(first, QByteArray("\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E?\xB1\x87\x40"
+                                "A"));
+    std::vector<QByteArray> seen(6);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < seen.size(); ++index) {
+        threads.emplace_back([&, index] {
+            for (int round = 0; round < 50; ++round)
+                seen[index] = toCodePage932(text);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QByteArray &bytes : seen)
+        EXPECT_EQ(bytes, first);
+    EXPECT_EQ(toCodePage932(text), first);
+    // More distinct characters than are kept: the answers stay right after the store is emptied.
+    QString many;
+    for (char32_t codePoint = 0x4E00; codePoint < 0x4E00 + 5000; ++codePoint)
+        many += QString::fromUcs4(&codePoint, 1);
+    const QByteArray manyBytes = toCodePage932(many);
+    EXPECT_EQ(toCodePage932(many), manyBytes);
+    EXPECT_EQ(fromCodePage932(manyBytes).size(), many.size());
+    EXPECT_EQ(toCodePage932(text), first);
 }
 
 } // namespace
