@@ -425,7 +425,8 @@ bool writtenInPlace(EntryKind kind)
 
 PreparedFile::PreparedFile(PreparedFile &&other) noexcept
     : m_result(std::move(other.m_result)), m_temporary(std::move(other.m_temporary)),
-      m_target(std::move(other.m_target)), m_slot(std::exchange(other.m_slot, -1))
+      m_target(std::move(other.m_target)), m_slot(std::exchange(other.m_slot, -1)),
+      m_replaced(std::exchange(other.m_replaced, -1))
 {
     other.m_temporary.clear();
 }
@@ -438,6 +439,7 @@ PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
         m_temporary = std::move(other.m_temporary);
         m_target = std::move(other.m_target);
         m_slot = std::exchange(other.m_slot, -1);
+        m_replaced = std::exchange(other.m_replaced, -1);
         other.m_temporary.clear();
     }
     return *this;
@@ -454,6 +456,8 @@ void PreparedFile::discard()
         ::unlink(m_temporary.constData());
     m_temporary.clear();
     forgetTemporary(std::exchange(m_slot, -1));
+    if (m_replaced >= 0)
+        ::close(std::exchange(m_replaced, -1));
 }
 
 WriteResult PreparedFile::commit()
@@ -519,6 +523,11 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     // that commits it, and the rename is cheap.
     if (result.ok && replacing)
         ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Freeing the replaced file's blocks is left to the last reference to it. Held here (a path
+    // reference: the file is not opened), that is this one, dropped after the rename, instead of
+    // the rename itself, which does it while holding the folder's lock.
+    if (result.ok && replacing)
+        file.m_replaced = ::open(file.m_target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
 #endif
     if (::close(descriptor) != 0 && result.ok)
         result = {false, systemReason(errno)};

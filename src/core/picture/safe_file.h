@@ -109,6 +109,8 @@ private:
     QByteArray m_temporary;
     QByteArray m_target;
     int m_slot = -1;
+    // The file being replaced, held until the commit: see prepareFile.
+    int m_replaced = -1;
 };
 PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
                          bool producerSeeks = false);

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace glyfana {
 namespace {
@@ -367,6 +368,32 @@ TEST_F(SafeFile, preparedFilesStayHiddenUntilCommitted_uncommittedAreRemoved)
     ASSERT_TRUE(first.commit().ok);
     EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("1.bmp")});
     EXPECT_EQ(readAll(path("1.bmp")), QByteArray("one"));
+}
+
+TEST_F(SafeFile, replacingPreparedFiles_leaveNoDescriptorOpen_committedOrDropped)
+{
+    const auto openDescriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+    writeFile(path("a.bmp"), "old a");
+    writeFile(path("b.bmp"), "old b");
+    const auto before = openDescriptors();
+    {
+        std::vector<PreparedFile> files;
+        for (const char *name : {"a.bmp", "b.bmp"}) {
+            files.push_back(prepareFile(path(name), SaveRule::NewOrRegularOnly, [](QIODevice &out) {
+                out.write("new");
+                return QString();
+            }));
+            ASSERT_TRUE(files.back().prepared().ok);
+        }
+        EXPECT_EQ(readAll(path("a.bmp")), QByteArray("old a"));
+        ASSERT_TRUE(files.front().commit().ok);
+        EXPECT_EQ(readAll(path("a.bmp")), QByteArray("new"));
+        PreparedFile moved = std::move(files.back());
+        files.pop_back();
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(readAll(path("b.bmp")), QByteArray("old b"));
+    EXPECT_EQ(entriesOf(folder.path()), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.bmp")}));
 }
 
 TEST_F(SafeFile, endedBySignalWhileWriting_leavesNoTemporary)
