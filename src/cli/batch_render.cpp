@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <unistd.h>
 #include <variant>
 #include <vector>
@@ -146,9 +147,19 @@ int renderBatch(const RenderOptions &options)
     const QString total = QString::number(count);
     std::optional<int> status;
     bool lineRefused = false;
+    // Committed files are let go of by the workers between pictures: for a file that replaced
+    // another, that frees the old one's blocks, work the committing thread would do one by one.
+    std::mutex committedLock;
+    std::vector<PreparedFile> committed;
+    const auto letGoOfCommitted = [&] {
+        std::vector<PreparedFile> done;
+        const std::lock_guard<std::mutex> guard(committedLock);
+        done.swap(committed);
+    };
     runInOrder<PreparedFile>(
         team ? &*team : nullptr, writeJobs, count,
         [&](std::size_t index) {
+            letGoOfCommitted();
             plans.makeAll();
             const PicturePlan *plan = plans.waitFor(index);
             if (plan == nullptr)
@@ -175,6 +186,8 @@ int renderBatch(const RenderOptions &options)
             }
             if (plans[index].cut)
                 printLine(cutWarning(options, name));
+            const std::lock_guard<std::mutex> guard(committedLock);
+            committed.push_back(std::move(file));
             return true;
         });
     // The pictures drawn ahead of a refused line are gone with their temporary files by now.

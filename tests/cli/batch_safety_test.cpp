@@ -194,6 +194,24 @@ TEST_F(BatchSafety, severalJobs_sameFilesAndLinesAsOne)
     EXPECT_EQ(one.standardError, four.standardError) << "warnings in line order";
 }
 
+TEST_F(BatchSafety, batchOverAnEarlierOne_replacesEveryPictureWithNothingLeftBeside)
+{
+    QByteArray list;
+    for (int line = 1; line <= 30; ++line)
+        list += "Line " + QByteArray::number(line) + '\n';
+    writeFile(path("list"), list);
+    const QStringList design{QStringLiteral("--transparent"), QStringLiteral("--crop"), QStringLiteral("2"),
+                             QStringLiteral("--jobs"), QStringLiteral("4")};
+    ASSERT_EQ(batch(design).exitCode, 0);
+    const QByteArray first = digestOf(path("out"));
+    for (const QString &entry : entriesOf(path("out")))
+        writeFile(path("out/") + entry, "old");
+    const RunResult again = batch(design);
+    ASSERT_EQ(again.exitCode, 0) << again.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")).size(), 30);
+    EXPECT_EQ(digestOf(path("out")), first) << "every picture replaced, no temporary left";
+}
+
 TEST_F(BatchSafety, failedWriteWithSeveralJobs_linesBeforeItCompleteNoneAfter)
 {
     // A file-size limit makes the long line's picture fail to be written, as a full disk would.

@@ -435,6 +435,7 @@ PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
 {
     if (this != &other) {
         discard();
+        letGoOfReplaced();
         m_result = std::move(other.m_result);
         m_temporary = std::move(other.m_temporary);
         m_target = std::move(other.m_target);
@@ -448,6 +449,7 @@ PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
 PreparedFile::~PreparedFile()
 {
     discard();
+    letGoOfReplaced();
 }
 
 void PreparedFile::discard()
@@ -456,6 +458,10 @@ void PreparedFile::discard()
         ::unlink(m_temporary.constData());
     m_temporary.clear();
     forgetTemporary(std::exchange(m_slot, -1));
+}
+
+void PreparedFile::letGoOfReplaced()
+{
     if (m_replaced >= 0)
         ::close(std::exchange(m_replaced, -1));
 }
@@ -524,8 +530,8 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     if (result.ok && replacing)
         ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     // Freeing the replaced file's blocks is left to the last reference to it. Held here (a path
-    // reference: the file is not opened), that is this one, dropped after the rename, instead of
-    // the rename itself, which does it while holding the folder's lock.
+    // reference: the file is not opened), that is this one, dropped with this object after the
+    // rename, instead of the rename itself, which does it while holding the folder's lock.
     if (result.ok && replacing)
         file.m_replaced = ::open(file.m_target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
 #endif

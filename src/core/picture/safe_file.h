@@ -99,17 +99,20 @@ public:
 
     // Whether preparing worked, or why not.
     const WriteResult &prepared() const { return m_result; }
+    // Puts the file in place. A file it replaces is let go of when this object is destroyed,
+    // which frees its blocks; whoever destroys it does that work.
     WriteResult commit();
 
 private:
     friend PreparedFile prepareFile(const QString &, SaveRule, const ContentProducer &, bool);
     void discard();
+    void letGoOfReplaced();
 
     WriteResult m_result;
     QByteArray m_temporary;
     QByteArray m_target;
     int m_slot = -1;
-    // The file being replaced, held until the commit: see prepareFile.
+    // The file being replaced, held until this is destroyed: see prepareFile.
     int m_replaced = -1;
 };
 PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
