@@ -32,7 +32,9 @@ void clearLeftoverGlyphOffsets(const QList<QGlyphRun> &runs)
         if (!font.isValid() || run.glyphIndexes().isEmpty() || cleared.contains(font))
             continue;
         cleared << font;
-        font.alphaMapForGlyph(run.glyphIndexes().first(), QRawFont::PixelAntialiasing, freshTinyScale());
+        // Any glyph image loaded clears the face; glyph 0, which every font has, is among the
+        // cheapest to load and hint.
+        font.alphaMapForGlyph(0, QRawFont::PixelAntialiasing, freshTinyScale());
     }
 }
 
