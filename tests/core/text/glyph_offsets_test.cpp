@@ -12,6 +12,7 @@ struct DesignCase
     float size;
     bool vertical;
     bool bold;
+    const char *face = "IPAPGothic";
 };
 
 void PrintTo(const DesignCase &row, std::ostream *out)
@@ -24,7 +25,7 @@ class DrawingHistory : public ::testing::TestWithParam<DesignCase>
 protected:
     static QImage design(const DesignCase &row)
     {
-        const TextFont font = madeFont(QStringLiteral("IPAPGothic"), row.size, [&row](FontSpec &fontSpec) {
+        const TextFont font = madeFont(QString::fromLatin1(row.face), row.size, [&row](FontSpec &fontSpec) {
             fontSpec.UpToDown = row.vertical;
             fontSpec.Bold = row.bold;
         });
@@ -33,12 +34,12 @@ protected:
 
     // What a settings window draws in between: small text of the same font file, whose glyph
     // images Qt loads at sub-pixel offsets; a size not drawn before, so that they are loaded anew.
-    static void drawSomethingElse(qreal shift)
+    static void drawSomethingElse(const char *face, qreal shift)
     {
         static float size = 10.0f;
         size += 1.0f;
         {
-            const TextFont small = madeFont(QStringLiteral("IPAPGothic"), size);
+            const TextFont small = madeFont(QString::fromLatin1(face), size);
             QImage coverage(200, 100, QImage::Format_Alpha8);
             coverage.fill(0);
             QPainter painter(&coverage);
@@ -54,9 +55,9 @@ protected:
 // A picture depends only on its own design: drawing others in between changes no pixel.
 TEST_P(DrawingHistory, sameDesignAfterOthers_drawsTheSameBytes)
 {
-    drawSomethingElse(0.3);
+    drawSomethingElse(GetParam().face, 0.3);
     const QImage first = design(GetParam());
-    drawSomethingElse(0.7);
+    drawSomethingElse(GetParam().face, 0.7);
     const QImage again = design(GetParam());
     EXPECT_EQ(first, again);
 }
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, DrawingHistory,
                                            DesignCase{"largestRow", u"文字ABC", 100, false, false},
                                            DesignCase{"largeBoldRow", u"太字AB", 60, false, true},
                                            DesignCase{"largeColumn", u"縦ABC", 50, true, false},
-                                           DesignCase{"smallRow", u"ABC", 30, false, false}),
+                                           DesignCase{"smallRow", u"ABC", 30, false, false},
+                                           DesignCase{"largeRowLiberationSans", u"ABC", 50, false, false,
+                                                      "Liberation Sans"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
