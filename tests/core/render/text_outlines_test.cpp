@@ -1,4 +1,5 @@
 #include "core/render/fast_ring_engine.h"
+#include "core/text/drawn_text.h"
 #include "core/text/text_draw.h"
 
 #include <QImage>
@@ -22,23 +23,6 @@ TextFont ipaFont(float size, bool vertical = false, bool bold = false)
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
     return MakeFont(fontSpec, logFont, pixelsPerPoint);
-}
-
-// What a window draws in between: small text of the same font file through Qt's glyph cache, at
-// sub-pixel offsets and at a size not drawn before, so that its glyph images are loaded anew.
-void drawSomethingElse(qreal shift)
-{
-    static float size = 10.0f;
-    size += 1.0f;
-    const TextFont small = ipaFont(size);
-    QImage coverage(200, 100, QImage::Format_Alpha8);
-    coverage.fill(0);
-    QPainter painter(&coverage);
-    painter.setPen(Qt::black);
-    painter.translate(shift, 0.0);
-    drawAnchoredText(painter, small, QString::fromUtf16(u"あA"), QPoint(101, 50));
-    painter.setFont(small.font);
-    painter.drawText(QPointF(7.4, 60.0), QStringLiteral("ABC"));
 }
 
 struct OutlineCase
@@ -66,9 +50,9 @@ TEST_P(RasterHistory, sameTextAfterOtherDrawing_givesTheSameRaster)
     const TextFont font = ipaFont(row.size, row.vertical, row.bold);
     const QString text = QString::fromUtf16(u"文字ABC");
     const QRect plane(0, 0, 400, 400);
-    drawSomethingElse(0.3);
+    drawSomethingElse(QStringLiteral("IPAPGothic"), 0.3);
     const CoverageRegion first = rasteriseText(font, text, {200, 200}, plane);
-    drawSomethingElse(0.7);
+    drawSomethingElse(QStringLiteral("IPAPGothic"), 0.7);
     const CoverageRegion again = rasteriseText(font, text, {200, 200}, plane);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(again.rect, first.rect);

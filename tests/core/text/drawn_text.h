@@ -37,6 +37,24 @@ inline QImage drawnText(const TextFont &font, const QString &text, QSize canvas,
     return coverage;
 }
 
+// What a window draws in between pictures: small text of the face's font file through Qt's glyph
+// cache, at a sub-pixel offset and at a size not drawn before, so that its glyph images are loaded
+// anew and leave their offsets behind.
+inline void drawSomethingElse(const QString &face, qreal shift)
+{
+    static float size = 10.0f;
+    size += 1.0f;
+    const TextFont small = madeFont(face, size);
+    QImage coverage(200, 100, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
+    painter.setPen(Qt::black);
+    painter.translate(shift, 0.0);
+    drawAnchoredText(painter, small, QString::fromUtf16(u"あA"), QPoint(101, 50));
+    painter.setFont(small.font);
+    painter.drawText(QPointF(7.4, 60.0), QStringLiteral("ABC"));
+}
+
 // The coverage of a picture, summed in whole pixels, and where it lies.
 struct InkMeasure
 {

@@ -31,33 +31,14 @@ protected:
         });
         return drawnText(font, QString::fromUtf16(row.text), QSize(500, 500), QPoint(250, 250));
     }
-
-    // What a settings window draws in between: small text of the same font file, whose glyph
-    // images Qt loads at sub-pixel offsets; a size not drawn before, so that they are loaded anew.
-    static void drawSomethingElse(const char *face, qreal shift)
-    {
-        static float size = 10.0f;
-        size += 1.0f;
-        {
-            const TextFont small = madeFont(QString::fromLatin1(face), size);
-            QImage coverage(200, 100, QImage::Format_Alpha8);
-            coverage.fill(0);
-            QPainter painter(&coverage);
-            painter.setPen(Qt::black);
-            painter.translate(shift, 0.0);
-            drawAnchoredText(painter, small, QString::fromUtf16(u"あA"), QPoint(101, 50));
-            painter.setFont(small.font);
-            painter.drawText(QPointF(7.4, 60.0), QStringLiteral("ABC"));
-        }
-    }
 };
 
 // A picture depends only on its own design: drawing others in between changes no pixel.
 TEST_P(DrawingHistory, sameDesignAfterOthers_drawsTheSameBytes)
 {
-    drawSomethingElse(GetParam().face, 0.3);
+    drawSomethingElse(QString::fromLatin1(GetParam().face), 0.3);
     const QImage first = design(GetParam());
-    drawSomethingElse(GetParam().face, 0.7);
+    drawSomethingElse(QString::fromLatin1(GetParam().face), 0.7);
     const QImage again = design(GetParam());
     EXPECT_EQ(first, again);
 }
