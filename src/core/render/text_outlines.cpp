@@ -1,6 +1,5 @@
 #include "core/render/text_outlines.h"
 
-#include "core/text/outline_offsets.h"
 #include "core/text/text_draw.h"
 
 #include <QImage>
@@ -8,7 +7,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -122,30 +120,15 @@ protected:
     }
 };
 
-// Outlines are loaded through the FreeType face that every size of a font file shares, and take
-// the sub-pixel offset of the last glyph image loaded from it. The program draws every size from
-// outlines, so every face the text is drawn in is cleared first, small sizes too.
-void clearFacesOf(const TextFont &font, const QString &text, const QPaintDevice *device)
-{
-    QTextLayout layout(text, font.font, device);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(1.0e6);
-    layout.endLayout();
-    clearLeftoverGlyphOffsets(layout.glyphRuns());
-}
-
 } // namespace
 
 TextOutlines textOutlines(const TextFont &font, const QString &text)
 {
     OutlineDevice device;
-    if (!text.isEmpty())
-        clearFacesOf(font, text, &device);
     {
         QPainter painter(&device);
         painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, QPoint(0, 0));
+        drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
     }
     return std::move(device.recorder.outlines);
 }

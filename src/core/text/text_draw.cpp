@@ -50,7 +50,7 @@ QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
 }
 
 // One horizontal line centred on the painter's origin along its baseline.
-void drawRow(QPainter &painter, const TextFont &font, const QString &line)
+void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines)
 {
     if (line.isEmpty())
         return;
@@ -63,7 +63,8 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line)
     const qreal advance = QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
     const QPointF start(-advance / 2.0, 0.0);
     const bool bold = styled.weight() >= QFont::DemiBold;
-    if (bold || drawnAsOutlines(painter.deviceTransform(), styled.pixelSize())) {
+    if (bold || outlines == OutlinesTaken::Always ||
+        drawnAsOutlines(painter.deviceTransform(), styled.pixelSize())) {
         const QList<QGlyphRun> runs = lineGlyphRuns(line, glyphFont, painter.device());
         clearLeftoverGlyphOffsets(runs);
         if (bold)
@@ -100,7 +101,8 @@ QStringList textLines(const QString &text)
     return lines;
 }
 
-void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference)
+void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
+                      OutlinesTaken outlines)
 {
     if (text.isEmpty())
         return;
@@ -121,7 +123,7 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
                 continue;
             painter.save();
             painter.translate(first - index * across, 0);
-            drawVerticalColumn(painter, font, lines[index]);
+            drawVerticalColumn(painter, font, lines[index], outlines);
             painter.restore();
         }
     } else {
@@ -131,7 +133,7 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
         for (int index = 0; index < count; ++index) {
             painter.save();
             painter.translate(0, first + index * spacing);
-            drawRow(painter, font, lines[index]);
+            drawRow(painter, font, lines[index], outlines);
             painter.restore();
         }
     }

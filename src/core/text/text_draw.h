@@ -19,7 +19,18 @@ namespace glyfana {
 // reference point is the middle of the block: halfway between the first and last baselines
 // (whole pixels, the odd pixel going down), so one line draws as it always has. In vertical
 // writing the lines become columns from right to left, a line spacing times the width apart.
-void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference);
+//
+// Outlines are loaded through the FreeType face that every size of a font file shares and take
+// the sub-pixel offset of the last glyph image loaded from it, so every face is cleared of it
+// before its outlines are taken: where Qt takes them (large or turned glyphs, and bold ones drawn
+// with our stroke), or at every size for a painter that records outlines.
+enum class OutlinesTaken
+{
+    WhereQtTakesThem,
+    Always
+};
+void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
+                      OutlinesTaken outlines = OutlinesTaken::WhereQtTakesThem);
 
 // The lines of a text: split at LF, a CR before the LF dropped.
 QStringList textLines(const QString &text);

@@ -139,7 +139,7 @@ std::shared_ptr<const ColumnLayout> cachedColumn(const QFont &font, const QStrin
 
 } // namespace
 
-void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text)
+void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines)
 {
     QFont glyphFont = font.font;
     // Lines run along the column, not under each character.
@@ -159,7 +159,8 @@ void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &
         halfAcross = std::max(halfAcross, column->em * (cell.upright ? scale : 1.0) / 2.0);
         allRuns << cell.runs;
     }
-    if (bold || drawnAsOutlines(painter.deviceTransform() * QTransform::fromScale(scale, 1.0), column->em))
+    if (bold || outlines == OutlinesTaken::Always ||
+        drawnAsOutlines(painter.deviceTransform() * QTransform::fromScale(scale, 1.0), column->em))
         clearLeftoverGlyphOffsets(allRuns);
 
     const qreal columnTop = toSixtyFourths(-length / 2.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/make_font.h"
+#include "core/text/text_draw.h"
 
 #include <QString>
 
@@ -14,6 +15,6 @@ namespace glyfana {
 // and the long-vowel mark; the others lie turned a quarter turn clockwise. The width scale
 // stretches each glyph along its own horizontal axis: upright characters grow wider, turned ones
 // longer along the column. Underline and strike-out run along the column.
-void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text);
+void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines);
 
 } // namespace glyfana
