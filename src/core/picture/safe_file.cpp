@@ -524,16 +524,16 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     if (result.ok && ::fchmod(descriptor, mode) != 0)
         result = {false, systemReason(errno)};
 #ifdef __linux__
-    // A rename over an existing file makes ext4 write the new file's blocks out first, inside the
-    // rename. Started here, that work is done by the thread that made the file, not by the one
-    // that commits it, and the rename is cheap.
-    if (result.ok && replacing)
+    if (result.ok && replacing) {
+        // A rename over an existing file makes ext4 write the new file's blocks out first, inside
+        // the rename. Started here, that work is done by the thread that made the file, not by
+        // the one that commits it.
         ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-    // Freeing the replaced file's blocks is left to the last reference to it. Held here (a path
-    // reference: the file is not opened), that is this one, dropped with this object after the
-    // rename, instead of the rename itself, which does it while holding the folder's lock.
-    if (result.ok && replacing)
+        // Freeing the replaced file's blocks is left to the last reference to it. Held here (a
+        // path reference: the file is not opened), that is this one, dropped with this object
+        // after the rename, instead of the rename itself, which does it holding the folder's lock.
         file.m_replaced = ::open(file.m_target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    }
 #endif
     if (::close(descriptor) != 0 && result.ok)
         result = {false, systemReason(errno)};
