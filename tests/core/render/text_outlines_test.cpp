@@ -13,18 +13,6 @@ using namespace glyfana;
 
 namespace {
 
-TextFont ipaFont(float size, bool vertical = false, bool bold = false)
-{
-    FontSpec fontSpec;
-    fontSpec.FaceName = QStringLiteral("IPAPGothic");
-    fontSpec.Size = size;
-    fontSpec.UpToDown = vertical;
-    fontSpec.Bold = bold;
-    LOGFONT logFont;
-    float pixelsPerPoint = 0.0f;
-    return MakeFont(fontSpec, logFont, pixelsPerPoint);
-}
-
 struct OutlineCase
 {
     const char *name;
@@ -47,7 +35,10 @@ class RasterHistory : public ::testing::TestWithParam<OutlineCase>
 TEST_P(RasterHistory, sameTextAfterOtherDrawing_givesTheSameRaster)
 {
     const OutlineCase &row = GetParam();
-    const TextFont font = ipaFont(row.size, row.vertical, row.bold);
+    const TextFont font = madeFont(QStringLiteral("IPAPGothic"), row.size, [&row](FontSpec &fontSpec) {
+        fontSpec.UpToDown = row.vertical;
+        fontSpec.Bold = row.bold;
+    });
     const QString text = QString::fromUtf16(u"文字ABC");
     const QRect plane(0, 0, 400, 400);
     drawSomethingElse(QStringLiteral("IPAPGothic"), 0.3);
