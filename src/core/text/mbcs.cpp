@@ -4,7 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <array>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace glyfana {
@@ -31,26 +32,24 @@ QByteArray convertCodePoint(char32_t codePoint)
 
 // Making a converter costs more than the rest of a preview redraw and takes the converter
 // library's lock, which every thread of a batch would queue for at each font it makes (the
-// default face's name is all double-byte). The answers are kept per thread: the ASCII ones from
-// the start, the others as they are asked for, up to a few thousand.
+// default face's name is all double-byte). The answers are kept for the whole process as they are
+// asked for, up to a few thousand; a character is converted without holding the store's lock.
 QByteArray encodeCodePoint(char32_t codePoint)
 {
-    if (codePoint < 0x80) {
-        thread_local const std::array<QByteArray, 0x80> ascii = [] {
-            std::array<QByteArray, 0x80> table;
-            for (char32_t c = 0; c < 0x80; ++c)
-                table[c] = convertCodePoint(c);
-            return table;
-        }();
-        return ascii[codePoint];
-    }
     constexpr std::size_t kKeptAnswers = 4096;
-    thread_local std::unordered_map<char32_t, QByteArray> known;
-    if (const auto found = known.find(codePoint); found != known.end())
-        return found->second;
+    static std::shared_mutex lock;
+    static std::unordered_map<char32_t, QByteArray> known;
+    {
+        const std::shared_lock reading(lock);
+        if (const auto found = known.find(codePoint); found != known.end())
+            return found->second;
+    }
+    const QByteArray bytes = convertCodePoint(codePoint);
+    const std::unique_lock writing(lock);
     if (known.size() >= kKeptAnswers)
         known.clear();
-    return known.emplace(codePoint, convertCodePoint(codePoint)).first->second;
+    known.emplace(codePoint, bytes);
+    return bytes;
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(CodePage932, characterOutsideCodePage_becomesOneQuestionMark)
     EXPECT_EQ(toCodePage932(QString::fromUtf16(u"あ😀A")), QByteArray("\x82\xA0?A"));
 }
 
-TEST(CodePage932, answersKeptPerThread_agreeWithTheFirstAndAcrossThreads)
+TEST(CodePage932, answersKept_agreeWithTheFirstAndAcrossThreads)
 {
     // Unmappable, double-byte and single-byte characters, asked for again and again.
     const QString text = QString::fromUtf16(u"ＭＳ Ｐゴシック😀ｱ①A");
