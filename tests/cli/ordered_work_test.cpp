@@ -89,8 +89,8 @@ TEST(RunInOrder, stopAtADelivery_deliversNothingAfterIt_andBeginsLittleMore)
         });
     ASSERT_EQ(delivered.size(), 10u);
     EXPECT_EQ(delivered.back(), 9u);
-    // Beyond the stop only the few results allowed ahead of delivery were made.
-    EXPECT_LT(made.load(), 10u + 4 * 4 + 4);
+    // Beyond the stop only the results allowed ahead of delivery were begun.
+    EXPECT_LT(made.load(), 10u + resultsAhead(4));
     // The team stays usable after a stopped pass.
     std::size_t again = 0;
     runInOrder<int>(
