@@ -15,9 +15,10 @@ namespace {
 
 // Paints pixels over with the colour, each as far as its coverage says: (over × a + under ×
 // (255 − a) + 127) / 255 per channel, the division done by shifts, the same sums for every
-// coverage, 0 and 255 included, so the loop has no branch and vectorises.
-void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha, int count, unsigned red,
-                 unsigned green, unsigned blue)
+// coverage, 0 and 255 included, so the loop has no branch and vectorises. Always inlined, so that
+// each build of compositeRow has its own, as wide as that build.
+[[gnu::always_inline]] inline void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
+                                               int count, unsigned red, unsigned green, unsigned blue)
 {
     // Sums of two products of bytes fit in sixteen bits, so the vector lanes can be narrow.
     for (int i = 0; i < count; ++i) {
