@@ -2,64 +2,15 @@
 
 #include "core/render/disc_stamps.h"
 #include "core/render/fast_ring_engine.h"
+#include "core/render/pixel_blend.h"
 #include "core/render/print_ring.h"
-#include "core/render/vector_loops.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace glyfana {
 
 namespace {
-
-// Paints pixels over with the colour, each as far as its coverage says: (over × a + under ×
-// (255 − a) + 127) / 255 per channel, the division done by shifts, the same sums for every
-// coverage, 0 and 255 included, so the loop has no branch and vectorises. Always inlined, so that
-// each build of compositeRow has its own, as wide as that build.
-[[gnu::always_inline]] inline void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
-                                               int count, unsigned red, unsigned green, unsigned blue)
-{
-    // Sums of two products of bytes fit in sixteen bits, so the vector lanes can be narrow.
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t a = alpha[i];
-        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
-        const QRgb old = pixel[i];
-        const auto mix = [a, rest](std::uint16_t over, std::uint16_t under) {
-            const std::uint16_t rounded = static_cast<std::uint16_t>(over * a + under * rest + 127);
-            return static_cast<std::uint32_t>(static_cast<std::uint16_t>(rounded + 1 + (rounded >> 8)) >> 8);
-        };
-        const std::uint32_t r =
-            mix(static_cast<std::uint16_t>(red), static_cast<std::uint16_t>((old >> 16) & 0xFF));
-        const std::uint32_t g =
-            mix(static_cast<std::uint16_t>(green), static_cast<std::uint16_t>((old >> 8) & 0xFF));
-        const std::uint32_t b = mix(static_cast<std::uint16_t>(blue), static_cast<std::uint16_t>(old & 0xFF));
-        pixel[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-}
-
-// Paints one row of pixels over with the colour, each pixel as far as its coverage says. Most
-// coverage is nothing or full, so runs of eight pixels that agree are skipped or filled.
-GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
-{
-    const unsigned red = colour & 0xFF;
-    const unsigned green = (colour >> 8) & 0xFF;
-    const unsigned blue = (colour >> 16) & 0xFF;
-    const QRgb solid = qRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
-    constexpr int kRun = 8;
-    int column = 0;
-    for (; column + kRun <= width; column += kRun) {
-        std::uint64_t eight;
-        std::memcpy(&eight, alpha + column, sizeof eight);
-        if (eight == 0)
-            continue;
-        if (eight == ~std::uint64_t{0})
-            std::fill(pixel + column, pixel + column + kRun, solid);
-        else
-            blendPixels(pixel + column, alpha + column, kRun, red, green, blue);
-    }
-    blendPixels(pixel + column, alpha + column, width - column, red, green, blue);
-}
 
 void compositeRegion(QImage &picture, const CoverageRegion &coverage, Colour colour)
 {

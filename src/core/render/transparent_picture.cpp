@@ -1,6 +1,7 @@
 #include "core/render/transparent_picture.h"
 
 #include "core/render/layers.h"
+#include "core/render/pixel_blend.h"
 #include "core/text/make_font.h"
 
 #include <algorithm>
@@ -29,28 +30,10 @@ LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, Q
 // Premultiplied "over" of one colour whose alpha is the coverage, rounded once per channel.
 void compositeOver(QImage &picture, const CoverageRegion &coverage, Colour colour)
 {
-    const unsigned red = colour & 0xFF;
-    const unsigned green = (colour >> 8) & 0xFF;
-    const unsigned blue = (colour >> 16) & 0xFF;
     const QRect area = coverage.rect & picture.rect();
-    const int width = area.width();
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left();
-        const uchar *alpha = coverage.row(row) + (area.left() - coverage.rect.left());
-        for (int column = 0; column < width; ++column) {
-            const unsigned a = alpha[column];
-            if (a == 0)
-                continue;
-            const QRgb under = pixel[column];
-            const auto over = [a](unsigned top, unsigned below) {
-                return static_cast<int>((top * a + below * (255 - a) + 127) / 255);
-            };
-            pixel[column] = qRgba(over(red, static_cast<unsigned>(qRed(under))),
-                                  over(green, static_cast<unsigned>(qGreen(under))),
-                                  over(blue, static_cast<unsigned>(qBlue(under))),
-                                  over(255, static_cast<unsigned>(qAlpha(under))));
-        }
-    }
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        compositeOverRow(reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left(),
+                         coverage.row(row) + (area.left() - coverage.rect.left()), area.width(), colour);
 }
 
 // Adds the span of one row from its first to its last covered pixel.

@@ -1,0 +1,122 @@
+#include "core/render/pixel_blend.h"
+
+#include "core/render/vector_loops.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace glyfana {
+
+namespace {
+
+// (over × a + under × rest + 127) / 255 with rest = 255 − a, the division done by shifts: sums of
+// two products of bytes fit in sixteen bits, so the vector lanes can be narrow, and the same sums
+// serve every coverage, 0 and 255 included, so a loop of these has no branch. Always inlined, so
+// that each build of a row loop has its own, as wide as that build.
+[[gnu::always_inline]] inline std::uint32_t blendByte(std::uint16_t over, std::uint16_t under,
+                                                      std::uint16_t a, std::uint16_t rest)
+{
+    const std::uint16_t rounded = static_cast<std::uint16_t>(over * a + under * rest + 127);
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(rounded + 1 + (rounded >> 8)) >> 8);
+}
+
+struct Channels
+{
+    std::uint16_t red;
+    std::uint16_t green;
+    std::uint16_t blue;
+};
+
+Channels channelsOf(Colour colour)
+{
+    return {static_cast<std::uint16_t>(colour & 0xFF), static_cast<std::uint16_t>((colour >> 8) & 0xFF),
+            static_cast<std::uint16_t>((colour >> 16) & 0xFF)};
+}
+
+[[gnu::always_inline]] inline void blendOpaque(QRgb *__restrict pixel, const uchar *__restrict alpha,
+                                               int count, Channels colour)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t a = alpha[i];
+        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
+        const QRgb old = pixel[i];
+        const std::uint32_t r =
+            blendByte(colour.red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
+        const std::uint32_t g =
+            blendByte(colour.green, static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
+        const std::uint32_t b = blendByte(colour.blue, static_cast<std::uint16_t>(old & 0xFF), a, rest);
+        pixel[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
+[[gnu::always_inline]] inline void blendPremultiplied(QRgb *__restrict pixel, const uchar *__restrict alpha,
+                                                      int count, Channels colour)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t a = alpha[i];
+        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
+        const QRgb old = pixel[i];
+        const std::uint32_t o = blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
+        const std::uint32_t r =
+            blendByte(colour.red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
+        const std::uint32_t g =
+            blendByte(colour.green, static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
+        const std::uint32_t b = blendByte(colour.blue, static_cast<std::uint16_t>(old & 0xFF), a, rest);
+        pixel[i] = (o << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+constexpr int kRun = 8;
+
+// Most coverage is nothing or full, so runs of eight coverage bytes that agree are skipped or
+// filled; only the rest is blended.
+enum class Run
+{
+    Nothing,
+    Full,
+    Mixed
+};
+
+Run runOf(const uchar *alpha)
+{
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha, sizeof eight);
+    if (eight == 0)
+        return Run::Nothing;
+    return eight == ~std::uint64_t{0} ? Run::Full : Run::Mixed;
+}
+
+} // namespace
+
+GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+{
+    const Channels channels = channelsOf(colour);
+    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun) {
+        const Run run = runOf(alpha + column);
+        if (run == Run::Full)
+            std::fill(pixel + column, pixel + column + kRun, solid);
+        else if (run == Run::Mixed)
+            blendOpaque(pixel + column, alpha + column, kRun, channels);
+    }
+    blendOpaque(pixel + column, alpha + column, width - column, channels);
+}
+
+GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+{
+    const Channels channels = channelsOf(colour);
+    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun) {
+        const Run run = runOf(alpha + column);
+        if (run == Run::Full)
+            std::fill(pixel + column, pixel + column + kRun, solid);
+        else if (run == Run::Mixed)
+            blendPremultiplied(pixel + column, alpha + column, kRun, channels);
+    }
+    blendPremultiplied(pixel + column, alpha + column, width - column, channels);
+}
+
+} // namespace glyfana

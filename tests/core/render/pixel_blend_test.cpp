@@ -1,0 +1,81 @@
+#include "core/render/pixel_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace glyfana;
+
+namespace {
+
+unsigned over(unsigned top, unsigned below, unsigned a)
+{
+    return (top * a + below * (255 - a) + 127) / 255;
+}
+
+// Every coverage value beside every other kind of neighbour: rows of 256 + 7 coverage bytes
+// (so blocks of eight hold one value, mixed values, and a tail), laid over grounds from clear to
+// opaque, compared with the plain division.
+struct GroundCase
+{
+    const char *name;
+    QRgb ground;
+};
+
+class PixelBlend : public ::testing::TestWithParam<GroundCase>
+{
+};
+
+std::vector<uchar> everyCoverage()
+{
+    std::vector<uchar> alpha;
+    for (int value = 0; value < 256; ++value)
+        alpha.push_back(static_cast<uchar>(value));
+    // Blocks of eight that are all clear or all full, between mixed ones.
+    alpha.insert(alpha.begin() + 64, 8, 0);
+    alpha.insert(alpha.begin() + 128, 8, 255);
+    alpha.insert(alpha.end(), 7, 200);
+    return alpha;
+}
+
+TEST_P(PixelBlend, opaqueRow_blendsEveryCoverageAsThePlainDivision)
+{
+    const QRgb ground = GetParam().ground | 0xFF000000u;
+    const std::vector<uchar> alpha = everyCoverage();
+    std::vector<QRgb> row(alpha.size(), ground);
+    const Colour colour = rgbColour(250, 3, 128);
+    compositeRow(row.data(), alpha.data(), static_cast<int>(row.size()), colour);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const unsigned a = alpha[x];
+        const QRgb expected =
+            qRgb(static_cast<int>(over(250, qRed(ground), a)), static_cast<int>(over(3, qGreen(ground), a)),
+                 static_cast<int>(over(128, qBlue(ground), a)));
+        ASSERT_EQ(row[x], expected) << "coverage " << a << " at " << x;
+    }
+}
+
+TEST_P(PixelBlend, premultipliedRow_blendsColourAndAlphaAsThePlainDivision)
+{
+    const QRgb ground = qPremultiply(GetParam().ground);
+    const std::vector<uchar> alpha = everyCoverage();
+    std::vector<QRgb> row(alpha.size(), ground);
+    const Colour colour = rgbColour(17, 255, 90);
+    compositeOverRow(row.data(), alpha.data(), static_cast<int>(row.size()), colour);
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const unsigned a = alpha[x];
+        const QRgb expected = qRgba(
+            static_cast<int>(over(17, qRed(ground), a)), static_cast<int>(over(255, qGreen(ground), a)),
+            static_cast<int>(over(90, qBlue(ground), a)), static_cast<int>(over(255, qAlpha(ground), a)));
+        ASSERT_EQ(row[x], expected) << "coverage " << a << " at " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, PixelBlend,
+                         ::testing::Values(GroundCase{"clear", qRgba(0, 0, 0, 0)},
+                                           GroundCase{"opaque", qRgba(10, 200, 40, 255)},
+                                           GroundCase{"halfClear", qRgba(255, 128, 1, 128)},
+                                           GroundCase{"faint", qRgba(99, 250, 250, 1)},
+                                           GroundCase{"white", qRgba(255, 255, 255, 255)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
