@@ -13,13 +13,20 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace glyfana {
 
 namespace {
 
-// The line's glyph runs with the pen at x 0 and the baseline at y 0.
-QList<QGlyphRun> lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device)
+struct LineRuns
+{
+    QList<QGlyphRun> runs;
+    qreal advance = 0.0;
+};
+
+// The line's glyph runs with the pen at x 0 and the baseline at y 0, and the line's advance.
+LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device)
 {
     QTextLayout layout(line, font, device);
     layout.beginLayout();
@@ -27,15 +34,16 @@ QList<QGlyphRun> lineGlyphRuns(const QString &line, const QFont &font, const QPa
     textLine.setLineWidth(1.0e6);
     layout.endLayout();
     const QPointF toBaseline(0.0, -textLine.ascent());
-    QList<QGlyphRun> runs;
+    LineRuns laid;
+    laid.advance = textLine.horizontalAdvance();
     for (QGlyphRun run : textLine.glyphRuns()) {
         QList<QPointF> positions = run.positions();
         for (QPointF &position : positions)
             position += toBaseline;
         run.setPositions(positions);
-        runs << run;
+        laid.runs << run;
     }
-    return runs;
+    return laid;
 }
 
 QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
@@ -60,20 +68,22 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     glyphFont.setUnderline(false);
     glyphFont.setStrikeOut(false);
     painter.setFont(glyphFont);
-    const qreal advance = QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
-    const QPointF start(-advance / 2.0, 0.0);
     const bool bold = styled.weight() >= QFont::DemiBold;
+    // Where the glyph runs are laid out anyway, their line gives the advance too: the text is
+    // shaped once fewer than through the font's metrics.
+    std::optional<LineRuns> laid;
     if (bold || outlines == OutlinesTaken::Always ||
-        drawnAsOutlines(painter.deviceTransform(), styled.pixelSize())) {
-        const QList<QGlyphRun> runs = lineGlyphRuns(line, glyphFont, painter.device());
-        clearLeftoverGlyphOffsets(runs);
-        if (bold)
-            drawGlyphRuns(painter, movedBy(runs, start), true, styled.pixelSize());
-        else
-            painter.drawText(start, line);
-    } else {
+        drawnAsOutlines(painter.deviceTransform(), styled.pixelSize()))
+        laid = lineGlyphRuns(line, glyphFont, painter.device());
+    const qreal advance =
+        laid ? laid->advance : QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
+    const QPointF start(-advance / 2.0, 0.0);
+    if (laid)
+        clearLeftoverGlyphOffsets(laid->runs);
+    if (bold)
+        drawGlyphRuns(painter, movedBy(laid->runs, start), true, styled.pixelSize());
+    else
         painter.drawText(start, line);
-    }
 
     if (!styled.underline() && !styled.strikeOut())
         return;

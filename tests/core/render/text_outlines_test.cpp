@@ -2,11 +2,14 @@
 #include "core/text/drawn_text.h"
 #include "core/text/text_draw.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace glyfana;
@@ -56,6 +59,65 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RasterHistory,
                                            OutlineCase{"mediumColumn", 30, true, false},
                                            OutlineCase{"mediumBold", 30, false, true},
                                            OutlineCase{"largeRow", 60, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct RuleCase
+{
+    const char *name;
+    const char *face;
+    float size;
+    bool bold;
+    const char16_t *text;
+};
+
+void PrintTo(const RuleCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class UnderlinedRow : public ::testing::TestWithParam<RuleCase>
+{
+};
+
+// The underline runs along the line's whole advance, trailing blanks and characters of a fallback
+// face included, centred on the reference point: the same advance the font's metrics give.
+TEST_P(UnderlinedRow, ruleSpansTheMetricsAdvance_centredOnTheReference)
+{
+    const RuleCase &row = GetParam();
+    const TextFont font = madeFont(QString::fromLatin1(row.face), row.size, [&row](FontSpec &fontSpec) {
+        fontSpec.Underline = true;
+        fontSpec.Bold = row.bold;
+    });
+    const QString text = QString::fromUtf16(row.text);
+    QFont glyphFont = font.font;
+    glyphFont.setUnderline(false);
+    const QImage device(1, 1, QImage::Format_Alpha8);
+    const qreal advance = QFontMetricsF(glyphFont, &device).horizontalAdvance(text);
+    ASSERT_GT(advance, 0.0);
+
+    const TextOutlines outlines = textOutlines(font, text);
+    ASSERT_GE(outlines.fills.size(), 2u);
+    const FlatFill &rule = outlines.fills.back();
+    ASSERT_FALSE(rule.edges.empty());
+    std::int32_t left = rule.edges.front().x0;
+    std::int32_t right = left;
+    for (const FlatFill::Edge &edge : rule.edges) {
+        left = std::min({left, edge.x0, edge.x1});
+        right = std::max({right, edge.x0, edge.x1});
+    }
+    const auto inSubpixels = [](qreal x) { return static_cast<std::int32_t>(std::floor(x * 256.0 + 0.5)); };
+    EXPECT_EQ(left, inSubpixels(-advance / 2.0));
+    EXPECT_EQ(right, inSubpixels(-advance / 2.0 + advance));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UnderlinedRow,
+                         ::testing::Values(RuleCase{"kanaAndLetters", "IPAPGothic", 30, false, u"あA文字"},
+                                           RuleCase{"trailingBlanks", "IPAPGothic", 30, false,
+                                                    u"  空白 を含む  "},
+                                           RuleCase{"fallbackFace", "IPAPGothic", 30, false, u"A한😀B"},
+                                           RuleCase{"latinFace", "DejaVu Sans", 30, false, u"Hello, World "},
+                                           RuleCase{"largeOutlines", "IPAPGothic", 80, false, u"装飾 ABC"},
+                                           RuleCase{"bold", "DejaVu Sans", 30, true, u"Bold ñ "}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
