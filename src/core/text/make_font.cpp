@@ -20,14 +20,7 @@ namespace {
 // stays at the end of the field.
 void copyFaceName(const QString &face, LOGFONT &logFont)
 {
-    QByteArray bytes;
-    for (const char32_t codePoint : face.toUcs4()) {
-        const char32_t units[1] = {codePoint};
-        const QByteArray one = toCodePage932(QString::fromUcs4(units, 1));
-        if (bytes.size() + one.size() > LF_FACESIZE - 1)
-            break;
-        bytes += one;
-    }
+    const QByteArray bytes = toCodePage932(face, LF_FACESIZE - 1);
     std::copy(bytes.cbegin(), bytes.cend(), logFont.lfFaceName.begin());
 }
 

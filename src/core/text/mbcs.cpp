@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -56,11 +58,20 @@ QByteArray encodeCodePoint(char32_t codePoint)
 
 QByteArray toCodePage932(const QString &text)
 {
+    return toCodePage932(text, std::numeric_limits<qsizetype>::max());
+}
+
+QByteArray toCodePage932(const QString &text, qsizetype mostBytes)
+{
     QByteArray out;
-    out.reserve(text.size() * 2);
+    out.reserve(std::min(text.size() * 2, mostBytes));
     for (const char32_t codePoint : text.toUcs4()) {
-        const QByteArray bytes = encodeCodePoint(codePoint);
-        out += bytes.isEmpty() ? QByteArrayLiteral("?") : bytes;
+        QByteArray bytes = encodeCodePoint(codePoint);
+        if (bytes.isEmpty())
+            bytes = QByteArrayLiteral("?");
+        if (bytes.size() > mostBytes - out.size())
+            break;
+        out += bytes;
     }
     return out;
 }

@@ -74,6 +74,38 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"emoji", U'😀', false}, WidthCase{"questionMark", U'?', false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct CutCase
+{
+    const char *name;
+    const char16_t *text;
+    qsizetype mostBytes;
+    const char *bytes;
+};
+
+void PrintTo(const CutCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class CodePage932Cut : public ::testing::TestWithParam<CutCase>
+{
+};
+
+TEST_P(CodePage932Cut, text_isCutBeforeTheFirstCharacterThatWouldPassTheLimit)
+{
+    EXPECT_EQ(toCodePage932(QString::fromUtf16(GetParam().text), GetParam().mostBytes),
+              QByteArray(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CodePage932Cut,
+    ::testing::Values(CutCase{"insideADoubleByteCharacter", u"あいう", 5, "\x82\xA0\x82\xA2"},
+                      CutCase{"exactFit", u"あいう", 6, "\x82\xA0\x82\xA2\x82\xA4"},
+                      CutCase{"singleByteAfterDoubleBytes", u"ＭＳ P", 5, "\x82\x6C\x82\x72\x20"},
+                      CutCase{"unmappableFitsAsOneByte", u"あ😀い", 3, "\x82\xA0?"},
+                      CutCase{"nothingFits", u"あ", 1, ""}, CutCase{"noLimitReached", u"A", 31, "A"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(CodePage932, windowsFaceName_encodesFifteenBytes)
 {
     const QByteArray bytes = toCodePage932(QString::fromUtf16(u"ＭＳ Ｐゴシック"));
