@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace glyfana {
@@ -21,15 +22,18 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t b)
 }
 
 // Cells of whole pixels that gather, in 1/256 pixel, how far each edge winds (cover) and twice
-// the area it leaves to its left (area), as the scan converters of font engines do. A running
-// sum of cover along a row then gives each pixel the winding integrated over its square. Every
-// step is integer arithmetic on positions relative to the edge's own ends, so a fill moved by
-// whole pixels, or cut by a clip anywhere, gives each pixel exactly the same value.
+// the area it leaves to its left (area), as the scan converters of font engines do. A pixel's
+// value is the winding integrated over its square: 512 × the running sum of cover along the row,
+// less the pixel's own area. Each cell keeps that as one difference from the cell before it
+// (512 × cover − area, and + area in the next cell), so that one running sum along a row gives
+// every value. Every step is integer arithmetic on positions relative to the edge's own ends, so a
+// fill moved by whole pixels, or cut by a clip anywhere, gives each pixel exactly the same value.
 class CellAccumulator
 {
 public:
     explicit CellAccumulator(QRect pixels)
-        : m_pixels(pixels), m_cover(cellCount(pixels), 0), m_area(cellCount(pixels), 0)
+        : m_pixels(pixels), m_stride(static_cast<std::size_t>(pixels.width()) + 1),
+          m_steps(m_stride * static_cast<std::size_t>(pixels.height()), 0)
     {
     }
 
@@ -67,43 +71,61 @@ public:
     {
         CoverageRegion out = CoverageRegion::zero(m_pixels);
         const int width = m_pixels.width();
+        const auto valueOf = [rule](std::int32_t value) {
+            std::int32_t share = std::abs(value) >> 9;
+            if (rule == Qt::OddEvenFill) {
+                share &= 511;
+                share = share > 256 ? 512 - share : share;
+            }
+            return static_cast<std::uint8_t>(std::min(share, 255));
+        };
+        // Between the edges a row's value stays the same: runs of eight cells that no edge
+        // touches are filled with it at once.
+        constexpr int kRun = 8;
         for (int y = 0; y < m_pixels.height(); ++y) {
-            const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            const std::int32_t *cover = m_cover.data() + first;
-            const std::int32_t *area = m_area.data() + first;
+            const std::int32_t *step = m_steps.data() + static_cast<std::size_t>(y) * m_stride;
             std::uint8_t *to = out.row(m_pixels.top() + y);
-            std::int32_t winding = 0;
-            for (int x = 0; x < width; ++x) {
-                winding += cover[x];
-                std::int32_t share = std::abs(winding * (2 * kSubpixels) - area[x]) >> 9;
-                if (rule == Qt::OddEvenFill) {
-                    share &= 511;
-                    share = share > 256 ? 512 - share : share;
+            std::int32_t value = 0;
+            int x = 0;
+            while (x < width) {
+                if (x + kRun <= width && untouched(step + x)) {
+                    std::memset(to + x, valueOf(value), kRun);
+                    x += kRun;
+                    continue;
                 }
-                to[x] = static_cast<std::uint8_t>(std::min(share, 255));
+                const int end = std::min(x + kRun, width);
+                for (; x < end; ++x) {
+                    value += step[x];
+                    to[x] = valueOf(value);
+                }
             }
         }
         return out;
     }
 
 private:
-    static std::size_t cellCount(QRect pixels)
+    static bool untouched(const std::int32_t *eight)
     {
-        return static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height());
+        std::int32_t any = 0;
+        for (int i = 0; i < 8; ++i)
+            any |= eight[i];
+        return any == 0;
     }
 
     void addCell(int row, std::int64_t column, int fromX, int fromY, int toX, int toY, int direction)
     {
         if (column >= m_pixels.width())
             return;
-        const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_pixels.width());
+        std::int32_t *step = m_steps.data() + static_cast<std::size_t>(row) * m_stride;
         const int rise = (toY - fromY) * direction;
+        // A cell left of the pixels only carries its winding into the first pixel.
         if (column < 0) {
-            m_cover[first] += rise;
+            step[0] += rise * (2 * kSubpixels);
             return;
         }
-        m_cover[first + static_cast<std::size_t>(column)] += rise;
-        m_area[first + static_cast<std::size_t>(column)] += rise * (fromX + toX);
+        const int area = rise * (fromX + toX);
+        step[column] += rise * (2 * kSubpixels) - area;
+        step[column + 1] += area;
     }
 
     // The part of an edge inside one pixel row, from (xa, ya) to (xb, yb), ya < yb in the row.
@@ -139,8 +161,9 @@ private:
     }
 
     QRect m_pixels;
-    std::vector<std::int32_t> m_cover;
-    std::vector<std::int32_t> m_area;
+    // One more cell than pixels in each row, for the area a row's last pixel hands on.
+    std::size_t m_stride;
+    std::vector<std::int32_t> m_steps;
 };
 
 // Cuts a cubic curve into enough straight pieces that none strays more than kFlatness from it.
