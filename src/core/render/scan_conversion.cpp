@@ -54,15 +54,30 @@ public:
         const std::int64_t firstRow = std::max<std::int64_t>(floorDivide(y0, kSubpixels), 0);
         const std::int64_t lastRow =
             std::min<std::int64_t>(floorDivide(y1 - 1, kSubpixels), m_pixels.height() - 1);
+        if (firstRow > lastRow)
+            return;
         std::int64_t xTop = x0 + floorDivide(dx * (std::max(y0, firstRow * kSubpixels) - y0), dy);
+        // A row ends at x0 + ⌊dx × (bottom − y0) / dy⌋, the next row's start. The quotient and its
+        // remainder grow by the same amounts from one whole row to the next, so only the first
+        // row divides; the edge's last row ends at x1 itself.
+        const std::int64_t numerator = dx * (std::min(y1, (firstRow + 1) * kSubpixels) - y0);
+        std::int64_t quotient = floorDivide(numerator, dy);
+        std::int64_t remainder = numerator - quotient * dy;
+        const std::int64_t stepQuotient = floorDivide(dx * kSubpixels, dy);
+        const std::int64_t stepRemainder = dx * kSubpixels - stepQuotient * dy;
         for (std::int64_t row = firstRow; row <= lastRow; ++row) {
             const std::int64_t top = std::max(y0, row * kSubpixels);
             const std::int64_t bottom = std::min(y1, (row + 1) * kSubpixels);
-            // Each row's end is the next row's start, from the same division.
-            const std::int64_t xBottom = dx == 0 ? x0 : x0 + floorDivide(dx * (bottom - y0), dy);
+            const std::int64_t xBottom = bottom == y1 ? x1 : x0 + quotient;
             addRowPiece(static_cast<int>(row), xTop, static_cast<int>(top - row * kSubpixels), xBottom,
                         static_cast<int>(bottom - row * kSubpixels), direction);
             xTop = xBottom;
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= dy) {
+                ++quotient;
+                remainder -= dy;
+            }
         }
     }
 

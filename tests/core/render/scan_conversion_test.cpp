@@ -1,6 +1,7 @@
 #include "core/render/scan_conversion.h"
 
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,34 @@ TEST(Placement, movedByWholePixelsOrClipped_givesExactlyTheSameValues)
             differing += clipped.at(x, y) != here.at(x, y);
     EXPECT_EQ(differing, 0);
     EXPECT_TRUE(QRect(7, 9, 11, 13).contains(clipped.rect));
+}
+
+// Long edges cross many rows, each row's end found from the one before; a clip that starts the
+// edge at another row must meet the same ends.
+TEST(Placement, longSlantedEdgesClippedAtAnyRow_giveTheSameValues)
+{
+    const std::vector<std::vector<QPointF>> shapes = {
+        {{0.37, 0.11}, {53.71, 41.29}, {2.03, 44.87}},
+        {{49.9, 0.6}, {0.45, 47.13}, {3.3, 47.9}},
+        {{10.01, 0.99}, {12.77, 48.52}, {11.13, 48.6}},
+        {{0.2, 20.07}, {59.3, 23.61}, {0.9, 27.4}},
+    };
+    for (const std::vector<QPointF> &corners : shapes) {
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(corners.begin(), corners.end())));
+        path.closeSubpath();
+        const FlatFill fill = flattenFill(path);
+        const CoverageRegion whole = fillCoverage(fill, QPoint(0, 0), QRect(-2, -2, 64, 54));
+        ASSERT_FALSE(whole.isEmpty());
+        for (int top = 1; top < 48; top += 5) {
+            const CoverageRegion clipped = fillCoverage(fill, QPoint(0, 0), QRect(0, top, 62, 4));
+            int differing = 0;
+            for (int y = clipped.rect.top(); y <= clipped.rect.bottom(); ++y)
+                for (int x = clipped.rect.left(); x <= clipped.rect.right(); ++x)
+                    differing += clipped.at(x, y) != whole.at(x, y);
+            EXPECT_EQ(differing, 0) << "shape from " << corners.front().x() << ", clip at row " << top;
+        }
+    }
 }
 
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
