@@ -70,53 +70,40 @@ Channels channelsOf(Colour colour)
 constexpr int kRun = 8;
 
 // Most coverage is nothing or full, so runs of eight coverage bytes that agree are skipped or
-// filled; only the rest is blended.
-enum class Run
+// filled with the colour; only the rest is blended. Always inlined with the blend, so that each
+// build of a row loop walks and blends as wide as that build.
+template <typename Blend>
+[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                                 Blend blend)
 {
-    Nothing,
-    Full,
-    Mixed
-};
-
-Run runOf(const uchar *alpha)
-{
-    std::uint64_t eight;
-    std::memcpy(&eight, alpha, sizeof eight);
-    if (eight == 0)
-        return Run::Nothing;
-    return eight == ~std::uint64_t{0} ? Run::Full : Run::Mixed;
+    const Channels channels = channelsOf(colour);
+    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun) {
+        std::uint64_t eight;
+        std::memcpy(&eight, alpha + column, sizeof eight);
+        if (eight == ~std::uint64_t{0})
+            std::fill(pixel + column, pixel + column + kRun, solid);
+        else if (eight != 0)
+            blend(pixel + column, alpha + column, kRun, channels);
+    }
+    blend(pixel + column, alpha + column, width - column, channels);
 }
 
 } // namespace
 
 GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
-    const Channels channels = channelsOf(colour);
-    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
-    int column = 0;
-    for (; column + kRun <= width; column += kRun) {
-        const Run run = runOf(alpha + column);
-        if (run == Run::Full)
-            std::fill(pixel + column, pixel + column + kRun, solid);
-        else if (run == Run::Mixed)
-            blendOpaque(pixel + column, alpha + column, kRun, channels);
-    }
-    blendOpaque(pixel + column, alpha + column, width - column, channels);
+    compositeRuns(pixel, alpha, width, colour, [](QRgb *to, const uchar *from, int count, Channels channels) {
+        blendOpaque(to, from, count, channels);
+    });
 }
 
 GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
-    const Channels channels = channelsOf(colour);
-    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
-    int column = 0;
-    for (; column + kRun <= width; column += kRun) {
-        const Run run = runOf(alpha + column);
-        if (run == Run::Full)
-            std::fill(pixel + column, pixel + column + kRun, solid);
-        else if (run == Run::Mixed)
-            blendPremultiplied(pixel + column, alpha + column, kRun, channels);
-    }
-    blendPremultiplied(pixel + column, alpha + column, width - column, channels);
+    compositeRuns(pixel, alpha, width, colour, [](QRgb *to, const uchar *from, int count, Channels channels) {
+        blendPremultiplied(to, from, count, channels);
+    });
 }
 
 } // namespace glyfana
