@@ -34,30 +34,24 @@ Channels channelsOf(Colour colour)
             static_cast<std::uint16_t>((colour >> 16) & 0xFF)};
 }
 
-[[gnu::always_inline]] inline void blendOpaque(QRgb *__restrict pixel, const uchar *__restrict alpha,
+// Opaque pixels stay opaque; premultiplied ones take the colour's alpha, the coverage, as a
+// fourth channel.
+enum class Ground
+{
+    Opaque,
+    Premultiplied
+};
+
+template <Ground ground>
+[[gnu::always_inline]] inline void blendPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
                                                int count, Channels colour)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint16_t a = alpha[i];
         const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
         const QRgb old = pixel[i];
-        const std::uint32_t r =
-            blendByte(colour.red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
-        const std::uint32_t g =
-            blendByte(colour.green, static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
-        const std::uint32_t b = blendByte(colour.blue, static_cast<std::uint16_t>(old & 0xFF), a, rest);
-        pixel[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-}
-
-[[gnu::always_inline]] inline void blendPremultiplied(QRgb *__restrict pixel, const uchar *__restrict alpha,
-                                                      int count, Channels colour)
-{
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t a = alpha[i];
-        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
-        const QRgb old = pixel[i];
-        const std::uint32_t o = blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
+        const std::uint32_t o =
+            ground == Ground::Opaque ? 0xFFu : blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
         const std::uint32_t r =
             blendByte(colour.red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
         const std::uint32_t g =
@@ -70,11 +64,10 @@ Channels channelsOf(Colour colour)
 constexpr int kRun = 8;
 
 // Most coverage is nothing or full, so runs of eight coverage bytes that agree are skipped or
-// filled with the colour; only the rest is blended. Always inlined with the blend, so that each
-// build of a row loop walks and blends as wide as that build.
-template <typename Blend>
-[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour,
-                                                 Blend blend)
+// filled with the colour; only the rest is blended. Always inlined, so that each build of a row
+// loop walks and blends as wide as that build.
+template <Ground ground>
+[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
     const Channels channels = channelsOf(colour);
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
@@ -85,25 +78,21 @@ template <typename Blend>
         if (eight == ~std::uint64_t{0})
             std::fill(pixel + column, pixel + column + kRun, solid);
         else if (eight != 0)
-            blend(pixel + column, alpha + column, kRun, channels);
+            blendPixels<ground>(pixel + column, alpha + column, kRun, channels);
     }
-    blend(pixel + column, alpha + column, width - column, channels);
+    blendPixels<ground>(pixel + column, alpha + column, width - column, channels);
 }
 
 } // namespace
 
 GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
-    compositeRuns(pixel, alpha, width, colour, [](QRgb *to, const uchar *from, int count, Channels channels) {
-        blendOpaque(to, from, count, channels);
-    });
+    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour);
 }
 
 GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
-    compositeRuns(pixel, alpha, width, colour, [](QRgb *to, const uchar *from, int count, Channels channels) {
-        blendPremultiplied(to, from, count, channels);
-    });
+    compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour);
 }
 
 } // namespace glyfana
