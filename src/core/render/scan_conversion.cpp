@@ -94,9 +94,8 @@ public:
             }
             return static_cast<std::uint8_t>(std::min(share, 255));
         };
-        // Between the edges a row's value stays the same: runs of eight cells that no edge
-        // touches are filled with it at once.
-        constexpr int kRun = 8;
+        // Between the edges a row's value stays the same: runs of cells that no edge touches are
+        // filled with it at once.
         for (int y = 0; y < m_pixels.height(); ++y) {
             const std::int32_t *step = m_steps.data() + static_cast<std::size_t>(y) * m_stride;
             std::uint8_t *to = out.row(m_pixels.top() + y);
@@ -119,11 +118,13 @@ public:
     }
 
 private:
-    static bool untouched(const std::int32_t *eight)
+    static constexpr int kRun = 8;
+
+    static bool untouched(const std::int32_t *run)
     {
         std::int32_t any = 0;
-        for (int i = 0; i < 8; ++i)
-            any |= eight[i];
+        for (int i = 0; i < kRun; ++i)
+            any |= run[i];
         return any == 0;
     }
 
