@@ -21,11 +21,11 @@ namespace {
 
 struct LineRuns
 {
-    QList<QGlyphRun> runs;
+    QList<QGlyphRun> runs; // the pen at x 0, the line's top at y 0
+    qreal ascent = 0.0;
     qreal advance = 0.0;
 };
 
-// The line's glyph runs with the pen at x 0 and the baseline at y 0, and the line's advance.
 LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device)
 {
     QTextLayout layout(line, font, device);
@@ -33,17 +33,7 @@ LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevic
     QTextLine textLine = layout.createLine();
     textLine.setLineWidth(1.0e6);
     layout.endLayout();
-    const QPointF toBaseline(0.0, -textLine.ascent());
-    LineRuns laid;
-    laid.advance = textLine.horizontalAdvance();
-    for (QGlyphRun run : textLine.glyphRuns()) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF &position : positions)
-            position += toBaseline;
-        run.setPositions(positions);
-        laid.runs << run;
-    }
-    return laid;
+    return {textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
 }
 
 QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
@@ -81,7 +71,8 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     if (laid)
         clearLeftoverGlyphOffsets(laid->runs);
     if (bold)
-        drawGlyphRuns(painter, movedBy(laid->runs, start), true, styled.pixelSize());
+        drawGlyphRuns(painter, movedBy(laid->runs, start + QPointF(0.0, -laid->ascent)), true,
+                      styled.pixelSize());
     else
         painter.drawText(start, line);
 
