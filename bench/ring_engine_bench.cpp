@@ -101,6 +101,38 @@ void previewSliderFast(benchmark::State &state)
         benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, cache));
     }
 }
+// The preview as drawn when the face, size or style changes to a font this process has not
+// drawn yet: every iteration takes the next of 4 faces × 28 sample sizes × bold × italic, so
+// neither Qt's caches nor the program's hold anything for it. One run of as many iterations as
+// there are fonts; a second run in the same process would find them all drawn.
+void previewNewFont(benchmark::State &state)
+{
+    static const char16_t *const faces[] = {u"ＭＳ Ｐゴシック", u"ＭＳ ゴシック", u"ＭＳ Ｐ明朝",
+                                            u"ＭＳ 明朝"};
+    PreviewInputs inputs = previewInputs();
+    int next = 0;
+    for (auto _ : state) {
+        const int font = next++;
+        inputs.face = resolveFaceName(QString::fromUtf16(faces[font % 4]), screenFontFamilies());
+        // Sizes whose sample sizes (three tenths, rounded down) are 3, 4, … 30 points.
+        inputs.sizeText = QString::number((3 + font / 4 % 28) * 10 / 3 + 1);
+        inputs.bold = font / 112 % 2 == 1;
+        inputs.italic = font / 224 % 2 == 1;
+        benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, RingEngine::Fast));
+    }
+}
+// The preview as the settings window draws it when a style is switched off and on again: bold
+// at every step, so the sample's raster is drawn again each time, from the outlines kept for
+// the font it was last drawn in.
+void previewFontBack(benchmark::State &state)
+{
+    PreviewInputs inputs = previewInputs();
+    TextRasterCache cache;
+    for (auto _ : state) {
+        inputs.bold = !inputs.bold;
+        benchmark::DoNotOptimize(previewPicture(inputs, {85, 69}, cache));
+    }
+}
 void previewFast(benchmark::State &state)
 {
     previewRedraw(state, RingEngine::Fast);
@@ -136,6 +168,8 @@ BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewNewFont)->Unit(benchmark::kMillisecond)->Iterations(448)->Repetitions(1);
+BENCHMARK(previewFontBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewSliderFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewReference)->Unit(benchmark::kMillisecond);
 

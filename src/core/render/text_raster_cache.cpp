@@ -1,22 +1,13 @@
 #include "core/render/text_raster_cache.h"
 
 #include "core/render/fast_ring_engine.h"
+#include "core/render/kept_text_outlines.h"
 
 namespace glyfana {
 
-namespace {
-
-bool sameFont(const TextFont &a, const TextFont &b)
-{
-    return a.font == b.font && a.font.families() == b.font.families() && a.widthScale == b.widthScale &&
-           a.angle == b.angle && a.vertical == b.vertical;
-}
-
-} // namespace
-
 bool TextRasterCache::holds(const TextFont &font, const QString &text, QRect rect) const
 {
-    if (!m_raster || !sameFont(m_font, font) || m_text != text)
+    if (!m_raster || !sameTextFont(m_font, font) || m_text != text)
         return false;
     const QRect needed = rect & m_ink;
     return needed.isEmpty() || m_drawnOver.contains(needed);
@@ -27,7 +18,8 @@ std::shared_ptr<const CoverageRegion> TextRasterCache::raster(const TextFont &fo
 {
     if (holds(font, text, rect))
         return m_raster;
-    const TextOutlines outlines = textOutlines(font, text);
+    const std::shared_ptr<const TextOutlines> kept = keptTextOutlines(font, text);
+    const TextOutlines &outlines = *kept;
     // All of the text where the plane needed holds it, so that a resize finds it whole.
     const QRect over = rect.contains(outlines.pixels) ? outlines.pixels : rect;
     m_raster = std::make_shared<const CoverageRegion>(rasteriseText(outlines, QPoint(0, 0), over));

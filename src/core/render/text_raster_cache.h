@@ -14,8 +14,9 @@ namespace glyfana {
 // whole pixels is exactly the raster drawn at the moved point, so it is kept anchored at the
 // origin and serves every reference point; it is drawn again only when something that changes
 // its pixels changes: the font (every field of TextFont, which MakeFont makes from the whole
-// FontSpec), the text, or a part of the plane it was not drawn over. A cache belongs to one
-// window and is not shared between threads.
+// FontSpec), the text, or a part of the plane it was not drawn over; drawn again, it takes the
+// text's outlines from those the process keeps (keptTextOutlines). A cache belongs to one window
+// and is not shared between threads.
 class TextRasterCache
 {
 public:

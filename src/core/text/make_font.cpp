@@ -53,6 +53,12 @@ QFont fontFromRecord(const LOGFONT &logFont, const QString &face)
 
 } // namespace
 
+bool sameTextFont(const TextFont &a, const TextFont &b)
+{
+    return a.font == b.font && a.font.families() == b.font.families() && a.widthScale == b.widthScale &&
+           a.angle == b.angle && a.vertical == b.vertical;
+}
+
 int averageCharWidth(const QFont &font, QPaintDevice *device)
 {
     if (device)

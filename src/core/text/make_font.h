@@ -18,6 +18,9 @@ struct TextFont
     bool vertical = false;   // a column running top to bottom
 };
 
+// Whether two fonts draw the same: every field, the QFont's fallback families included.
+bool sameTextFont(const TextFont &a, const TextFont &b);
+
 // Measures the average character width in pixels of a font at its natural width.
 using AverageWidthMeasure = std::function<int(const QFont &font)>;
 

@@ -78,6 +78,29 @@ TEST(TextRasterCache, previewSliderMoves_drawTheSampleOnceUntilTheSizeChanges)
     EXPECT_EQ(cache.drawings(), 2);
 }
 
+// Each switch draws the raster again, from the outlines kept for that font since it was last
+// set, and each picture is the one drawn from scratch in the font now set.
+TEST(TextRasterCache, styleSwitchedOffAndOnAgain_drawsThePictureOfTheFontNowSet)
+{
+    TextRasterCache cache;
+    PreviewInputs inputs;
+    inputs.face = QStringLiteral("IPAPGothic");
+    inputs.sizeText = QStringLiteral("44");
+    inputs.widthText = QStringLiteral("100");
+    inputs.angleText = QStringLiteral("0");
+    inputs.colours = applyPreset(1, {});
+    QImage plain;
+    for (const bool bold : {false, true, false, true}) {
+        inputs.bold = bold;
+        const QImage picture = previewPicture(inputs, {85, 69}, cache);
+        EXPECT_TRUE(picture == previewPicture(inputs, {85, 69})) << bold;
+        if (!bold && plain.isNull())
+            plain = picture;
+        EXPECT_EQ(picture == plain, !bold);
+    }
+    EXPECT_EQ(cache.drawings(), 4);
+}
+
 struct ChangeCase
 {
     const char *name;
