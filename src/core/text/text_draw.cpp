@@ -13,27 +13,38 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace glyfana {
 
 namespace {
 
+// One line laid out once: its glyph runs, its metrics, and the layout to draw it from.
 struct LineRuns
 {
+    std::unique_ptr<QTextLayout> layout;
     QList<QGlyphRun> runs; // the pen at x 0, the line's top at y 0
     qreal ascent = 0.0;
     qreal advance = 0.0;
 };
 
-LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device)
+LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device,
+                       std::optional<Qt::LayoutDirection> direction)
 {
-    QTextLayout layout(line, font, device);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
+    auto layout = std::make_unique<QTextLayout>(line, font, device);
+    if (direction) {
+        QTextOption option = layout->textOption();
+        option.setTextDirection(*direction);
+        layout->setTextOption(option);
+    }
+    layout->beginLayout();
+    QTextLine textLine = layout->createLine();
     textLine.setLineWidth(1.0e6);
-    layout.endLayout();
-    return {textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
+    layout->endLayout();
+    LineRuns laid{nullptr, textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
+    laid.layout = std::move(layout);
+    return laid;
 }
 
 QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
@@ -64,7 +75,8 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     std::optional<LineRuns> laid;
     if (bold || outlines == OutlinesTaken::Always ||
         drawnAsOutlines(painter.deviceTransform(), styled.pixelSize()))
-        laid = lineGlyphRuns(line, glyphFont, painter.device());
+        laid = lineGlyphRuns(line, glyphFont, painter.device(),
+                             bold ? std::nullopt : std::optional(painter.layoutDirection()));
     const qreal advance =
         laid ? laid->advance : QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
     const QPointF start(-advance / 2.0, 0.0);
@@ -73,6 +85,8 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     if (bold)
         drawGlyphRuns(painter, movedBy(laid->runs, start + QPointF(0.0, -laid->ascent)), true,
                       styled.pixelSize());
+    else if (laid)
+        laid->layout->lineAt(0).draw(&painter, start + QPointF(0.0, -laid->ascent));
     else
         painter.drawText(start, line);
 
