@@ -59,15 +59,21 @@ TEST(TextRasterCache, pictureGrownPastThePlaneDrawnOver_drawsAgain)
     EXPECT_EQ(cache.drawings(), 2);
 }
 
-TEST(TextRasterCache, previewSliderMoves_drawTheSampleOnceUntilTheSizeChanges)
+PreviewInputs sampleInputs(const QString &size)
 {
-    TextRasterCache cache;
     PreviewInputs inputs;
     inputs.face = QStringLiteral("IPAPGothic");
-    inputs.sizeText = QStringLiteral("50");
+    inputs.sizeText = size;
     inputs.widthText = QStringLiteral("100");
     inputs.angleText = QStringLiteral("0");
     inputs.colours = applyPreset(1, {});
+    return inputs;
+}
+
+TEST(TextRasterCache, previewSliderMoves_drawTheSampleOnceUntilTheSizeChanges)
+{
+    TextRasterCache cache;
+    PreviewInputs inputs = sampleInputs(QStringLiteral("50"));
     for (const int bordering : {1, 5, 10}) {
         inputs.bordering = bordering;
         EXPECT_TRUE(previewPicture(inputs, {85, 69}, cache) == previewPicture(inputs, {85, 69})) << bordering;
@@ -83,12 +89,7 @@ TEST(TextRasterCache, previewSliderMoves_drawTheSampleOnceUntilTheSizeChanges)
 TEST(TextRasterCache, styleSwitchedOffAndOnAgain_drawsThePictureOfTheFontNowSet)
 {
     TextRasterCache cache;
-    PreviewInputs inputs;
-    inputs.face = QStringLiteral("IPAPGothic");
-    inputs.sizeText = QStringLiteral("44");
-    inputs.widthText = QStringLiteral("100");
-    inputs.angleText = QStringLiteral("0");
-    inputs.colours = applyPreset(1, {});
+    PreviewInputs inputs = sampleInputs(QStringLiteral("44"));
     QImage plain;
     for (const bool bold : {false, true, false, true}) {
         inputs.bold = bold;
