@@ -104,7 +104,9 @@ void previewSliderFast(benchmark::State &state)
 // The preview as drawn when the face, size or style changes to a font this process has not
 // drawn yet: every iteration takes the next of 4 faces × 28 sample sizes × bold × italic, so
 // neither Qt's caches nor the program's hold anything for it. One run of as many iterations as
-// there are fonts; a second run in the same process would find them all drawn.
+// there are fonts; a second run in the same process would find them all drawn, and the other
+// preview benchmarks draw the sample's own font and its bold, so the figures run it alone
+// (--benchmark_filter=previewNewFont).
 void previewNewFont(benchmark::State &state)
 {
     static const char16_t *const faces[] = {u"ＭＳ Ｐゴシック", u"ＭＳ ゴシック", u"ＭＳ Ｐ明朝",
