@@ -42,9 +42,7 @@ LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevic
     QTextLine textLine = layout->createLine();
     textLine.setLineWidth(1.0e6);
     layout->endLayout();
-    LineRuns laid{nullptr, textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
-    laid.layout = std::move(layout);
-    return laid;
+    return {std::move(layout), textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
 }
 
 QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
@@ -70,8 +68,9 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     glyphFont.setStrikeOut(false);
     painter.setFont(glyphFont);
     const bool bold = styled.weight() >= QFont::DemiBold;
-    // Where the glyph runs are laid out anyway, their line gives the advance too: the text is
-    // shaped once fewer than through the font's metrics.
+    // Where the glyph runs are laid out anyway, their line gives the advance and is drawn from
+    // the same layout: the text is shaped once. A line drawn from its layout is laid out in the
+    // painter's direction, as drawText lays it out.
     std::optional<LineRuns> laid;
     if (bold || outlines == OutlinesTaken::Always ||
         drawnAsOutlines(painter.deviceTransform(), styled.pixelSize()))
