@@ -18,6 +18,11 @@ struct Kept
     QString text;
     std::shared_ptr<const TextOutlines> outlines;
     std::size_t bytes = 0;
+
+    bool holds(const TextFont &of, const QString &forText) const
+    {
+        return text == forText && sameTextFont(font, of);
+    }
 };
 
 std::size_t bytesOf(const TextOutlines &outlines)
@@ -35,7 +40,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         for (auto entry = m_kept.begin(); entry != m_kept.end(); ++entry) {
-            if (entry->text == text && sameTextFont(entry->font, font)) {
+            if (entry->holds(font, text)) {
                 std::rotate(entry, entry + 1, m_kept.end());
                 return m_kept.back().outlines;
             }
@@ -50,7 +55,7 @@ public:
             return;
         const std::lock_guard lock(m_mutex);
         for (const Kept &entry : m_kept) {
-            if (entry.text == text && sameTextFont(entry.font, font))
+            if (entry.holds(font, text))
                 return;
         }
         m_kept.push_back({font, text, std::move(outlines), bytes});

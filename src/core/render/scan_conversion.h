@@ -22,6 +22,7 @@ struct FlatFill
     struct Edge
     {
         std::int32_t x0, y0, x1, y1;
+        bool operator==(const Edge &) const = default;
     };
     std::vector<Edge> edges;
     Qt::FillRule rule = Qt::WindingFill;

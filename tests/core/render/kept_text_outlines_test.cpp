@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -13,21 +14,11 @@ namespace {
 
 bool sameOutlines(const TextOutlines &a, const TextOutlines &b)
 {
-    if (a.pixels != b.pixels || a.fills.size() != b.fills.size())
-        return false;
-    for (std::size_t i = 0; i < a.fills.size(); ++i) {
-        const FlatFill &x = a.fills[i];
-        const FlatFill &y = b.fills[i];
-        if (x.rule != y.rule || x.pixels != y.pixels || x.edges.size() != y.edges.size())
-            return false;
-        for (std::size_t e = 0; e < x.edges.size(); ++e) {
-            const FlatFill::Edge &p = x.edges[e];
-            const FlatFill::Edge &q = y.edges[e];
-            if (p.x0 != q.x0 || p.y0 != q.y0 || p.x1 != q.x1 || p.y1 != q.y1)
-                return false;
-        }
-    }
-    return true;
+    return a.pixels == b.pixels && std::equal(a.fills.begin(), a.fills.end(), b.fills.begin(), b.fills.end(),
+                                              [](const FlatFill &x, const FlatFill &y) {
+                                                  return x.rule == y.rule && x.pixels == y.pixels &&
+                                                         x.edges == y.edges;
+                                              });
 }
 
 // Text no other test of this program draws, so that what the store holds from them is no
