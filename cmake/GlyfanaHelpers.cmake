@@ -28,8 +28,10 @@ function(glyfana_folder_library target)
   glyfana_target_defaults(${target})
 endfunction()
 
-# One GoogleTest program per test folder, registered with CTest; tests run headless and in the C
-# locale, whose interface language is Japanese, whatever the developer's own locale.
+# One GoogleTest program per test folder, registered with CTest. The shared test main fixes the
+# environment the tests run in (headless, the C.UTF-8 locale whose interface language is Japanese,
+# a home folder of the process's own) whatever the developer's: a variable list given to
+# gtest_discover_tests would reach the discovered tests cut after its first entry.
 function(glyfana_folder_tests target)
   cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -38,6 +40,7 @@ function(glyfana_folder_tests target)
   else()
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
   endif()
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/test_environment.cpp)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -45,6 +48,5 @@ function(glyfana_folder_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
   target_compile_definitions(${target} PRIVATE
     GLYFANA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANGUAGE=;LC_ALL=C.UTF-8")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

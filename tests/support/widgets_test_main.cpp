@@ -1,3 +1,5 @@
+#include "support/test_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,8 +7,13 @@
 // Window tests drive real widgets on the offscreen platform.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const QByteArray home = glyfana::test::prepareTestEnvironment();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    glyfana::test::removeTestHome(home);
+    return result;
 }

@@ -1,9 +1,12 @@
 #include "core/picture/safe_file.h"
 #include "ui/app/application.h"
 #include "ui/app/command_line.h"
+#include "ui/app/display_check.h"
 #include "ui/app/interface_language.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -16,6 +19,14 @@ int main(int argc, char **argv)
     if (early.action == glyfana::CommandLine::Action::Help ||
         early.action == glyfana::CommandLine::Action::Version)
         return glyfana::runPrintingActions(early);
+
+    // Qt aborts with a long explanation when there is no display; one line says what to do instead.
+    if (const QString reason = glyfana::missingDisplayReason(arguments, glyfana::processEnvironment);
+        !reason.isEmpty()) {
+        std::fprintf(stderr, "glyfana: no display: %s; glyfana-render draws without one\n",
+                     reason.toLocal8Bit().constData());
+        return 1;
+    }
 
     // A save cut short by the end of the program leaves no hidden temporary file behind.
     glyfana::removeTemporaryFilesOnSignals();
