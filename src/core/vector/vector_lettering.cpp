@@ -6,6 +6,8 @@
 #include "core/vector/polygon_operations.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace glyfana {
 
@@ -54,29 +56,43 @@ std::vector<RingRun> runsOf(const Layer &layer)
     return runs;
 }
 
-// The square of the half-side swept from first to last: the convex hull of the squares at both
-// ends, a hexagon down the diagonal.
-VectorContour sweptSquare(const RingRun &run)
+VectorContour square(int halfSide)
 {
-    const std::int64_t w = std::int64_t{run.halfSide} * kSubpixels;
-    const VectorPoint a = subpixels(run.first);
-    const VectorPoint b = subpixels(run.last);
-    if (a == b)
-        return {{a.x - w, a.y - w}, {a.x + w, a.y - w}, {a.x + w, a.y + w}, {a.x - w, a.y + w}};
-    return {{a.x - w, a.y - w}, {a.x + w, a.y - w}, {b.x + w, b.y - w},
-            {b.x + w, b.y + w}, {b.x - w, b.y + w}, {a.x - w, a.y + w}};
+    const std::int64_t w = std::int64_t{halfSide} * kSubpixels;
+    return {{-w, -w}, {w, -w}, {w, w}, {-w, w}};
 }
 
-// The text (anchored at the origin) as a run of rings paints it.
-VectorArea runArea(const VectorArea &text, const RingRun &run, bool rounded)
+// The text (anchored at the origin) as a run of rings paints it: moved to the run's first point
+// and swept down to its last, then grown. Sweeps are kept by their ends, since the extrusion's
+// three layers share one.
+class RunAreas
 {
-    if (!rounded)
-        return minkowskiSum(text, sweptSquare(run));
-    const VectorArea swept = run.first == run.last
-                                 ? movedArea(text, subpixels(run.first))
-                                 : minkowskiSum(text, {subpixels(run.first), subpixels(run.last)});
-    return roundOffset(swept, std::int64_t{run.halfSide} * kSubpixels, kFlatness * kSubpixels);
-}
+public:
+    explicit RunAreas(const VectorArea &text) : m_text(text) {}
+
+    VectorArea areaOf(const RingRun &run, bool rounded)
+    {
+        const VectorArea &swept = sweptText(run.first, run.last);
+        if (rounded)
+            return roundOffset(swept, std::int64_t{run.halfSide} * kSubpixels, kFlatness * kSubpixels);
+        return minkowskiSum(swept, square(run.halfSide));
+    }
+
+private:
+    const VectorArea &sweptText(QPoint first, QPoint last)
+    {
+        const auto key = std::pair(std::pair(first.x(), first.y()), std::pair(last.x(), last.y()));
+        const auto found = m_swept.find(key);
+        if (found != m_swept.end())
+            return found->second;
+        VectorArea swept = first == last ? movedArea(m_text, subpixels(first))
+                                         : minkowskiSum(m_text, {subpixels(first), subpixels(last)});
+        return m_swept.emplace(key, std::move(swept)).first->second;
+    }
+
+    const VectorArea &m_text;
+    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, VectorArea> m_swept;
+};
 
 VectorRole roleOf(int decorationType, std::size_t index, std::size_t count)
 {
@@ -163,12 +179,13 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
     }
     const VectorArea text = unitedFills(fills, subpixelBox(reach));
 
+    RunAreas runAreas(text);
     for (std::size_t index = 0; index < layers.size(); ++index) {
         const Layer &layer = layers[index];
         std::vector<VectorArea> runs;
         if (!text.empty()) {
             for (const RingRun &run : runsOf(layer))
-                runs.push_back(runArea(text, run, layer.rounded));
+                runs.push_back(runAreas.areaOf(run, layer.rounded));
         }
         VectorArea area = runs.empty() ? VectorArea{} : clippedArea(unitedAreas(runs), keptBox);
         area = movedArea(area, {-origin.x, -origin.y});
