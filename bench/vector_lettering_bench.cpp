@@ -48,10 +48,13 @@ void vectorOutput(benchmark::State &state, const BenchDesign &bench, bool rounde
 
 BENCHMARK_CAPTURE(vectorOutput, defaultDesign_outlines, kDefaultDesign, false, Output::Outlines)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(vectorOutput, defaultDesign_svg, kDefaultDesign, false, Output::Svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(vectorOutput, defaultDesign_pdf, kDefaultDesign, false, Output::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(vectorOutput, defaultDesign_svg, kDefaultDesign, false, Output::Svg)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(vectorOutput, defaultDesign_pdf, kDefaultDesign, false, Output::Pdf)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(vectorOutput, worstCase_svg, kWorstCase, false, Output::Svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(vectorOutput, worstCaseRounded_svg, kWorstCase, true, Output::Svg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(vectorOutput, worstCaseRounded_svg, kWorstCase, true, Output::Svg)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(vectorOutput, worstCase_pdf, kWorstCase, false, Output::Pdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

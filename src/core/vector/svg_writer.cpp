@@ -85,9 +85,12 @@ QByteArray svgDocument(const VectorLettering &lettering)
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
            width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     for (const VectorLayer &layer : lettering.layers) {
-        out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" + layerLabel(layer).toLatin1() +
-               "\" inkscape:groupmode=\"layer\">";
-        if (!layer.contours.empty())
+        out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" +
+               layerLabel(layer).toLatin1() + "\" inkscape:groupmode=\"layer\">";
+        if (layer.role == VectorRole::Ground)
+            out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+                   colourText(layer.colour) + "\"/>";
+        else if (!layer.contours.empty())
             out += "<path fill=\"" + colourText(layer.colour) + "\" d=\"" + pathData(layer) + "\"/>";
         out += "</g>\n";
     }

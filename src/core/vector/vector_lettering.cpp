@@ -191,7 +191,8 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
         area = movedArea(area, {-origin.x, -origin.y});
         simplifyArea(area, kSimplifyDistance * kSubpixels, kSliverArea * kSubpixels * kSubpixels);
         lettering.layers.push_back({roleOf(decorationType, index, layers.size()), layer.colourSlot,
-                                    design.colours[static_cast<std::size_t>(layer.colourSlot)], std::move(area)});
+                                    design.colours[static_cast<std::size_t>(layer.colourSlot)],
+                                    std::move(area)});
     }
     return lettering;
 }

@@ -52,7 +52,7 @@ QString layerId(const VectorLayer &layer);
 
 struct VectorLettering
 {
-    QSize size; // in pixels
+    QSize size;                      // in pixels
     std::vector<VectorLayer> layers; // in drawing order, the ground first unless it is transparent
 };
 

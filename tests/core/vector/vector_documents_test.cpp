@@ -59,10 +59,12 @@ std::vector<Group> groupsOf(const QByteArray &document)
             groups.push_back({attributes.value(QStringLiteral("id")).toString().toStdString(),
                               attributes.value(inkscape, QStringLiteral("label")).toString().toStdString(),
                               {}});
-        else if (reader.name() == QStringLiteral("path") && !groups.empty())
+        else if ((reader.name() == QStringLiteral("path") || reader.name() == QStringLiteral("rect")) &&
+                 !groups.empty())
             groups.back().fill = attributes.value(QStringLiteral("fill")).toString().toStdString();
     }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line "
+                                    << reader.lineNumber();
     return groups;
 }
 
@@ -91,15 +93,21 @@ TEST_P(VectorLayers, svgGroups_nameEachLayerInDrawingOrderWithItsColour)
 INSTANTIATE_TEST_SUITE_P(
     Types, VectorLayers,
     ::testing::Values(
-        LayerRow{"solid", 0, false,
+        LayerRow{"solid",
+                 0,
+                 false,
                  {{"ground", 1}, {"extrusion 2", 2}, {"extrusion 3", 3}, {"extrusion 4", 4}, {"face", 5}}},
-        LayerRow{"threeOutlines", 1, false,
+        LayerRow{"threeOutlines",
+                 1,
+                 false,
                  {{"ground", 1}, {"outline 2", 2}, {"outline 3", 3}, {"outline 4", 4}, {"face", 5}}},
         LayerRow{"twoOutlines", 2, false, {{"ground", 1}, {"outline 2", 2}, {"outline 3", 3}, {"face", 4}}},
         LayerRow{"oneOutline", 3, false, {{"ground", 1}, {"outline 2", 2}, {"face", 3}}},
         LayerRow{"shadow", 4, false, {{"ground", 1}, {"shadow", 2}, {"face", 3}}},
         LayerRow{"plain", 5, false, {{"ground", 1}, {"face", 2}}},
-        LayerRow{"transparentThreeOutlines", 1, true,
+        LayerRow{"transparentThreeOutlines",
+                 1,
+                 true,
                  {{"outline 2", 2}, {"outline 3", 3}, {"outline 4", 4}, {"face", 5}}},
         LayerRow{"transparentPlain", 5, true, {{"face", 2}}}),
     [](const ::testing::TestParamInfo<LayerRow> &info) { return std::string(info.param.name); });
@@ -107,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SvgDocument, sizeAndViewBox_areThePicturesPixels)
 {
     const VectorCase row{"cropped", u"字", 1, 50, 5, 5, Plain, 0, false, {317, 109}};
-    const VectorLettering lettering = vectorLettering(designFor(row), row.type, row.canvas,
-                                                      kImagePictureOffsetTwips, QRect(40, 10, 123, 77), false);
+    const VectorLettering lettering = vectorLettering(
+        designFor(row), row.type, row.canvas, kImagePictureOffsetTwips, QRect(40, 10, 123, 77), false);
     QXmlStreamReader reader(svgDocument(lettering));
     ASSERT_TRUE(reader.readNextStartElement());
     EXPECT_EQ(reader.name().toString(), QStringLiteral("svg"));
@@ -135,7 +143,8 @@ TEST(VectorLetteringPaths, contours_holdNoCollinearPointAndNoSliver)
                 const VectorPoint &b = contour[(i + 1) % contour.size()];
                 const VectorPoint &c = contour[(i + 2) % contour.size()];
                 const std::int64_t cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-                EXPECT_NE(cross, 0) << layerLabel(layer).toStdString() << ": point " << (i + 1) % contour.size();
+                EXPECT_NE(cross, 0) << layerLabel(layer).toStdString() << ": point "
+                                    << (i + 1) % contour.size();
                 area += static_cast<double>(a.x * b.y - b.x * a.y) / 2;
             }
             EXPECT_GT(std::abs(area), 0.01 * 256 * 256) << layerLabel(layer).toStdString();
@@ -162,10 +171,11 @@ QByteArray pdfOf(const VectorLettering &lettering)
 TEST(PdfDocument, page_isThePictureInPointsAndEmbedsNoFont)
 {
     const VectorCase row{"pdf", u"文字あg", 1, 50, 5, 5, Plain, 0, false, {317, 109}};
-    const QByteArray pdf = pdfOf(vectorLettering(designFor(row), row.type, row.canvas, kImagePictureOffsetTwips,
-                                                 QRect(3, 4, 300, 100), false));
+    const QByteArray pdf = pdfOf(vectorLettering(designFor(row), row.type, row.canvas,
+                                                 kImagePictureOffsetTwips, QRect(3, 4, 300, 100), false));
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
-    const QRegularExpression mediaBox(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
     const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(pdf));
     ASSERT_TRUE(match.hasMatch());
     EXPECT_DOUBLE_EQ(match.captured(1).toDouble(), 300.0);

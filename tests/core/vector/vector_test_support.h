@@ -72,8 +72,8 @@ inline ImageDesign designFor(const VectorCase &row)
     design.Solid = row.solid;
     design.Rounded = row.rounded;
     // Colours far apart, so that a layer out of place shows as far as it can.
-    design.colours = {rgbColour(255, 255, 255), rgbColour(200, 0, 0), rgbColour(0, 160, 0), rgbColour(0, 0, 220),
-                      rgbColour(20, 20, 20)};
+    design.colours = {rgbColour(255, 255, 255), rgbColour(200, 0, 0), rgbColour(0, 160, 0),
+                      rgbColour(0, 0, 220), rgbColour(20, 20, 20)};
     return design;
 }
 
