@@ -98,37 +98,6 @@
     </message>
 </context>
 <context>
-    <name>VectorExport</name>
-    <message>
-        <source>SVG書き出し</source>
-        <translation>Export SVG</translation>
-    </message>
-    <message>
-        <source>PDF書き出し</source>
-        <translation>Export PDF</translation>
-    </message>
-    <message>
-        <source>SVG画像(*.svg)|*.svg</source>
-        <translation>SVG image (*.svg)|*.svg</translation>
-    </message>
-    <message>
-        <source>PDF文書(*.pdf)|*.pdf</source>
-        <translation>PDF document (*.pdf)|*.pdf</translation>
-    </message>
-    <message>
-        <source>書き出す画像がありません。</source>
-        <translation>There is no image to export.</translation>
-    </message>
-    <message>
-        <source>SVG形式で書き出せませんでした。</source>
-        <translation>The lettering could not be exported as SVG.</translation>
-    </message>
-    <message>
-        <source>PDF形式で書き出せませんでした。</source>
-        <translation>The lettering could not be exported as PDF.</translation>
-    </message>
-</context>
-<context>
     <name>ProfileFile</name>
     <message>
         <source>フォルダーです。</source>
@@ -310,6 +279,37 @@
     <message>
         <source>ｴﾗｰ</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>VectorExport</name>
+    <message>
+        <source>SVG書き出し</source>
+        <translation>Export SVG</translation>
+    </message>
+    <message>
+        <source>PDF書き出し</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>SVG画像(*.svg)|*.svg</source>
+        <translation>SVG image (*.svg)|*.svg</translation>
+    </message>
+    <message>
+        <source>PDF文書(*.pdf)|*.pdf</source>
+        <translation>PDF document (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>書き出す画像がありません。</source>
+        <translation>There is no image to export.</translation>
+    </message>
+    <message>
+        <source>SVG形式で書き出せませんでした。</source>
+        <translation>The lettering could not be exported as SVG.</translation>
+    </message>
+    <message>
+        <source>PDF形式で書き出せませんでした。</source>
+        <translation>The lettering could not be exported as PDF.</translation>
     </message>
 </context>
 <context>
