@@ -2,6 +2,7 @@
 
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace glyfana {
@@ -50,6 +51,33 @@ Path boxPath(const VectorBox &box)
     return {{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
 }
 
+// The convex hull of a few points, turning the way the library's outer contours turn (Andrew's
+// monotone chain); points on its edges are left out.
+Path convexHull(std::vector<IntPoint> &points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const IntPoint &a, const IntPoint &b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    const auto cross = [](const IntPoint &o, const IntPoint &a, const IntPoint &b) {
+        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+    };
+    Path hull(2 * points.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (count >= 2 && cross(hull[count - 2], hull[count - 1], points[i]) <= 0)
+            --count;
+        hull[count++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = count + 1; i-- > 0;) {
+        while (count >= lower && cross(hull[count - 2], hull[count - 1], points[i]) <= 0)
+            --count;
+        hull[count++] = points[i];
+    }
+    hull.resize(count > 1 ? count - 1 : count);
+    if (!ClipperLib::Orientation(hull))
+        ClipperLib::ReversePath(hull);
+    return hull;
+}
+
 } // namespace
 
 VectorArea unitedFills(const std::vector<FlatContours> &fills, const VectorBox &box)
@@ -94,10 +122,29 @@ VectorArea minkowskiSum(const VectorArea &area, const VectorContour &convexPatte
         return {};
     if (convexPattern.size() == 1)
         return movedArea(area, convexPattern.front());
-    // The library sweeps the pattern along each contour and unites that with the contours moved
-    // by the pattern's first point; for a convex pattern the two together are the whole sum.
+    // The pattern swept along each edge is the convex hull of its copies at the edge's two ends;
+    // those hulls cover the sum's border, and the area moved by any one point of the pattern fills
+    // the rest. One hull per edge gives the union a quarter of the pieces that a quadrilateral
+    // per edge and side of the pattern would (the library's own MinkowskiSum).
+    ClipperLib::Clipper clipper;
+    Paths hulls;
+    std::vector<IntPoint> ends;
+    for (const VectorContour &contour : area) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const VectorPoint &from = contour[i];
+            const VectorPoint &to = contour[(i + 1) % contour.size()];
+            ends.clear();
+            for (const VectorPoint &offset : convexPattern) {
+                ends.emplace_back(from.x + offset.x, from.y + offset.y);
+                ends.emplace_back(to.x + offset.x, to.y + offset.y);
+            }
+            hulls.push_back(convexHull(ends));
+        }
+    }
+    clipper.AddPaths(hulls, ClipperLib::ptSubject, true);
+    clipper.AddPaths(toPaths(movedArea(area, convexPattern.front())), ClipperLib::ptSubject, true);
     Paths sum;
-    ClipperLib::MinkowskiSum(toPath(convexPattern), toPaths(area), sum, true);
+    clipper.Execute(ClipperLib::ctUnion, sum, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return toArea(sum);
 }
 

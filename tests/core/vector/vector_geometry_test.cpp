@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         VectorCase{"underlineStrikeOut", u"線ag", 2, 50, 5, 5, Underline | StrikeOut},
         VectorCase{"vertical", u"縦書き", 1, 40, 4, 5, Vertical, 0, false, {160, 260}},
         VectorCase{"angle30", u"斜め30", 1, 40, 5, 5, Plain, 30, false, {317, 200}},
-        VectorCase{"widestOutlinesSmallText", u"点々", 1, 12, 10, 5, Plain, 0, false, {160, 100}}),
+        VectorCase{"widestOutlinesSmallText", u"点々", 1, 12, 10, 5, Plain, 0, false, {160, 100}},
+        // Contours smaller than the ring's square: sweeping only the square's border along them
+        // would leave a hole over each.
+        VectorCase{"dotsInsideTheSquare", u". .", 1, 30, 10, 5, Plain, 0, false, {160, 100}},
+        VectorCase{"dotInsideTheExtrusion", u"・", 0, 30, 10, 20, Plain, 0, false, {160, 120}}),
     [](const ::testing::TestParamInfo<VectorCase> &info) { return std::string(info.param.name); });
 
 } // namespace
