@@ -126,10 +126,10 @@ TEST(SvgDocument, sizeAndViewBox_areThePicturesPixels)
 }
 
 // Simplified paths hold no point on the straight line between its neighbours and no contour
-// without area.
-TEST(VectorLetteringPaths, contours_holdNoCollinearPointAndNoSliver)
+// without area, and nothing outside the picture, even where the lettering runs past it.
+TEST(VectorLetteringPaths, contours_holdNoCollinearPointNoSliverAndStayInThePicture)
 {
-    const VectorCase row{"threeOutlines", u"文字あg", 1};
+    const VectorCase row{"threeOutlines", u"文字あg文字あg", 1};
     for (const VectorLayer &layer :
          vectorLettering(designFor(row), row.type, row.canvas, kImagePictureOffsetTwips,
                          QRect(QPoint(0, 0), row.canvas), true)
@@ -142,6 +142,9 @@ TEST(VectorLetteringPaths, contours_holdNoCollinearPointAndNoSliver)
                 const VectorPoint &a = contour[i];
                 const VectorPoint &b = contour[(i + 1) % contour.size()];
                 const VectorPoint &c = contour[(i + 2) % contour.size()];
+                EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x <= row.canvas.width() * 256 &&
+                            a.y <= row.canvas.height() * 256)
+                    << "a point outside the picture";
                 const std::int64_t cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
                 EXPECT_NE(cross, 0) << layerLabel(layer).toStdString() << ": point "
                                     << (i + 1) % contour.size();
