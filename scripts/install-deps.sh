@@ -7,14 +7,14 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev
+  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libpolyclipping-dev
   qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
 )
 if [ "${1:-}" = --test ]; then
   packages+=(
     git clang clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     dpkg-dev file binutils lintian appstream desktop-file-utils locales
   )
 fi

@@ -282,6 +282,37 @@
     </message>
 </context>
 <context>
+    <name>VectorExport</name>
+    <message>
+        <source>SVG書き出し</source>
+        <translation>Export SVG</translation>
+    </message>
+    <message>
+        <source>PDF書き出し</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>SVG画像(*.svg)|*.svg</source>
+        <translation>SVG image (*.svg)|*.svg</translation>
+    </message>
+    <message>
+        <source>PDF文書(*.pdf)|*.pdf</source>
+        <translation>PDF document (*.pdf)|*.pdf</translation>
+    </message>
+    <message>
+        <source>書き出す画像がありません。</source>
+        <translation>There is no image to export.</translation>
+    </message>
+    <message>
+        <source>SVG形式で書き出せませんでした。</source>
+        <translation>The lettering could not be exported as SVG.</translation>
+    </message>
+    <message>
+        <source>PDF形式で書き出せませんでした。</source>
+        <translation>The lettering could not be exported as PDF.</translation>
+    </message>
+</context>
+<context>
     <name>glyfana::AboutFrm</name>
     <message>
         <source>Glyfanaのバージョン情報</source>
@@ -333,6 +364,14 @@
     <message>
         <source>PNG形式で書き出す(余白で切り抜く)(&amp;T)...</source>
         <translation>Export as PNG, &amp;Trimmed to Margin...</translation>
+    </message>
+    <message>
+        <source>SVG形式で書き出す(&amp;V)...</source>
+        <translation>Export as S&amp;VG…</translation>
+    </message>
+    <message>
+        <source>PDF形式で書き出す(&amp;D)...</source>
+        <translation>Export as P&amp;DF…</translation>
     </message>
     <message>
         <source>文字に合わせる(&amp;F)</source>

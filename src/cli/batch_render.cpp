@@ -164,9 +164,9 @@ int renderBatch(const RenderOptions &options)
             const PicturePlan *plan = plans.waitFor(index);
             if (plan == nullptr)
                 return PreparedFile();
-            QImage picture = drawLettering(options, textOf(index), *plan);
-            return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),
-                                  options, SaveRule::NewOrRegularOnly);
+            return prepareLettering(options, textOf(index), *plan,
+                                    target.filePath(files[static_cast<qsizetype>(index)]),
+                                    SaveRule::NewOrRegularOnly);
         },
         [&](std::size_t index, PreparedFile &file) {
             if (index == 0 && (status = refusedLine())) {

@@ -2,6 +2,9 @@
 
 #include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
+#include "core/vector/pdf_writer.h"
+#include "core/vector/svg_writer.h"
+#include "core/vector/vector_lettering.h"
 
 namespace glyfana {
 
@@ -84,6 +87,23 @@ PreparedFile preparePicture(QImage image, const QString &path, const RenderOptio
     return prepareFile(
         path, rule, [&](QIODevice &out) { return writePicture(image, format, quality, out); },
         format == PictureFormat::Tiff);
+}
+
+PreparedFile prepareLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan,
+                              const QString &path, SaveRule rule)
+{
+    if (!formatIsVector(options.format))
+        return preparePicture(drawLettering(options, text, plan), path, options, rule);
+    const VectorLettering lettering =
+        vectorLettering(designWithText(options, text), options.type, plan.canvas, plan.pictureOffsetTwips,
+                        plan.kept, options.transparent);
+    if (options.format == PictureFormat::Pdf)
+        return prepareFile(
+            path, rule, [&](QIODevice &out) { return writePdf(lettering, out); }, true);
+    return prepareFile(path, rule, [&](QIODevice &out) {
+        const QByteArray document = svgDocument(lettering);
+        return out.write(document) == document.size() ? QString() : out.errorString();
+    });
 }
 
 } // namespace glyfana

@@ -36,4 +36,9 @@ QString cutWarning(const RenderOptions &options, const QString &name);
 // Writes the picture in the options' format by the rule (hand it over: it may be converted in place).
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule);
 
+// Draws the text by the plan and writes it by the rule: a picture in a picture format, outlines
+// in SVG or PDF.
+PreparedFile prepareLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan,
+                              const QString &path, SaveRule rule);
+
 } // namespace glyfana

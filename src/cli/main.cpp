@@ -99,26 +99,27 @@ int main(int argc, char **argv)
     if (const std::optional<QString> refusal = singleTargetRefusal(options.output))
         return refuse(QStringLiteral("-o: ") + options.output + QStringLiteral(" ") + *refusal, 1);
 
-    QImage picture;
     bool cut = false;
+    PreparedFile file;
     if (!options.picture.isEmpty()) {
         PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
             return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
                               loaded.error,
                           1);
-        picture = options.transparent ? loaded.image
-                                      : composeOnGround(std::move(loaded.image), options.design.colours[0]);
+        QImage picture = options.transparent
+                             ? loaded.image
+                             : composeOnGround(std::move(loaded.image), options.design.colours[0]);
+        file = preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     } else {
         const auto planned = planPicture(options, options.design.ImageText);
         if (const auto *refused = std::get_if<OptionError>(&planned))
             return refuse(refused->message, refused->exitStatus);
         const PicturePlan &plan = std::get<PicturePlan>(planned);
-        picture = drawLettering(options, options.design.ImageText, plan);
+        file = prepareLettering(options, options.design.ImageText, plan, options.output,
+                                SaveRule::StreamsAndDevices);
         cut = plan.cut;
     }
-    PreparedFile file =
-        preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     const WriteResult written = file.commit();
     if (!written.ok)
         return refuse(

@@ -8,7 +8,7 @@ namespace {
 
 QString formatList()
 {
-    return QStringLiteral(".bmp, .png, .jpg, .jpeg, .webp, .tif or .tiff");
+    return QStringLiteral(".bmp, .png, .jpg, .jpeg, .webp, .tif, .tiff, .svg or .pdf");
 }
 
 // The format of a single picture's -o, or why none can be taken.
@@ -87,9 +87,12 @@ std::optional<OptionError> checkOutputOptions(RenderOptions &options)
                            QStringLiteral(" format has no quality setting (jpg and webp have)")};
     if (options.transparent && !formatHasAlpha(options.format))
         return OptionError{
-            QStringLiteral("--transparent: needs a format with transparency (png, webp or tiff), "
-                           "not ") +
+            QStringLiteral("--transparent: needs a format with transparency (png, webp, tiff, svg or "
+                           "pdf), not ") +
             formatName(options.format)};
+    if (formatIsVector(options.format) && !options.picture.isEmpty())
+        return OptionError{QStringLiteral("--picture: a picture has no outlines to write as ") +
+                           formatName(options.format) + QStringLiteral("; use a picture format")};
     if (options.cropMargin && !options.picture.isEmpty())
         return OptionError{QStringLiteral("--crop: crops lettering and cannot be used with --picture")};
     if (options.fitMargin && !options.picture.isEmpty())

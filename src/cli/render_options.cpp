@@ -97,7 +97,8 @@ QString renderUsage()
         "Usage: glyfana-render --text TEXT -o FILE [options]\n"
         "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
         "       glyfana-render --batch FILE --out-dir DIR [options]\n"
-        "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF).\n"
+        "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF) or as\n"
+        "outlines (SVG, PDF).\n"
         "Every option with a value also takes the form --option=value.\n"
         "\n"
         "  --text TEXT        the text to draw (required unless --picture or --batch); \"-\" reads\n"
@@ -106,12 +107,14 @@ QString renderUsage()
         "  --picture FILE     convert a picture file (bmp, rle, ico, cur, wmf, emf) on colour 1,\n"
         "                     at its natural size, as an image window shows it\n"
         "  -o FILE            the output picture, its format by the extension: .bmp (24-bit),\n"
-        "                     .png, .jpg/.jpeg, .webp, .tif/.tiff; \"-\" is standard output.\n"
+        "                     .png, .jpg/.jpeg, .webp, .tif/.tiff; .svg and .pdf write the\n"
+        "                     lettering as one filled outline per layer (a PDF page has a point\n"
+        "                     for each pixel); \"-\" is standard output.\n"
         "                     An existing file is replaced only when the new one is complete; a\n"
         "                     link to a file is written through; /dev/stdout, /dev/fd/N and an\n"
         "                     existing device or FIFO are written where they are\n"
-        "  --format FMT       bmp, png, jpg, webp or tiff, where no extension says it: for -o -\n"
-        "                     (default png) and for the --batch pictures\n"
+        "  --format FMT       bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it:\n"
+        "                     for -o - (default png) and for the --batch pictures\n"
         "  --quality Q        JPEG and WebP quality, 1-100 (default 90)\n"
         "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
         "  --size PT          character size in points, 10-100 (default 50)\n"
@@ -136,7 +139,7 @@ QString renderUsage()
         "  --settings FILE    take the design from a settings file (.ini); options after it\n"
         "                     change single values, options before it are overridden by it\n"
         "  --transparent      a transparent ground instead of colour 1, the edges of the\n"
-        "                     lettering partly transparent (needs png, webp or tiff, e.g.\n"
+        "                     lettering partly transparent (needs png, webp, tiff, svg or pdf, e.g.\n"
         "                     -o FILE.png); with --picture, the picture's own transparent parts stay\n"
         "  --crop MARGIN      keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
         "                     the canvas; refused when the text draws nothing or with --canvas fit\n"
@@ -303,7 +306,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         } else if (option == QStringLiteral("--format")) {
             options.formatGiven = formatNamed(value);
             if (!options.formatGiven)
-                error = OptionError{option + tr(": expects bmp, png, jpg, webp or tiff")};
+                error = OptionError{option + tr(": expects bmp, png, jpg, webp, tiff, svg or pdf")};
         } else if (option == QStringLiteral("--canvas")) {
             error = parseCanvas(value, options);
         } else if (option.startsWith(QStringLiteral("--color"))) {

@@ -22,6 +22,10 @@ QByteArray writerName(PictureFormat format)
         return QByteArrayLiteral("webp");
     case PictureFormat::Tiff:
         return QByteArrayLiteral("tiff");
+    case PictureFormat::Svg:
+        return QByteArrayLiteral("svg");
+    case PictureFormat::Pdf:
+        return QByteArrayLiteral("pdf");
     }
     return {};
 }
@@ -41,6 +45,10 @@ std::optional<PictureFormat> formatNamed(const QString &name)
         return PictureFormat::Webp;
     if (lower == QStringLiteral("tiff") || lower == QStringLiteral("tif"))
         return PictureFormat::Tiff;
+    if (lower == QStringLiteral("svg"))
+        return PictureFormat::Svg;
+    if (lower == QStringLiteral("pdf"))
+        return PictureFormat::Pdf;
     return std::nullopt;
 }
 
@@ -74,12 +82,18 @@ bool formatHasQuality(PictureFormat format)
 
 bool formatHasAlpha(PictureFormat format)
 {
-    return format == PictureFormat::Png || format == PictureFormat::Webp || format == PictureFormat::Tiff;
+    return format == PictureFormat::Png || format == PictureFormat::Webp || format == PictureFormat::Tiff ||
+           formatIsVector(format);
+}
+
+bool formatIsVector(PictureFormat format)
+{
+    return format == PictureFormat::Svg || format == PictureFormat::Pdf;
 }
 
 bool formatWrittenWithoutPlugins(PictureFormat format)
 {
-    return format == PictureFormat::Bmp || format == PictureFormat::Png;
+    return format == PictureFormat::Bmp || format == PictureFormat::Png || formatIsVector(format);
 }
 
 bool formatInstalled(PictureFormat format)
@@ -93,6 +107,9 @@ QString writePicture(const QImage &image, PictureFormat format, int quality, QIO
 {
     if (image.isNull())
         return QStringLiteral("there is no picture to write");
+    if (formatIsVector(format))
+        return QStringLiteral("the ") + formatName(format) +
+               QStringLiteral(" format holds lettering, not pictures");
     if (format == PictureFormat::Bmp)
         return writeBmp(image, out);
     if (!formatInstalled(format))

@@ -209,7 +209,61 @@ template <typename Edge> void flattenCubic(QPointF p0, QPointF p1, QPointF p2, Q
     edge(previous, p3);
 }
 
+// Nearest 1/256 pixel; a truncating conversion corrected downwards costs less than a call of floor.
+inline std::int32_t nearestSubpixel(double value)
+{
+    const double scaled = value * kSubpixels + 0.5;
+    const auto whole = static_cast<std::int32_t>(scaled);
+    return scaled < whole ? whole - 1 : whole;
+}
+
 } // namespace
+
+FlatContours flattenContours(const QPainterPath &path)
+{
+    FlatContours flat;
+    flat.rule = path.fillRule();
+    std::vector<FlatContours::Point> *contour = nullptr;
+    const auto add = [&](QPointF point) {
+        const FlatContours::Point fixed{nearestSubpixel(point.x()), nearestSubpixel(point.y())};
+        if (contour == nullptr)
+            contour = &flat.contours.emplace_back();
+        if (contour->empty() || contour->back() != fixed)
+            contour->push_back(fixed);
+    };
+    QPointF current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            contour = &flat.contours.emplace_back();
+            current = element;
+            add(current);
+            break;
+        case QPainterPath::LineToElement:
+            current = element;
+            add(current);
+            break;
+        case QPainterPath::CurveToElement: {
+            const QPointF end = path.elementAt(i + 2);
+            flattenCubic(current, element, path.elementAt(i + 1), end, [&](QPointF, QPointF to) { add(to); });
+            current = end;
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+    // A contour closes on its first point, as the fill's closing edge does; one that encloses no
+    // area is left out.
+    std::erase_if(flat.contours, [](std::vector<FlatContours::Point> &points) {
+        if (points.size() > 1 && points.back() == points.front())
+            points.pop_back();
+        return points.size() < 3;
+    });
+    return flat;
+}
 
 FlatFill flattenFill(const QPainterPath &path)
 {
@@ -217,14 +271,8 @@ FlatFill flattenFill(const QPainterPath &path)
     fill.rule = path.fillRule();
     if (path.isEmpty())
         return fill;
-    // Nearest 1/256 pixel; a truncating conversion corrected downwards costs less than a call.
-    const auto nearest = [](double value) {
-        const double scaled = value * kSubpixels + 0.5;
-        const auto whole = static_cast<std::int32_t>(scaled);
-        return scaled < whole ? whole - 1 : whole;
-    };
-    const auto fixed = [&nearest](QPointF point) {
-        return std::pair<std::int32_t, std::int32_t>{nearest(point.x()), nearest(point.y())};
+    const auto fixed = [](QPointF point) {
+        return std::pair<std::int32_t, std::int32_t>{nearestSubpixel(point.x()), nearestSubpixel(point.y())};
     };
     const auto edge = [&](QPointF from, QPointF to) {
         const auto [x0, y0] = fixed(from);

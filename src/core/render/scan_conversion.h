@@ -31,6 +31,20 @@ struct FlatFill
 
 FlatFill flattenFill(const QPainterPath &path);
 
+// The same flattening kept as closed contours: each subpath's points in 1/256 pixel, exactly the
+// ends of the edges flattenFill gives (horizontal ones included), under the path's fill rule.
+struct FlatContours
+{
+    struct Point
+    {
+        std::int32_t x, y;
+        bool operator==(const Point &) const = default;
+    };
+    std::vector<std::vector<Point>> contours;
+    Qt::FillRule rule = Qt::WindingFill;
+};
+FlatContours flattenContours(const QPainterPath &path);
+
 // The antialiased coverage of the fill, its origin placed at the point, over the pixels of clip
 // that its bounds reach: each pixel holds the share of its square that the fill covers under
 // its rule, from the exact signed area each edge sweeps, as 0 to 255.

@@ -53,6 +53,8 @@ public:
     }
 
     TextOutlines outlines;
+    // When set, fills are kept here as they are instead of flattened into outlines.
+    std::vector<QPainterPath> *paths = nullptr;
 
 private:
     void stroke(const QPainterPath &path)
@@ -72,6 +74,10 @@ private:
 
     void keep(const QPainterPath &fill)
     {
+        if (paths != nullptr) {
+            paths->push_back(fill);
+            return;
+        }
         FlatFill flat = flattenFill(fill);
         if (flat.edges.empty())
             return;
@@ -131,6 +137,19 @@ TextOutlines textOutlines(const TextFont &font, const QString &text)
         drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
     }
     return std::move(device.recorder.outlines);
+}
+
+std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &text)
+{
+    std::vector<QPainterPath> paths;
+    OutlineDevice device;
+    device.recorder.paths = &paths;
+    {
+        QPainter painter(&device);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
+    }
+    return paths;
 }
 
 } // namespace glyfana

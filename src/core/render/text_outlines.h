@@ -3,6 +3,7 @@
 #include "core/render/scan_conversion.h"
 #include "core/text/make_font.h"
 
+#include <QPainterPath>
 #include <QRect>
 #include <QString>
 
@@ -23,5 +24,9 @@ struct TextOutlines
 // the outlines itself, on the calling thread, where Qt's raster engine would hand the spans of
 // large fills to its thread pool and wait for them.
 TextOutlines textOutlines(const TextFont &font, const QString &text);
+
+// The same fills before they are flattened, around the reference point, in painting order: what
+// the vector lettering grows, so that it starts from exactly the outlines the raster fills.
+std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &text);
 
 } // namespace glyfana

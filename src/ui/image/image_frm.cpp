@@ -13,6 +13,7 @@
 #include "ui/image/picture_clipboard.h"
 #include "ui/image/picture_drop.h"
 #include "ui/image/png_export.h"
+#include "ui/image/vector_export.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -150,6 +151,14 @@ void ImageFrm::buildMenus()
             [this] { exportPngFile(false); });
     connect(addMenuAction(fileMenu, "MNU_F_T", tr("PNG形式で書き出す(余白で切り抜く)(&T)...")),
             &QAction::triggered, this, [this] { exportPngFile(true); });
+    // MNU_F_V, MNU_F_D: the lettering as outlines, one filled path per layer; a loaded picture
+    // has none, so they are off while one is shown.
+    vectorExports = {addMenuAction(fileMenu, "MNU_F_V", tr("SVG形式で書き出す(&V)...")),
+                     addMenuAction(fileMenu, "MNU_F_D", tr("PDF形式で書き出す(&D)..."))};
+    connect(vectorExports[0], &QAction::triggered, this,
+            [this] { exportWindowVector(*this, platform, VectorExport::Svg); });
+    connect(vectorExports[1], &QAction::triggered, this,
+            [this] { exportWindowVector(*this, platform, VectorExport::Pdf); });
     // MNU_F_F: one resize to the smallest picture that shows all of the lettering.
     connect(addMenuAction(fileMenu, "MNU_F_F", tr("文字に合わせる(&F)")), &QAction::triggered, this,
             &ImageFrm::fitToLettering);
@@ -202,6 +211,8 @@ void ImageFrm::showLoadedPicture(const QImage &loaded)
     loadedFile = loaded;
     // The ground is this window's own colour ①, which never changes, so it is laid in once.
     loadedPicture = composeOnGround(loaded, designCopy.colours[0]);
+    for (QAction *action : vectorExports)
+        action->setEnabled(false);
     pictureBox->update();
 }
 

@@ -115,6 +115,8 @@ private:
     // Picture1: the picture box below the toolbar, filling the rest of the window.
     PictureBox *pictureBox = nullptr;
     QList<QMenu *> windowMenus;
+    // The SVG and PDF exports, which only lettering has.
+    QList<QAction *> vectorExports;
     int modalRuns = 0;
     bool closeWhenModalEnds = false;
 };

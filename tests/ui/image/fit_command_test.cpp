@@ -138,7 +138,8 @@ TEST_F(ImageWindowTest, fitCommand_followsThePngExports_andHasAnAccessibleToolba
     });
     ASSERT_NE(fit, file.end());
     ASSERT_NE(fit, file.begin());
-    EXPECT_EQ((*(fit - 1))->objectName(), QStringLiteral("MNU_F_T"));
+    // The PNG exports come first, then the vector exports beside them.
+    EXPECT_EQ((*(fit - 1))->objectName(), QStringLiteral("MNU_F_D"));
     EXPECT_EQ((*fit)->text(), QString::fromUtf16(u"文字に合わせる(&F)"));
 
     auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Captions, ImageWindowMenus,
                                            MenuRow{"MNU_F_O", u"イメージファイルを開く(&O)"},
                                            MenuRow{"MNU_F_S", u"イメージをファイルへ保存(&S)"},
                                            MenuRow{"MNU_F_C", u"イメージを閉じる(&C)"},
+                                           MenuRow{"MNU_F_V", u"SVG形式で書き出す(&V)..."},
+                                           MenuRow{"MNU_F_D", u"PDF形式で書き出す(&D)..."},
                                            MenuRow{"MNU_H", u"ヘルプ(&H)"},
                                            MenuRow{"MNU_H_A", u"バージョン情報(&A)..."}),
                          [](const auto &info) { return std::string(info.param.objectName); });
@@ -198,7 +200,8 @@ TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorCloseBeforeTheExports)
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("MNU_F_O"), QStringLiteral("MNU_F_S"), QStringLiteral("MNU_F_SP"),
                            QStringLiteral("MNU_F_C"), QStringLiteral("MNU_F_SP2"), QStringLiteral("MNU_F_P"),
-                           QStringLiteral("MNU_F_T"), QStringLiteral("MNU_F_F")}));
+                           QStringLiteral("MNU_F_T"), QStringLiteral("MNU_F_V"), QStringLiteral("MNU_F_D"),
+                           QStringLiteral("MNU_F_F")}));
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP")->isSeparator());
     EXPECT_TRUE(actionNamed(*window, "MNU_F_SP2")->isSeparator());
 }

@@ -289,6 +289,8 @@ TEST_F(PngExportTest, exportEntries_followTheFileMenusOwnItemsWithTheirCaptions)
                                      QString::fromUtf16(u"イメージを閉じる(&C)"), QStringLiteral("-"),
                                      QString::fromUtf16(u"PNG形式で書き出す(&P)..."),
                                      QString::fromUtf16(u"PNG形式で書き出す(余白で切り抜く)(&T)..."),
+                                     QString::fromUtf16(u"SVG形式で書き出す(&V)..."),
+                                     QString::fromUtf16(u"PDF形式で書き出す(&D)..."),
                                      QString::fromUtf16(u"文字に合わせる(&F)")}));
 }
 

@@ -1,0 +1,101 @@
+#include "core/vector/svg_writer.h"
+
+#include "core/render/scan_conversion.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace glyfana {
+
+namespace {
+
+// A whole number of hundredths as the shortest decimal: 1250 as 12.5, -5 as -0.05.
+void appendHundredths(QByteArray &out, std::int64_t hundredths)
+{
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    out += QByteArray::number(static_cast<qlonglong>(hundredths / 100));
+    const int fraction = static_cast<int>(hundredths % 100);
+    if (fraction == 0)
+        return;
+    out += '.';
+    out += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0)
+        out += static_cast<char>('0' + fraction % 10);
+}
+
+std::int64_t hundredthsOf(std::int64_t subpixels)
+{
+    const std::int64_t scaled = subpixels * 100;
+    // Nearest hundredth, halves away from zero.
+    return (scaled >= 0 ? scaled + kSubpixels / 2 : scaled - kSubpixels / 2) / kSubpixels;
+}
+
+// A number of the path data; a minus sign separates it from the one before by itself.
+void appendCoordinate(QByteArray &out, std::int64_t hundredths)
+{
+    if (hundredths >= 0 && !out.endsWith('l') && !out.endsWith('M'))
+        out += ' ';
+    appendHundredths(out, hundredths);
+}
+
+// Each contour starts at its first point and goes on in steps from point to point, as rounded,
+// so that the steps add up to the rounded positions and never drift.
+QByteArray pathData(const VectorLayer &layer)
+{
+    QByteArray data;
+    for (const VectorContour &contour : layer.contours) {
+        std::int64_t x = hundredthsOf(contour.front().x);
+        std::int64_t y = hundredthsOf(contour.front().y);
+        data += 'M';
+        appendCoordinate(data, x);
+        appendCoordinate(data, y);
+        data += 'l';
+        for (std::size_t i = 1; i < contour.size(); ++i) {
+            const std::int64_t nextX = hundredthsOf(contour[i].x);
+            const std::int64_t nextY = hundredthsOf(contour[i].y);
+            if (nextX == x && nextY == y)
+                continue;
+            appendCoordinate(data, nextX - x);
+            appendCoordinate(data, nextY - y);
+            x = nextX;
+            y = nextY;
+        }
+        data += 'z';
+    }
+    return data;
+}
+
+QByteArray colourText(Colour colour)
+{
+    return toQColor(colour).name(QColor::HexRgb).toLatin1();
+}
+
+} // namespace
+
+QByteArray svgDocument(const VectorLettering &lettering)
+{
+    const QByteArray width = QByteArray::number(lettering.size.width());
+    const QByteArray height = QByteArray::number(lettering.size.height());
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+           width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
+    for (const VectorLayer &layer : lettering.layers) {
+        out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" +
+               layerLabel(layer).toLatin1() + "\" inkscape:groupmode=\"layer\">";
+        if (layer.role == VectorRole::Ground)
+            out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+                   colourText(layer.colour) + "\"/>";
+        else if (!layer.contours.empty())
+            out += "<path fill=\"" + colourText(layer.colour) + "\" d=\"" + pathData(layer) + "\"/>";
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+} // namespace glyfana

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/render/print_font.h"
+#include "core/vector/vector_lettering.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+namespace glyfana::testing {
+
+enum Style : unsigned
+{
+    Plain = 0,
+    Bold = 1,
+    Italic = 2,
+    Underline = 4,
+    StrikeOut = 8,
+    Vertical = 16,
+};
+
+// How far a picture may stray from the raster's: antialiasing moves no edge by more than a
+// fraction of a pixel.
+struct Tolerance
+{
+    double meanLevels = 3.0;
+    double farShare = 0.01;
+};
+// The picture's round rings take the text as whole pixels (coverage 128 or more) before growing
+// it, so their edges stand up to half a pixel either side of the exact offset these outlines
+// follow: a band two pixels wide shows that on both of its edges.
+constexpr Tolerance kStaircased{6.0, 0.04};
+
+// One design of the geometry table.
+struct VectorCase
+{
+    const char *name;
+    const char16_t *text;
+    int type;
+    float size = 50;
+    int bordering = 5;
+    int solid = 5;
+    unsigned style = Plain;
+    float angle = 0;
+    bool rounded = false;
+    QSize canvas{317, 109};
+    Tolerance tolerance{};
+};
+
+inline void PrintTo(const VectorCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+inline ImageDesign designFor(const VectorCase &row)
+{
+    ImageDesign design;
+    design.ImageSpec.FaceName = QStringLiteral("IPAPGothic");
+    design.ImageSpec.Size = row.size;
+    design.ImageSpec.Aspect = 100;
+    design.ImageSpec.Escape = row.angle;
+    design.ImageSpec.Bold = (row.style & Bold) != 0;
+    design.ImageSpec.Italic = (row.style & Italic) != 0;
+    design.ImageSpec.Underline = (row.style & Underline) != 0;
+    design.ImageSpec.StrikeOut = (row.style & StrikeOut) != 0;
+    design.ImageSpec.UpToDown = (row.style & Vertical) != 0;
+    design.ImageText = QString::fromUtf16(row.text);
+    design.Bordering = row.bordering;
+    design.Solid = row.solid;
+    design.Rounded = row.rounded;
+    // Colours far apart, so that a layer out of place shows as far as it can.
+    design.colours = {rgbColour(255, 255, 255), rgbColour(200, 0, 0), rgbColour(0, 160, 0),
+                      rgbColour(0, 0, 220), rgbColour(20, 20, 20)};
+    return design;
+}
+
+// The lettering filled by Qt's antialiased rasteriser, layer over layer, on the colour given
+// (the ground layer, when there is one, covers it).
+inline QImage rasterised(const VectorLettering &lettering, QColor under = Qt::magenta)
+{
+    QImage picture(lettering.size, QImage::Format_RGB32);
+    picture.fill(under);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const VectorLayer &layer : lettering.layers)
+        painter.fillPath(layerPath(layer), toQColor(layer.colour));
+    return picture;
+}
+
+// How far two pictures of one size are apart: per pixel the largest difference of a channel;
+// the mean of that over the picture, and the share of pixels more than 64 apart.
+struct PictureDistance
+{
+    double meanLevels = 0;
+    double farShare = 0;
+};
+
+inline PictureDistance distanceOf(const QImage &a, const QImage &b)
+{
+    const QImage one = a.convertToFormat(QImage::Format_RGB32);
+    const QImage two = b.convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    long far = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb p = one.pixel(x, y);
+            const QRgb q = two.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                             std::abs(qBlue(p) - qBlue(q))});
+            total += difference;
+            far += difference > 64 ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(one.width()) * one.height();
+    return {total / pixels, static_cast<double>(far) / pixels};
+}
+
+inline bool withinAntialiasing(const PictureDistance &distance, const Tolerance &tolerance = {})
+{
+    return distance.meanLevels <= tolerance.meanLevels && distance.farShare <= tolerance.farShare;
+}
+
+inline std::ostream &operator<<(std::ostream &out, const PictureDistance &distance)
+{
+    return out << "mean " << distance.meanLevels << " levels, " << distance.farShare * 100
+               << " % of pixels more than 64 apart";
+}
+
+} // namespace glyfana::testing
