@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"typeSix", {"--text", "A", "--type", "6"}, "--type"},
                       RefusalCase{"borderingZero", {"--text", "A", "--bordering", "0"}, "--bordering"},
                       RefusalCase{"solidAboveRange", {"--text", "A", "--solid", "21"}, "--solid"},
-                      RefusalCase{"colourName", {"--text", "A", "--color2", "red"}, "--color2"},
+                      RefusalCase{"unknownColourName", {"--text", "A", "--color2", "rouge"}, "--color2"},
                       RefusalCase{"canvasZero", {"--text", "A", "--canvas", "0x10"}, "--canvas"},
                       RefusalCase{"canvasMalformed", {"--text", "A", "--canvas", "300"}, "--canvas"},
                       RefusalCase{"unknownFace", {"--text", "A", "--font", "No Such Face 123"}, "--font"},
