@@ -18,7 +18,9 @@ root=$work/root/usr
 failed=0
 for file in share/doc/glyfana/copyright share/doc/glyfana/changelog.gz \
             share/man/man1/glyfana.1.gz share/man/man1/glyfana-render.1.gz \
-            share/applications/glyfana.desktop share/metainfo/io.github.glyfana.Glyfana.metainfo.xml; do
+            share/applications/glyfana.desktop share/metainfo/io.github.glyfana.Glyfana.metainfo.xml \
+            share/bash-completion/completions/glyfana-render share/zsh/vendor-completions/_glyfana-render \
+            share/fish/vendor_completions.d/glyfana-render.fish; do
   [ -f "$root/$file" ] || { echo "missing from the package: /usr/$file"; failed=1; }
 done
 

@@ -15,6 +15,7 @@ if [ "${1:-}" = --test ]; then
     git clang clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     dpkg-dev file binutils lintian appstream desktop-file-utils
+    zsh fish
   )
 fi
 
