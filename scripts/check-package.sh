@@ -38,7 +38,8 @@ check_package() {
   fi
 }
 
-check_package glyfana-render bin/glyfana-render
+check_package glyfana-render bin/glyfana-render share/bash-completion/completions/glyfana-render \
+  share/zsh/vendor-completions/_glyfana-render share/fish/vendor_completions.d/glyfana-render.fish
 check_package glyfana bin/glyfana share/applications/glyfana.desktop \
   share/metainfo/io.github.glyfana.Glyfana.metainfo.xml
 

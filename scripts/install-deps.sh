@@ -16,6 +16,7 @@ if [ "${1:-}" = --test ]; then
     git clang clang-format
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     dpkg-dev file binutils lintian appstream desktop-file-utils locales
+    zsh fish
   )
 fi
 

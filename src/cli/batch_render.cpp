@@ -1,6 +1,7 @@
 #include "cli/batch_render.h"
 
 #include "cli/batch_plans.h"
+#include "cli/batch_progress.h"
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
 #include "cli/ordered_work.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 #include <variant>
@@ -143,8 +145,8 @@ int renderBatch(const RenderOptions &options)
         jobsFor(options.jobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels, count);
     if (writeJobs > (team ? team->size() : 1))
         team.emplace(writeJobs);
-    const bool showProgress = isatty(fileno(stderr)) != 0;
-    const QString total = QString::number(count);
+    const std::unique_ptr<BatchProgress> progress =
+        batchProgress(count, stderr, isatty(fileno(stderr)) != 0, options.quiet);
     std::optional<int> status;
     bool lineRefused = false;
     // Committed files are let go of by the workers between pictures: for a file that replaced
@@ -174,10 +176,9 @@ int renderBatch(const RenderOptions &options)
                 return false;
             }
             const QString &name = files[static_cast<qsizetype>(index)];
-            if (showProgress)
-                printLine(QString::number(index + 1) + QLatin1Char('/') + total + QLatin1Char(' ') + name);
             const WriteResult written = file.commit();
             if (!written.ok) {
+                progress->interrupted();
                 status = refuse(QStringLiteral("--out-dir: cannot write ") + target.filePath(name) +
                                     QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") +
                                     written.error,
@@ -185,7 +186,8 @@ int renderBatch(const RenderOptions &options)
                 return false;
             }
             if (plans[index].cut)
-                printLine(cutWarning(options, name));
+                progress->warning(cutWarning(options, name));
+            progress->written(index + 1);
             const std::lock_guard<std::mutex> guard(committedLock);
             committed.push_back(std::move(file));
             return true;
@@ -193,6 +195,8 @@ int renderBatch(const RenderOptions &options)
     // The pictures drawn ahead of a refused line are gone with their temporary files by now.
     if (lineRefused)
         removeEmptyFolders(madeFolders);
+    if (!status)
+        progress->finished();
     return status.value_or(0);
 }
 

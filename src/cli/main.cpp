@@ -50,6 +50,22 @@ int refuse(const QString &message, int exitStatus)
     return exitStatus;
 }
 
+// The faces --font takes, or the usual Windows names with the face each resolves to.
+void printFaces(Information asked)
+{
+    const QStringList faces = screenFontFamilies();
+    if (asked == Information::Faces) {
+        for (const QString &face : faces)
+            printLine(stdout, face);
+        return;
+    }
+    for (const QString &windowsFace : usualWindowsFaces()) {
+        const QString resolved = resolveFaceName(windowsFace, faces);
+        printLine(stdout, windowsFace + QStringLiteral(" -> ") +
+                              (resolved.isEmpty() ? QStringLiteral("(no installed stand-in)") : resolved));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,16 +79,18 @@ int main(int argc, char **argv)
 #endif
     noteInheritedDescriptors();
     removeTemporaryFilesOnSignals();
+    QStringList givenArguments;
+    for (int i = 1; i < argc; ++i)
+        givenArguments << QString::fromLocal8Bit(argv[i]);
+    const Information asked = informationAsked(givenArguments);
     // The usage and the version need neither the platform nor the font database.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(renderUsage().toUtf8().constData(), stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("glyfana-render " GLYFANA_VERSION "\n", stdout);
-            return 0;
-        }
+    if (asked == Information::Usage) {
+        std::fputs(renderUsage().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (asked == Information::Version) {
+        std::fputs("glyfana-render " GLYFANA_VERSION "\n", stdout);
+        return 0;
     }
     // The renderer needs fonts but no windows: run on the offscreen platform unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -81,12 +99,20 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     installFaceSubstitutions();
 
+    if (asked == Information::Faces || asked == Information::WindowsFaces) {
+        printFaces(asked);
+        return 0;
+    }
+
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     RenderOptions options;
     const std::optional<OptionError> error = parseRenderOptions(arguments, screenFontFamilies(), options);
     if (error)
-        return refuse(error->message, error->exitStatus);
+        return refuse(error->exitStatus == 2 ? usageErrorLine(error->message) : error->message,
+                      error->exitStatus);
+    if (const std::optional<QString> refusal = terminalOutputRefusal(options.output))
+        return refuse(QStringLiteral("-o: ") + *refusal, 2);
 
     setLogicalDpi(options.dpi);
     // Qt asks every image plug-in whether it would rather write a picture, loading them all and
@@ -124,7 +150,7 @@ int main(int argc, char **argv)
     if (!written.ok)
         return refuse(
             QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
-    if (cut)
+    if (cut && !options.quiet)
         printLine(stderr, cutWarning(options, {}));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/render_options.h"
 
+#include "cli/colour_argument.h"
+#include "cli/option_table.h"
 #include "cli/output_options.h"
 #include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
@@ -11,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <variant>
 
 namespace glyfana {
 
@@ -28,17 +31,6 @@ std::optional<int> wholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<Colour> parseColour(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const uint rgb = match.captured(1).toUInt(nullptr, 16);
-    return rgbColour(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                     static_cast<int>(rgb & 0xFF));
-}
-
 QString settingsRefusal(SettingsFileState state, const QString &path)
 {
     switch (state) {
@@ -53,19 +45,43 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
     return tr(": ") + path + tr(" holds none of the settings keys");
 }
 
-bool takesValue(const QString &option)
+const OptionDeclaration *declared(const QString &option)
 {
-    static const QStringList options{
-        QStringLiteral("--text"),   QStringLiteral("-o"),          QStringLiteral("--font"),
-        QStringLiteral("--size"),   QStringLiteral("--width"),     QStringLiteral("--angle"),
-        QStringLiteral("--type"),   QStringLiteral("--bordering"), QStringLiteral("--solid"),
-        QStringLiteral("--color1"), QStringLiteral("--color2"),    QStringLiteral("--color3"),
-        QStringLiteral("--color4"), QStringLiteral("--color5"),    QStringLiteral("--canvas"),
-        QStringLiteral("--dpi"),    QStringLiteral("--picture"),   QStringLiteral("--settings"),
-        QStringLiteral("--crop"),   QStringLiteral("--batch"),     QStringLiteral("--out-dir"),
-        QStringLiteral("--format"), QStringLiteral("--quality"),   QStringLiteral("--jobs"),
-    };
-    return options.contains(option);
+    return findRenderOption(option.toStdString());
+}
+
+// Whether the option takes the next argument (or its attached one) as its value.
+bool takesValue(const OptionDeclaration &row)
+{
+    return row.value != OptionValue::None && row.value != OptionValue::Attached &&
+           row.value != OptionValue::EndOfOptions;
+}
+
+// Which slot paints what, by the rule the legend shows: ① the ground, the last slot the face, the
+// slots between the outlines outermost first (the shadow for the shadow type).
+QString slotTable()
+{
+    static constexpr std::array<const char *, kDecorationTypeCount> names{
+        "solid", "three outlines", "two outlines", "one outline", "shadow", "plain"};
+    static constexpr std::array<char16_t, 5> circled{u'①', u'②', u'③', u'④', u'⑤'};
+    QString text = tr("Which colour paints what (① is always the ground):\n");
+    for (int type = 0; type < kDecorationTypeCount; ++type) {
+        const TypeControls controls = typeControls(type);
+        const int face = 1 + int(controls.slot3) + int(controls.slot4) + int(controls.slot5);
+        QString line = (QStringLiteral("  ") + QString::number(type) + QLatin1Char(' ') + tr(names[type]))
+                           .leftJustified(20);
+        for (int slot = 1; slot < face; ++slot)
+            line += QChar(circled[slot]) + QLatin1Char(' ');
+        if (type == 4)
+            line += tr("shadow; ");
+        else if (face == 2)
+            line += tr("outline; ");
+        else if (face > 2)
+            line +=
+                tr(type == 0 ? "the extrusion's outlines, outermost first; " : "outlines, outermost first; ");
+        text += line + QChar(circled[face]) + tr(" face\n");
+    }
+    return text;
 }
 
 std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &options)
@@ -93,77 +109,43 @@ std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &opti
 
 QString renderUsage()
 {
-    return tr(
-        "Usage: glyfana-render --text TEXT -o FILE [options]\n"
-        "       glyfana-render --picture FILE -o FILE [--color1 #RRGGBB]\n"
-        "       glyfana-render --batch FILE --out-dir DIR [options]\n"
-        "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF) or as\n"
-        "outlines (SVG, PDF).\n"
-        "Every option with a value also takes the form --option=value.\n"
-        "\n"
-        "  --text TEXT        the text to draw (required unless --picture or --batch); \"-\" reads\n"
-        "                     it from standard input (UTF-8, at most 1 MB, one final line end\n"
-        "                     dropped); line breaks start new lines; empty or blank is refused\n"
-        "  --picture FILE     convert a picture file (bmp, rle, ico, cur, wmf, emf) on colour 1,\n"
-        "                     at its natural size, as an image window shows it\n"
-        "  -o FILE            the output picture, its format by the extension: .bmp (24-bit),\n"
-        "                     .png, .jpg/.jpeg, .webp, .tif/.tiff; .svg and .pdf write the\n"
-        "                     lettering as one filled outline per layer (a PDF page has a point\n"
-        "                     for each pixel); \"-\" is standard output.\n"
-        "                     An existing file is replaced only when the new one is complete; a\n"
-        "                     link to a file is written through; /dev/stdout, /dev/fd/N and an\n"
-        "                     existing device or FIFO are written where they are\n"
-        "  --format FMT       bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it:\n"
-        "                     for -o - (default png) and for the --batch pictures\n"
-        "  --quality Q        JPEG and WebP quality, 1-100 (default 90)\n"
-        "  --font FACE        face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in)\n"
-        "  --size PT          character size in points, 10-100 (default 50)\n"
-        "  --width PCT        character width in percent, 10-300 (default 100)\n"
-        "  --angle DEG        angle of the line in degrees, 0-360 (default 0)\n"
-        "  --bold --italic --underline --strikeout --vertical\n"
-        "                     the five styles (default off)\n"
-        "  --type N           decoration type 0-5 (default 1): 0 solid with three outlines,\n"
-        "                     1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain\n"
-        "  --bordering PX     outline width unit, 1-10 (default 5)\n"
-        "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
-        "  --round            round outlines instead of square ones\n"
-        "  --color1 … --color5 #RRGGBB\n"
-        "                     colours 1 (background) to 5 (default: the type's preset)\n"
-        "  --canvas WxH       inner picture size in pixels (default 317x109); lettering cut by it\n"
-        "                     is written with a warning on stderr\n"
-        "  --canvas fit[:MARGIN]\n"
-        "                     the picture is the lettering's bounds plus MARGIN pixels, 0-1000\n"
-        "                     (default 8), on every side; at most 16384 pixels a side\n"
-        "  --dpi N            logical dots per inch (default 96)\n"
-        "  --reference        draw every stamp literally (slow; for verification)\n"
-        "  --settings FILE    take the design from a settings file (.ini); options after it\n"
-        "                     change single values, options before it are overridden by it\n"
-        "  --transparent      a transparent ground instead of colour 1, the edges of the\n"
-        "                     lettering partly transparent (needs png, webp, tiff, svg or pdf, e.g.\n"
-        "                     -o FILE.png); with --picture, the picture's own transparent parts stay\n"
-        "  --crop MARGIN      keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
-        "                     the canvas; refused when the text draws nothing or with --canvas fit\n"
-        "  --batch FILE       one picture per line of a UTF-8 text file of at most 16 MB (\"-\":\n"
-        "                     standard input; byte-order mark, CRLF allowed; blank lines skipped;\n"
-        "                     \\n in a line is a line break, \\\\ a backslash); takes no --text, no -o\n"
-        "  --out-dir DIR      the folder for --batch pictures, made if missing. Each is named\n"
-        "                     after its text (line breaks -> blanks; \"/\", \"\\\", control characters\n"
-        "                     -> \"_\"; leading dots -> \"_\"; trailing dots and blanks dropped; at\n"
-        "                     most 200 bytes; \"無題\" when nothing is left), .png with\n"
-        "                     --transparent, else .bmp, or as --format says. A repeated name is\n"
-        "                     numbered \"NAME (2)\", \"NAME (3)\", ... (case ignored), so no picture\n"
-        "                     of the run replaces another; regular files already in DIR under\n"
-        "                     those names are replaced, anything else there under them (a link, a\n"
-        "                     device, a FIFO) stops the run before it writes. Progress goes to\n"
-        "                     stderr when it is a terminal. Every check is made before the first\n"
-        "                     picture is written; a write that fails stops the run (status 1),\n"
-        "                     keeping the pictures of the lines before it\n"
-        "  --jobs N           pictures of a batch drawn at once, 1-64 (default: one per\n"
-        "                     processor, fewer where memory is short); the same files either way\n"
-        "  --version          the program's version\n"
-        "  --help             this text\n"
-        "\n"
-        "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
+    return tr("Usage: glyfana-render --text TEXT -o FILE [options]\n"
+              "       glyfana-render --picture FILE -o FILE [--color1 \"#RRGGBB\"]\n"
+              "       glyfana-render --batch FILE --out-dir DIR [options]\n"
+              "       glyfana-render --list-fonts[=windows] | -V | --help\n"
+              "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF) or as\n"
+              "outlines (SVG, PDF).\n"
+              "Every option with a value also takes the form --option=value.\n"
+              "\n") +
+           QString::fromStdString(renderOptionHelp()) + QLatin1Char('\n') + slotTable() +
+           tr("\nExit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
+}
+
+Information informationAsked(const QStringList &arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
+            return Information::Usage;
+        if (argument == QStringLiteral("--version") || argument == QStringLiteral("-V"))
+            return Information::Version;
+        if (argument == QStringLiteral("--list-fonts"))
+            return Information::Faces;
+        if (argument == QStringLiteral("--list-fonts=windows"))
+            return Information::WindowsFaces;
+        if (const OptionDeclaration *row = declared(argument); row && takesValue(*row))
+            ++i;
+    }
+    return Information::None;
+}
+
+QString usageErrorLine(const QString &message)
+{
+    const bool sentence = message.endsWith(QLatin1Char('?')) || message.endsWith(QLatin1Char('.'));
+    return message + (sentence ? QStringLiteral(" ") : QStringLiteral(". ")) +
+           tr("Try 'glyfana-render --help'.");
 }
 
 std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
@@ -205,10 +187,14 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
         {QStringLiteral("--round"), &options.design.Rounded},
         {QStringLiteral("--transparent"), &options.transparent},
+        {QStringLiteral("--quiet"), &options.quiet},
     };
 
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString option = arguments[i];
+        if (optionsEnded || !option.startsWith(QLatin1Char('-')) || option == QStringLiteral("-"))
+            return OptionError{tr("unexpected argument: ") + option};
         std::optional<QString> attached;
         if (option.startsWith(QStringLiteral("--"))) {
             if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
@@ -216,20 +202,35 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 option.truncate(equals);
             }
         }
-        const bool isSwitch = switches.contains(option) || option == QStringLiteral("--reference");
-        if (isSwitch) {
+        const OptionDeclaration *row = declared(option);
+        if (row == nullptr) {
+            const std::string nearest = nearestRenderOption(option.toStdString());
+            if (nearest.empty())
+                return OptionError{tr("unknown option ") + option};
+            return OptionError{tr("unknown option ") + option + tr("; did you mean ") +
+                               QString::fromStdString(nearest) + tr("?")};
+        }
+        if (row->value == OptionValue::EndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        if (row->value == OptionValue::Attached) {
+            if (attached && !QString::fromUtf8(row->choices.data(), qsizetype(row->choices.size()))
+                                 .split(QLatin1Char(' '))
+                                 .contains(*attached))
+                return OptionError{option + tr(": takes no value or =") +
+                                   QString::fromUtf8(row->choices.data(), qsizetype(row->choices.size()))};
+            continue;
+        }
+        if (!takesValue(*row)) {
             if (attached)
                 return OptionError{option + tr(": takes no value")};
             if (option == QStringLiteral("--reference"))
                 options.engine = RingEngine::Reference;
-            else
+            else if (switches.contains(option))
                 *switches.at(option) = true;
             continue;
         }
-        if (!option.startsWith(QLatin1Char('-')) || option == QStringLiteral("-"))
-            return OptionError{tr("unexpected argument: ") + option};
-        if (!takesValue(option))
-            return OptionError{tr("unknown option ") + option};
         if (!attached && i + 1 >= arguments.size())
             return OptionError{option + tr(": needs a value")};
         const QString value = attached ? *attached : arguments[++i];
@@ -310,11 +311,11 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         } else if (option == QStringLiteral("--canvas")) {
             error = parseCanvas(value, options);
         } else if (option.startsWith(QStringLiteral("--color"))) {
-            const std::optional<Colour> colour = parseColour(value);
-            if (!colour)
-                error = OptionError{option + tr(": expects a colour as #RRGGBB")};
+            const std::variant<Colour, QString> colour = colourArgument(value);
+            if (const QString *refused = std::get_if<QString>(&colour))
+                error = OptionError{option + tr(": ") + *refused};
             else
-                colours[static_cast<size_t>(option[7].unicode() - u'1')] = colour;
+                colours[static_cast<size_t>(option[7].unicode() - u'1')] = std::get<Colour>(colour);
         }
         if (error)
             return error;

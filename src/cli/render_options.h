@@ -43,6 +43,8 @@ struct RenderOptions
     std::optional<int> quality;
     // Pictures of a batch drawn at once; 0 lets the batch choose.
     int jobs = 0;
+    // No warnings and no progress; errors are still told.
+    bool quiet = false;
 };
 
 // "-" for a path: standard input or output.
@@ -64,5 +66,22 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                                               RenderOptions &options);
 
 QString renderUsage();
+
+// What an option asks to be told instead of drawing.
+enum class Information
+{
+    None,
+    Usage,
+    Version,
+    Faces,
+    WindowsFaces,
+};
+
+// The first request for information among the arguments: options only, so neither an option's
+// value nor anything after "--" counts.
+Information informationAsked(const QStringList &arguments);
+
+// A usage error as told on stderr: the message and the pointer to --help.
+QString usageErrorLine(const QString &message);
 
 } // namespace glyfana

@@ -2,6 +2,11 @@
 
 #include "core/picture/safe_file.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace glyfana {
 
 namespace {
@@ -50,6 +55,28 @@ std::optional<QString> batchTargetRefusal(const QString &path)
     if (ruleAccepts(SaveRule::NewOrRegularOnly, kind))
         return std::nullopt;
     return described(kind) + QStringLiteral("; a batch writes only new names and regular files");
+}
+
+std::optional<QString> terminalOutputRefusal(const QString &path)
+{
+    bool terminal = false;
+    if (path == QStringLiteral("-")) {
+        terminal = ::isatty(STDOUT_FILENO) != 0;
+    } else if (const EntryKind kind = entryKind(path); kind == EntryKind::OpenStream ||
+                                                       kind == EntryKind::CharacterDevice ||
+                                                       kind == EntryKind::LinkToCharacterDevice) {
+        // Opened only to ask; without waiting, and without becoming the process's terminal.
+        const int descriptor =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0) {
+            terminal = ::isatty(descriptor) != 0;
+            ::close(descriptor);
+        }
+    }
+    if (!terminal)
+        return std::nullopt;
+    return (path == QStringLiteral("-") ? QStringLiteral("standard output") : path) +
+           QStringLiteral(" is a terminal, which shows no picture; redirect it to a file or a pipe");
 }
 
 } // namespace glyfana

@@ -14,4 +14,8 @@ std::optional<QString> singleTargetRefusal(const QString &path);
 // file (a link, a device, a FIFO, a folder, a socket), as words following its name.
 std::optional<QString> batchTargetRefusal(const QString &path);
 
+// Why a single picture's -o would go to a terminal ("-" or another name of one), as words that
+// follow "-o: "; nothing when it goes elsewhere.
+std::optional<QString> terminalOutputRefusal(const QString &path);
+
 } // namespace glyfana

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"typeSix", {"--text", "A", "--type", "6"}, "--type"},
                       RefusalCase{"borderingZero", {"--text", "A", "--bordering", "0"}, "--bordering"},
                       RefusalCase{"solidAboveRange", {"--text", "A", "--solid", "21"}, "--solid"},
-                      RefusalCase{"colourName", {"--text", "A", "--color2", "red"}, "--color2"},
+                      RefusalCase{"unknownColourName", {"--text", "A", "--color2", "rouge"}, "--color2"},
                       RefusalCase{"canvasZero", {"--text", "A", "--canvas", "0x10"}, "--canvas"},
                       RefusalCase{"canvasMalformed", {"--text", "A", "--canvas", "300"}, "--canvas"},
                       RefusalCase{"unknownFace", {"--text", "A", "--font", "No Such Face 123"}, "--font"},
@@ -189,4 +189,48 @@ TEST_F(WithoutJapaneseFaces, namedFaceWithoutStandIn_isRefused)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(QString::fromUtf8(result.standardError).contains(QStringLiteral("--font")));
     EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(WithoutJapaneseFaces, listFonts_sortedFacesThatFontTakes)
+{
+    const RunResult listed = run({QStringLiteral("--list-fonts")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.standardError.toStdString();
+    const QStringList faces =
+        QString::fromUtf8(listed.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(faces.isEmpty());
+    EXPECT_TRUE(faces.contains(QStringLiteral("DejaVu Sans"))) << listed.standardOutput.toStdString();
+    EXPECT_FALSE(faces.contains(QStringLiteral("IPAPGothic"))) << "only the faces of this machine";
+    for (qsizetype i = 1; i < faces.size(); ++i)
+        EXPECT_LT(faces[i - 1].compare(faces[i], Qt::CaseInsensitive), 0) << faces[i].toStdString();
+    const QString output = folder.filePath(QStringLiteral("face.bmp"));
+    for (const QString &face : faces) {
+        const RunResult drawn = run({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("--font"),
+                                     face, QStringLiteral("-o"), output});
+        EXPECT_EQ(drawn.exitCode, 0) << face.toStdString() << ": " << drawn.standardError.toStdString();
+    }
+}
+
+TEST_F(WithoutJapaneseFaces, listWindowsFonts_tellsWhatEachNameDrawsIn)
+{
+    const RunResult listed = run({QStringLiteral("--list-fonts=windows")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.standardError.toStdString();
+    const QStringList lines =
+        QString::fromUtf8(listed.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Times New Roman -> DejaVu Serif")))
+        << listed.standardOutput.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Arial -> DejaVu Sans")))
+        << listed.standardOutput.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("MS PGothic -> (no installed stand-in)")))
+        << listed.standardOutput.toStdString();
+    // A name drawn as the face the list gives for it.
+    QByteArray pictures[2];
+    const char *faces[2] = {"Arial", "DejaVu Sans"};
+    for (int i = 0; i < 2; ++i) {
+        const RunResult drawn = run({QStringLiteral("--text"), QStringLiteral("Ag"), QStringLiteral("--font"),
+                                     QString::fromLatin1(faces[i]), QStringLiteral("-o"), QStringLiteral("-"),
+                                     QStringLiteral("--format"), QStringLiteral("bmp")});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.standardError.toStdString();
+        pictures[i] = drawn.standardOutput;
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
 }

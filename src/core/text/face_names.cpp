@@ -182,6 +182,14 @@ QStringList screenFontFamilies()
     return installedFaceNames();
 }
 
+QStringList usualWindowsFaces()
+{
+    QStringList faces;
+    for (const StandIn &entry : standInTable())
+        faces << QString::fromUtf16(entry.windowsFace);
+    return faces;
+}
+
 QStringList standInsFor(const QString &windowsFace)
 {
     for (const StandIn &entry : standInTable()) {

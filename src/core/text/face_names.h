@@ -26,6 +26,9 @@ QString withoutFoundryTag(const QString &family);
 // string when the table holds none.
 QString englishFamilyName(const QByteArray &nameTable);
 
+// The usual Windows faces that resolve to installed stand-ins, in the order of their table.
+QStringList usualWindowsFaces();
+
 // The installed faces that stand in for a usual Windows face (matched without regard to case),
 // best first; empty for other names.
 QStringList standInsFor(const QString &windowsFace);
