@@ -1,7 +1,6 @@
 #include "core/picture/metafile/dib.h"
 #include "core/picture/metafile/emf_player.h"
 #include "core/picture/metafile/regions.h"
-#include "core/picture/picture_limits.h"
 
 #include <QPainter>
 
@@ -26,7 +25,6 @@ constexpr std::uint32_t EMR_TRANSPARENTBLT = 116;
 constexpr std::uint32_t EMR_GRADIENTFILL = 118;
 
 constexpr std::uint32_t SRCCOPY = 0x00CC0020;
-constexpr std::uint32_t DSTCOPY = 0x00AA0029;
 
 // A record cannot hold more vertices or shapes than its size allows; these bound what one record
 // shades whatever it claims.
@@ -67,15 +65,26 @@ bool usesSource(std::uint32_t rop)
     return ((operation >> 2) ^ operation) & 0x33;
 }
 
-// The source's pixels from the origin, the width and height given, as a picture of its own, the
-// parts past the bitmap transparent.
-QImage sourcePart(const QImage &picture, QPointF origin, int width, int height)
+// The pixels of the source rectangle that lie in the bitmap, and where they start within the
+// rectangle: a rectangle claiming more than the bitmap costs no more than the bitmap.
+struct SourcePart
 {
-    if (width <= 0 || height <= 0 || !pictureSizeAllowed(width, height))
+    QImage image;
+    QPoint offset;
+};
+
+SourcePart sourcePart(const QImage &picture, QPointF origin, int width, int height)
+{
+    constexpr int kFar = 1 << 29;
+    if (width <= 0 || height <= 0 || !std::isfinite(origin.x()) || !std::isfinite(origin.y()))
         return {};
-    return picture.convertToFormat(QImage::Format_ARGB32)
-        .copy(QRect(static_cast<int>(std::lround(origin.x())), static_cast<int>(std::lround(origin.y())),
-                    width, height));
+    const QRect wanted(static_cast<int>(std::clamp<double>(std::round(origin.x()), -kFar, kFar)),
+                       static_cast<int>(std::clamp<double>(std::round(origin.y()), -kFar, kFar)),
+                       std::min(width, kFar), std::min(height, kFar));
+    const QRect held = wanted.intersected(picture.rect());
+    if (held.isEmpty())
+        return {};
+    return {picture.copy(held).convertToFormat(QImage::Format_ARGB32), held.topLeft() - wanted.topLeft()};
 }
 
 // Keeps the pixels where the mask, laid from (maskX, maskY), is lit (when lit is true) or dark,
@@ -251,44 +260,43 @@ void EmfPlayer::maskBlt(const ByteReader &record)
     const QImage source = dibAt(record, 84, record.u32(80));
     if (source.isNull())
         return;
-    const int width = record.s32(32);
-    const int height = record.s32(36);
-    const QImage part = sourcePart(
-        source, sourceTransform(record).map(QPointF(record.s32(44), record.s32(48))), width, height);
-    if (part.isNull())
+    const SourcePart part =
+        sourcePart(source, sourceTransform(record).map(QPointF(record.s32(44), record.s32(48))),
+                   record.s32(32), record.s32(36));
+    if (part.image.isNull())
         return;
-    const QRectF whole(0.0, 0.0, width, height);
+    const QRectF to(destination.topLeft() + QPointF(part.offset), QSizeF(part.image.size()));
+    const QRectF whole(part.image.rect());
     const QImage mask = record.u32(116) == 0 ? QImage() : dibAt(record, 112, record.u32(108));
     if (mask.isNull()) {
-        canvas_.image(destination, part, whole, foreground);
+        canvas_.image(to, part.image, whole, foreground);
         return;
     }
-    const int maskX = record.s32(100);
-    const int maskY = record.s32(104);
-    canvas_.image(destination, masked(part, mask, maskX, maskY, true), whole,
-                  usesSource(foreground) ? foreground : SRCCOPY);
-    if (background == (DSTCOPY & 0x00FF0000))
-        return;
-    QImage ground = part;
-    if (!usesSource(background)) {
-        // Operations of the brush alone are drawn as the colour they give.
-        const std::uint32_t operation = (background >> 16) & 0xFF;
-        const Brush &brush = canvas_.state().brush;
-        if (operation == 0x00)
-            ground.fill(qRgb(0, 0, 0));
-        else if (operation == 0xFF)
-            ground.fill(qRgb(255, 255, 255));
-        else if (operation == 0xF0 && brush.style == BS_SOLID)
-            ground.fill(brush.colour);
-        else
-            return;
-    }
-    canvas_.image(destination, masked(ground, mask, maskX, maskY, false), whole,
-                  usesSource(background) ? background : SRCCOPY);
+    const int maskX = record.s32(100) + part.offset.x();
+    const int maskY = record.s32(104) + part.offset.y();
+    // Operations of the brush alone are drawn as the colour they give; keeping the picture below
+    // draws nothing.
+    const auto drawWhere = [&](std::uint32_t operation, bool lit) {
+        QImage pixels = part.image;
+        if (!usesSource(operation)) {
+            const std::uint32_t index = (operation >> 16) & 0xFF;
+            const Brush &brush = canvas_.state().brush;
+            if (index == 0x00)
+                pixels.fill(qRgb(0, 0, 0));
+            else if (index == 0xFF)
+                pixels.fill(qRgb(255, 255, 255));
+            else if (index == 0xF0 && brush.style == BS_SOLID)
+                pixels.fill(brush.colour);
+            else
+                return;
+            operation = SRCCOPY;
+        }
+        canvas_.image(to, masked(pixels, mask, maskX, maskY, lit), whole, operation);
+    };
+    drawWhere(foreground, true);
+    drawWhere(background, false);
 }
 
-// The source rectangle goes onto the parallelogram of three corners (upper left, upper right,
-// lower left); a mask keeps the picture where it is dark.
 void EmfPlayer::parallelogramBlt(const ByteReader &record)
 {
     if (record.u32(100) == 0)
@@ -298,21 +306,23 @@ void EmfPlayer::parallelogramBlt(const ByteReader &record)
         return;
     const int width = record.s32(56);
     const int height = record.s32(60);
-    QImage part = sourcePart(source, sourceTransform(record, 64).map(QPointF(record.s32(48), record.s32(52))),
-                             width, height);
-    if (part.isNull())
+    SourcePart part = sourcePart(
+        source, sourceTransform(record, 64).map(QPointF(record.s32(48), record.s32(52))), width, height);
+    if (part.image.isNull())
         return;
     if (record.u32(128) != 0) {
         const QImage mask = dibAt(record, 124, record.u32(120));
         if (!mask.isNull())
-            part = masked(part, mask, record.s32(112), record.s32(116), true);
+            part.image = masked(part.image, mask, record.s32(112) + part.offset.x(),
+                                record.s32(116) + part.offset.y(), true);
     }
     const QPointF upperLeft = pointAt32(record, 24);
     const QPointF across = pointAt32(record, 32) - upperLeft;
     const QPointF down = pointAt32(record, 40) - upperLeft;
-    canvas_.imageThrough(QTransform(across.x() / width, across.y() / width, down.x() / height,
-                                    down.y() / height, upperLeft.x(), upperLeft.y()),
-                         part);
+    const QTransform rectangleToLogical(across.x() / width, across.y() / width, down.x() / height,
+                                        down.y() / height, upperLeft.x(), upperLeft.y());
+    canvas_.imageThrough(QTransform::fromTranslate(part.offset.x(), part.offset.y()) * rectangleToLogical,
+                         part.image);
 }
 
 // Vertices (position and 16-bit colour) followed by the shapes' vertex numbers: two for a

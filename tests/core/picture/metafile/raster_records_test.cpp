@@ -313,7 +313,8 @@ struct MaskRow
 {
     const char *name;
     std::uint32_t rop4;
-    QRgb dark; // what shows where the mask is dark
+    QRgb lit;  // what shows where the mask is lit
+    QRgb dark; // and where it is dark
 };
 
 void PrintTo(const MaskRow &row, std::ostream *out)
@@ -340,19 +341,20 @@ TEST_P(MaskBltTest, mask_choosesForegroundOrBackgroundOperation)
                    .record(EMR_MASKBLT, maskBltBody(row.rop4, dib(40, split(40, 40, kGreen, kGreen), false),
                                                     dib(40, split(40, 40, kWhite, qRgb(0, 0, 0)), true)))
                    .bytes()));
-    EXPECT_EQ(picture.pixel(28, 40), kGreen);
+    EXPECT_EQ(picture.pixel(28, 40), row.lit);
     EXPECT_EQ(picture.pixel(52, 40), row.dark);
     EXPECT_EQ(picture.pixel(10, 10), kBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MaskBltTest,
-                         ::testing::Values(MaskRow{"sourceThroughMaskOnly", 0xAACC0020, kBlue},
-                                           MaskRow{"blacknessBehind", 0x00CC0020, qRgb(0, 0, 0)},
-                                           MaskRow{"brushBehind", 0xF0CC0020, kRed},
-                                           MaskRow{"invertedSourceBehind", 0x33CC0020, qRgb(255, 0, 255)}),
-                         [](const ::testing::TestParamInfo<MaskRow> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MaskBltTest,
+    ::testing::Values(MaskRow{"sourceThroughMaskOnly", 0xAACC0020, kGreen, kBlue},
+                      MaskRow{"blacknessBehind", 0x00CC0020, kGreen, qRgb(0, 0, 0)},
+                      MaskRow{"brushBehind", 0xF0CC0020, kGreen, kRed},
+                      MaskRow{"invertedSourceBehind", 0x33CC0020, kGreen, qRgb(255, 0, 255)},
+                      MaskRow{"brushInFrontSourceBehind", 0xCCF00021, kRed, kGreen},
+                      MaskRow{"pictureKeptInFront", 0xCCAA0029, kBlue, kGreen}),
+    [](const ::testing::TestParamInfo<MaskRow> &info) { return std::string(info.param.name); });
 
 QByteArray parallelogramBody(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QByteArray &source,
                              const QByteArray &mask)
