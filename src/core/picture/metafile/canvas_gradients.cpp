@@ -15,7 +15,7 @@ double cross(QPointF a, QPointF b)
 }
 
 // Shading a triangle works out three weights and a colour for every pixel of its box.
-constexpr double kShadingCostPerPixel = 4.0;
+constexpr double kShadingCostPerPixel = 8.0;
 
 } // namespace
 
@@ -58,24 +58,42 @@ void GdiCanvas::gradientTriangle(const QPolygonF &logicalCorners, const std::arr
     if (shaded.isNull())
         return;
     shaded.fill(Qt::transparent);
+    // Each weight is affine in the pixel position, so it steps by a constant along a row.
+    double step[3];
+    double rowStart[3];
+    for (int corner = 0; corner < 3; ++corner) {
+        const QPointF from = corners[(corner + 1) % 3];
+        const QPointF edge = corners[(corner + 2) % 3] - from;
+        step[corner] = -edge.y() / area;
+        rowStart[corner] = cross(edge, QPointF(box.left() + 0.5, box.top() + 0.5) - from) / area;
+    }
+    const double rowStep[3] = {cross(corners[2] - corners[1], QPointF(0.0, 1.0)) / area,
+                               cross(corners[0] - corners[2], QPointF(0.0, 1.0)) / area,
+                               cross(corners[1] - corners[0], QPointF(0.0, 1.0)) / area};
+    double channels[3][3];
+    for (int corner = 0; corner < 3; ++corner) {
+        const QRgb colour = colours[static_cast<std::size_t>(corner)];
+        channels[corner][0] = qRed(colour);
+        channels[corner][1] = qGreen(colour);
+        channels[corner][2] = qBlue(colour);
+    }
     for (int y = 0; y < box.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(shaded.scanLine(y));
+        double weights[3] = {rowStart[0] + y * rowStep[0], rowStart[1] + y * rowStep[1],
+                             rowStart[2] + y * rowStep[2]};
         for (int x = 0; x < box.width(); ++x) {
-            const QPointF centre(box.left() + x + 0.5, box.top() + y + 0.5);
-            double weights[3];
+            if (weights[0] >= 0.0 && weights[1] >= 0.0 && weights[2] >= 0.0) {
+                int mixed[3];
+                for (int channel = 0; channel < 3; ++channel) {
+                    const double value = weights[0] * channels[0][channel] +
+                                         weights[1] * channels[1][channel] +
+                                         weights[2] * channels[2][channel];
+                    mixed[channel] = std::clamp(static_cast<int>(value + 0.5), 0, 255);
+                }
+                line[x] = qRgb(mixed[0], mixed[1], mixed[2]);
+            }
             for (int corner = 0; corner < 3; ++corner)
-                weights[corner] = cross(corners[(corner + 2) % 3] - corners[(corner + 1) % 3],
-                                        centre - corners[(corner + 1) % 3]) /
-                                  area;
-            if (weights[0] < 0.0 || weights[1] < 0.0 || weights[2] < 0.0)
-                continue;
-            const auto mix = [&](int (*channel)(QRgb)) {
-                double value = 0.0;
-                for (int corner = 0; corner < 3; ++corner)
-                    value += weights[corner] * channel(colours[static_cast<std::size_t>(corner)]);
-                return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
-            };
-            line[x] = qRgb(mix(qRed), mix(qGreen), mix(qBlue));
+                weights[corner] += step[corner];
         }
     }
     painter_->drawImage(box.topLeft(), shaded);
