@@ -413,7 +413,7 @@ QByteArray textRecord(QPoint reference, const QString &text)
 QByteArray fontRecord(int height)
 {
     QByteArray body = words32({1, height, 0, 0, 0, 400}) + QByteArray(8, '\0');
-    QByteArray name = utf16(QStringLiteral("DejaVu Sans"));
+    QByteArray name = utf16(QStringLiteral("IPAGothic"));
     name.resize(64, '\0');
     return body + name;
 }
@@ -433,7 +433,7 @@ int inkWidthOfEmfText(const QString &text, const std::vector<std::pair<std::uint
 int inkWidthOfWmfText(const QByteArray &text, const std::vector<std::pair<std::uint16_t, QByteArray>> &before)
 {
     QByteArray font = words16({-30, 0, 0, 0, 400}) + QByteArray(8, '\0');
-    QByteArray face("DejaVu Sans");
+    QByteArray face("IPAGothic");
     face.resize(32, '\0');
     WmfBuilder wmf(QRect(0, 0, 400, 80), 96);
     wmf.record(META_CREATEFONTINDIRECT, font + face).record(META_SELECTOBJECT, {0}).record(0x0102, {1});
