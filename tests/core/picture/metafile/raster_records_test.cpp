@@ -134,6 +134,23 @@ TEST(RasterOperation, xorPenAroundXorBrush_givesBlackInsideAYellowBorder)
     EXPECT_EQ(picture.pixel(5, 5), kWhite);
 }
 
+// Painting a region uses the brush as a shape's fill does.
+TEST(RasterOperation, paintedRegion_meetsThePictureByTheOperation)
+{
+    constexpr std::uint32_t EMR_PAINTRGN = 74;
+    const QByteArray region = words32({32, 1, 1, 16, 10, 10, 90, 30, 10, 10, 90, 30});
+    const QImage picture =
+        onWhite(played(groundedPicture()
+                           .record(EMR_CREATEBRUSHINDIRECT, {2, 0, colorRef(kPen), 0})
+                           .record(EMR_SELECTOBJECT, {2})
+                           .record(EMR_SETROP2, {7})
+                           .record(EMR_PAINTRGN, words32({0, 0, 0, 0, region.size()}) + region)
+                           .bytes()));
+    EXPECT_EQ(picture.pixel(25, 20), (kGround ^ kPen) | 0xFF000000);
+    EXPECT_EQ(picture.pixel(75, 20), (kWhite ^ kPen) | 0xFF000000);
+    EXPECT_EQ(picture.pixel(75, 45), kWhite);
+}
+
 TEST(RasterOperation, windowsMetafile_takesTheSameOperation)
 {
     const QImage picture = onWhite(played(
