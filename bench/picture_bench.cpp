@@ -172,6 +172,57 @@ void brokenIcon(benchmark::State &state)
         benchmark::DoNotOptimize(loadPictureFromBytes(icon).error);
 }
 
+void appendChunk(QByteArray &png, const QByteArray &type, const QByteArray &data)
+{
+    char field[4];
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), field);
+    png.append(field, 4);
+    const QByteArray body = type + data;
+    png += body;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : body) {
+        crc ^= static_cast<uchar>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, field);
+    png.append(field, 4);
+}
+
+// Sixteen PNG entries of 4096 x 4096 RGBA rows of zeros (about 64 KB each, 64 MB inflated)
+// whose last row has a filter that does not exist.
+void iconOfLargeBrokenPngs(benchmark::State &state)
+{
+    constexpr int side = 4096;
+    QByteArray rows;
+    for (int y = 0; y < side; ++y)
+        rows += (y == side - 1 ? '\6' : '\0') + QByteArray(side * 4, '\0');
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(side, header.data());
+    qToBigEndian<quint32>(side, header.data() + 4);
+    header[8] = 8;
+    header[9] = 6;
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", qCompress(rows).mid(4));
+    appendChunk(png, "IEND", {});
+    const int count = 16;
+    QByteArray icon;
+    for (const int field : {0, 1, count})
+        append16(icon, field);
+    for (int i = 0; i < count; ++i) {
+        append32(icon, 0);
+        append32(icon, 0x00200001);
+        append32(icon, png.size());
+        append32(icon, 6 + 16 * count + i * png.size());
+    }
+    for (int i = 0; i < count; ++i)
+        icon += png;
+    state.counters["fileBytes"] = static_cast<double>(icon.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadPictureFromBytes(icon).error);
+}
+
 } // namespace
 
 BENCHMARK(heldBmp)
@@ -186,6 +237,7 @@ BENCHMARK_CAPTURE(metafile, starOfSixteenThousandPoints, starWmf(16380, 2000))->
 BENCHMARK_CAPTURE(metafile, smoothBitmapsPastTheBudget, stretchedBitmapsWmf(1000, 20000))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(brokenIcon)->Unit(benchmark::kMillisecond);
+BENCHMARK(iconOfLargeBrokenPngs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libpolyclipping-dev
+  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libpolyclipping-dev zlib1g-dev
   qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
 )

@@ -21,6 +21,36 @@ namespace glyfana {
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kUtf16LeByteOrderMark = QByteArrayLiteral("\xFF\xFE");
+
+QByteArray utf16LeOf(const QByteArray &utf8)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringConverter::Flag::Stateless);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+// The text after a UTF-16LE mark in UTF-8, when it is whole UTF-16 that comes back from UTF-8
+// unit for unit: a file with an odd byte or a lone surrogate would not be written back as it was
+// read, so it is taken as bytes like any other file.
+std::optional<QByteArray> utf16LeAsUtf8(QByteArrayView bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf16LE, QStringConverter::Flag::Stateless);
+    QByteArray utf8 = QString(decoder.decode(bytes)).toUtf8();
+    if (decoder.hasError() || utf16LeOf(utf8) != bytes)
+        return std::nullopt;
+    return utf8;
+}
+
+// One pair of matching quotes around a value is no part of it; a lone quote or quotes that
+// differ stay.
+QByteArrayView withoutQuotes(QByteArrayView value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
 
 bool isAscii(QByteArrayView bytes)
 {
@@ -138,7 +168,13 @@ QString errorText(int error)
 ProfileFile ProfileFile::fromBytes(const QByteArray &bytes)
 {
     ProfileFile file;
-    if (bytes.startsWith(kByteOrderMark)) {
+    std::optional<QByteArray> utf16Text;
+    if (bytes.startsWith(kUtf16LeByteOrderMark))
+        utf16Text = utf16LeAsUtf8(QByteArrayView(bytes).sliced(kUtf16LeByteOrderMark.size()));
+    if (utf16Text) {
+        file.m_encoding = Encoding::Utf16LeWithBom;
+        file.m_text = std::move(*utf16Text);
+    } else if (bytes.startsWith(kByteOrderMark)) {
         file.m_encoding = Encoding::Utf8WithBom;
         file.m_text = bytes.sliced(kByteOrderMark.size());
     } else {
@@ -279,18 +315,14 @@ std::optional<ProfileFile::Entry> ProfileFile::classify(qsizetype start, qsizety
     entry.kind = Kind::Key;
     entry.equalsAt = static_cast<std::int32_t>(equals);
     const QByteArrayView nameBytes = line.first(equals);
+    // A key with an empty name is still a key: no read asks for it, but a new key of its section
+    // goes after it.
     if (isAscii(nameBytes)) {
-        const QByteArrayView name = trimProfileBlanks(nameBytes);
-        if (name.isEmpty())
-            return std::nullopt;
-        nameInLine(name);
+        nameInLine(trimProfileBlanks(nameBytes));
         return entry;
     }
     const QString decoded = decodeName(nameBytes);
-    const QStringView name = trimProfileBlanks(QStringView(decoded));
-    if (name.isEmpty())
-        return std::nullopt;
-    nameFrom(name);
+    nameFrom(trimProfileBlanks(QStringView(decoded)));
     return entry;
 }
 
@@ -363,7 +395,15 @@ QString ProfileFile::valueOf(const Entry &entry) const
         QByteArrayView(m_text).sliced(valueAt, entry.start + textLength(entry.start) - valueAt);
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
         value = value.first(nul);
-    value = trimProfileBlanks(value);
+    value = withoutQuotes(trimProfileBlanks(value));
+    if (m_encoding == Encoding::Utf16LeWithBom) {
+        QString text = QString::fromUtf8(value);
+        qsizetype kept = std::min(text.size(), kMaximumValueBytes);
+        if (kept < text.size() && text[kept].isLowSurrogate())
+            --kept;
+        text.truncate(kept);
+        return text;
+    }
     return decode(cutAtCharacter(value, kMaximumValueBytes, m_encoding != Encoding::CodePage932));
 }
 
@@ -472,8 +512,15 @@ ProfileResult ProfileFile::setValue(QStringView section, QStringView key, QStrin
 
 QByteArray ProfileFile::bytes() const
 {
-    if (m_encoding == Encoding::Utf8WithBom)
+    switch (m_encoding) {
+    case Encoding::CodePage932:
+    case Encoding::Utf8:
+        break;
+    case Encoding::Utf8WithBom:
         return kByteOrderMark + m_text;
+    case Encoding::Utf16LeWithBom:
+        return kUtf16LeByteOrderMark + utf16LeOf(m_text);
+    }
     return m_text;
 }
 

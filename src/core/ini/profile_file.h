@@ -31,6 +31,9 @@ public:
         CodePage932,
         Utf8,
         Utf8WithBom,
+        // Held as UTF-8 and written back as UTF-16 with its mark, as the Windows profile functions
+        // keep such a file.
+        Utf16LeWithBom,
     };
 
     enum class State
@@ -44,19 +47,22 @@ public:
 
     // Files larger than this are no settings files; reading one whole would only cost memory.
     static constexpr qsizetype kMaximumBytes = 16 * 1024 * 1024;
-    // The longest value a read gives, in bytes of the file's encoding.
+    // The longest value a read gives, in bytes of the file's encoding (UTF-16 units in a UTF-16
+    // file).
     static constexpr qsizetype kMaximumValueBytes = 1023;
 
     // An empty file: code page 932, CRLF line ends.
     ProfileFile() = default;
 
-    // The file's text is UTF-8 when it starts with a byte-order mark or is valid UTF-8 with any
-    // byte above ASCII, otherwise code page 932.
+    // The file's text is UTF-16LE when it starts with that byte-order mark and is valid UTF-16,
+    // UTF-8 when it starts with the UTF-8 mark or is valid UTF-8 with any byte above ASCII,
+    // otherwise code page 932.
     static ProfileFile fromBytes(const QByteArray &bytes);
     static Loaded load(const QString &path);
 
-    // The value with the blanks around it removed, cut to kMaximumValueBytes and at a NUL;
-    // "" for a missing section or key.
+    // The value with the blanks around it removed, then one pair of matching quotes (double or
+    // single) around the rest, cut at a NUL and to kMaximumValueBytes; "" for a missing section
+    // or key.
     QString value(QStringView section, QStringView key) const;
     bool contains(QStringView section, QStringView key) const;
 
@@ -127,7 +133,7 @@ private:
     void convertToUtf8();
     void endLastLine();
 
-    QByteArray m_text; // the file after its byte-order mark
+    QByteArray m_text; // the file after its byte-order mark, in UTF-8 for a UTF-16 file
     QList<Entry> m_entries;
     QString m_names;
     // A last line without an end whose text came to nothing when the file turned into UTF-8: it

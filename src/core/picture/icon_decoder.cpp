@@ -58,15 +58,9 @@ std::optional<Candidate> describe(ByteView entry)
     return Candidate{entry, summary->width, summary->height, summary->bitsPerPixel, false};
 }
 
-PictureLoadResult decodePng(ByteView entry, std::int64_t width, std::int64_t height)
+PictureLoadResult decodePng(ByteView entry, PngInflateBudget &budget)
 {
-    if (width <= 0 || height <= 0)
-        return {QImage(), notAPictureMessage()};
-    if (!pictureSizeAllowed(width, height))
-        return {QImage(), pictureTooLargeMessage()};
-    if (!pngChunksSound(entry))
-        return {QImage(), notAPictureMessage()};
-    PictureLoadResult read = readEmbeddedPicture(entry, "PNG");
+    PictureLoadResult read = readPngStream(entry, budget);
     read.image.convertTo(QImage::Format_ARGB32);
     return read;
 }
@@ -82,6 +76,12 @@ bool looksLikeIconFile(ByteView file)
 }
 
 PictureLoadResult decodeIconFile(ByteView file)
+{
+    PngInflateBudget budget;
+    return decodeIconFile(file, budget);
+}
+
+PictureLoadResult decodeIconFile(ByteView file, PngInflateBudget &budget)
 {
     if (!looksLikeIconFile(file))
         return {QImage(), notAPictureMessage()};
@@ -116,9 +116,8 @@ PictureLoadResult decodeIconFile(ByteView file)
             tried.push_back(candidate);
     }
     for (const Candidate &candidate : tried) {
-        PictureLoadResult result = candidate.png
-                                       ? decodePng(candidate.bytes, candidate.width, candidate.height)
-                                       : decodeIconBitmap(candidate.bytes);
+        PictureLoadResult result =
+            candidate.png ? decodePng(candidate.bytes, budget) : decodeIconBitmap(candidate.bytes);
         if (result.ok())
             return result;
         if (&candidate == &tried.front())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture/byte_view.h"
+#include "core/picture/embedded_picture.h"
 #include "core/picture/picture_loader.h"
 
 namespace glyfana {
@@ -11,5 +12,7 @@ bool looksLikeIconFile(ByteView file);
 // An icon or cursor file: of its entries, the largest picture with the most colours that
 // decodes. Entries may be bitmaps with transparency masks or PNG streams.
 PictureLoadResult decodeIconFile(ByteView file);
+// The same with the PNG entries' checks drawing on the given budget, which tells what they cost.
+PictureLoadResult decodeIconFile(ByteView file, PngInflateBudget &budget);
 
 } // namespace glyfana

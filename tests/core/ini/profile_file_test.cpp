@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Font]\r\nA=5\nB=2\r\n"},
         EditRow{"headerWithTrailingComment", "[Font] ; the face\r\nA=1\r\n", u"Font", u"A", u"2",
                 "[Font] ; the face\r\nA=2\r\n"},
-        EditRow{"namesGivenWithBlanks", "[Font]\r\nA=1\r\n", u" Font ", u" A ", u"2", "[Font]\r\nA=2\r\n"}),
+        EditRow{"namesGivenWithBlanks", "[Font]\r\nA=1\r\n", u" Font ", u" A ", u"2", "[Font]\r\nA=2\r\n"},
+        EditRow{"newKeyAfterEmptyNameKey", "[Font]\r\nA=1\r\n =v\r\n\r\n[View]\r\n", u"Font", u"B", u"2",
+                "[Font]\r\nA=1\r\n =v\r\nB=2\r\n\r\n[View]\r\n"},
+        EditRow{"emptyNameKeyKeptWhenItsSectionChanges", "[Font]\r\n=v\r\nA=1\r\n", u"Font", u"A", u"2",
+                "[Font]\r\n=v\r\nA=2\r\n"},
+        EditRow{"quotedValueReplacedWhole", "[Font]\r\nFontSize=\"50\"\r\n", u"Font", u"FontSize", u"60",
+                "[Font]\r\nFontSize=60\r\n"}),
     [](const ::testing::TestParamInfo<EditRow> &info) { return std::string(info.param.name); });
 
 struct EditsRow
@@ -179,23 +185,36 @@ TEST_P(ProfileReadTest, value_readsAsTheProfileFunctionsRead)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProfileReadTest,
-    ::testing::Values(ReadRow{"exact", "[Font]\r\nFontSize=50\r\n", u"Font", u"FontSize", u"50"},
-                      ReadRow{"lowerCaseNames", "[font]\r\nfontsize=60\r\n", u"Font", u"FontSize", u"60"},
-                      ReadRow{"blanksAroundValue", "[View]\r\nType=  3 \t\r\n", u"View", u"Type", u"3"},
-                      ReadRow{"blanksAroundNames", " [ View ] \r\n  Type =3\r\n", u"View", u"Type", u"3"},
-                      ReadRow{"lineFeedOnly", "[View]\nType=3\n", u"View", u"Type", u"3"},
-                      ReadRow{"carriageReturnOnly", "[View]\rType=3\r", u"View", u"Type", u"3"},
-                      ReadRow{"equalsInValue", "[A]\r\nk=x=y\r\n", u"A", u"k", u"x=y"},
-                      ReadRow{"missingSection", "[Font]\r\nA=1\r\n", u"View", u"A", u""},
-                      ReadRow{"missingKey", "[Font]\r\nA=1\r\n", u"Font", u"B", u""},
-                      ReadRow{"keyOfLaterSection", "[Font]\r\n[View]\r\nA=1\r\n", u"Font", u"A", u""},
-                      ReadRow{"commentIsNoKey", "[Font]\r\n;A=1\r\n", u"Font", u";A", u""},
-                      ReadRow{"lineWithoutEquals", "[Font]\r\nA\r\n", u"Font", u"A", u""},
-                      ReadRow{"emptyValue", "[Font]\r\nA=\r\n", u"Font", u"A", u""},
-                      ReadRow{"firstOfDuplicates", "[Font]\r\nA=1\r\nA=2\r\n", u"Font", u"A", u"1"},
-                      ReadRow{"ideographicSpaceIsText", "[Font]\r\nA=\xE3\x80\x80X\xE3\x80\x80\r\n", u"Font",
-                              u"A", u"　X　"},
-                      ReadRow{"unclosedHeaderIsNoSection", "[Font\r\nA=1\r\n", u"Font", u"A", u""}),
+    ::testing::Values(
+        ReadRow{"exact", "[Font]\r\nFontSize=50\r\n", u"Font", u"FontSize", u"50"},
+        ReadRow{"lowerCaseNames", "[font]\r\nfontsize=60\r\n", u"Font", u"FontSize", u"60"},
+        ReadRow{"blanksAroundValue", "[View]\r\nType=  3 \t\r\n", u"View", u"Type", u"3"},
+        ReadRow{"blanksAroundNames", " [ View ] \r\n  Type =3\r\n", u"View", u"Type", u"3"},
+        ReadRow{"lineFeedOnly", "[View]\nType=3\n", u"View", u"Type", u"3"},
+        ReadRow{"carriageReturnOnly", "[View]\rType=3\r", u"View", u"Type", u"3"},
+        ReadRow{"equalsInValue", "[A]\r\nk=x=y\r\n", u"A", u"k", u"x=y"},
+        ReadRow{"missingSection", "[Font]\r\nA=1\r\n", u"View", u"A", u""},
+        ReadRow{"missingKey", "[Font]\r\nA=1\r\n", u"Font", u"B", u""},
+        ReadRow{"keyOfLaterSection", "[Font]\r\n[View]\r\nA=1\r\n", u"Font", u"A", u""},
+        ReadRow{"commentIsNoKey", "[Font]\r\n;A=1\r\n", u"Font", u";A", u""},
+        ReadRow{"lineWithoutEquals", "[Font]\r\nA\r\n", u"Font", u"A", u""},
+        ReadRow{"emptyValue", "[Font]\r\nA=\r\n", u"Font", u"A", u""},
+        ReadRow{"firstOfDuplicates", "[Font]\r\nA=1\r\nA=2\r\n", u"Font", u"A", u"1"},
+        ReadRow{"ideographicSpaceIsText", "[Font]\r\nA=\xE3\x80\x80X\xE3\x80\x80\r\n", u"Font", u"A",
+                u"　X　"},
+        ReadRow{"unclosedHeaderIsNoSection", "[Font\r\nA=1\r\n", u"Font", u"A", u""},
+        ReadRow{"doubleQuotes", "[Font]\r\nFontSize=\"60\"\r\n", u"Font", u"FontSize", u"60"},
+        ReadRow{"singleQuotes", "[Font]\r\nFontName='IPAMincho'\r\n", u"Font", u"FontName", u"IPAMincho"},
+        ReadRow{"quotesAfterBlanksKeepBlanksInside", "[A]\r\nk = ' x ' \r\n", u"A", u"k", u" x "},
+        ReadRow{"differentQuotesStay", "[A]\r\nk=\"60'\r\n", u"A", u"k", u"\"60'"},
+        ReadRow{"openingQuoteOnlyStays", "[A]\r\nk=\"60\r\n", u"A", u"k", u"\"60"},
+        ReadRow{"closingQuoteOnlyStays", "[A]\r\nk=60'\r\n", u"A", u"k", u"60'"},
+        ReadRow{"loneQuoteStays", "[A]\r\nk=\"\r\n", u"A", u"k", u"\""},
+        ReadRow{"emptyQuotesAreEmpty", "[A]\r\nk=''\r\n", u"A", u"k", u""},
+        ReadRow{"onlyOnePairGoes", "[A]\r\nk=\"\"x\"\"\r\n", u"A", u"k", u"\"x\""},
+        ReadRow{"quotesInsideStay", "[A]\r\nk=a\"b\"\r\n", u"A", u"k", u"a\"b\""},
+        ReadRow{"quotesOfJapaneseValue", "[A]\r\nk=\"\xE3\x80\x80X\"\r\n", u"A", u"k", u"　X"},
+        ReadRow{"emptyNameKeyIsNoNamedKey", "[A]\r\n=1\r\n", u"A", u"k", u""}),
     [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
 
 TEST(ProfileFileTest, values_findInOnePassWhatValueFinds)
@@ -343,6 +362,130 @@ TEST(ProfileEncodingTest, invalidUtf8_isReadAsCodePage932)
     EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
     EXPECT_EQ(file.value(u"A", u"k"), text(u"ア"));
 }
+
+// A UTF-16LE file with its byte-order mark, one unit after the other low byte first.
+QByteArray utf16LeFile(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+struct Utf16Row
+{
+    const char *name;
+    const char16_t *before;
+    const char16_t *section;
+    const char16_t *key;
+    const char16_t *read; // the key's value in the file as it was
+    const char16_t *written;
+    const char16_t *after;
+};
+
+void PrintTo(const Utf16Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileUtf16Test : public ::testing::TestWithParam<Utf16Row>
+{
+};
+
+TEST_P(ProfileUtf16Test, utf16LeWithByteOrderMark_isReadAndWrittenBackAsUtf16)
+{
+    const Utf16Row &row = GetParam();
+    const QByteArray before = utf16LeFile(text(row.before));
+    ProfileFile file = ProfileFile::fromBytes(before);
+    EXPECT_EQ(file.encoding(), ProfileFile::Encoding::Utf16LeWithBom);
+    EXPECT_EQ(file.bytes(), before);
+    EXPECT_EQ(file.value(text(row.section), text(row.key)), text(row.read));
+    ASSERT_TRUE(file.setValue(text(row.section), text(row.key), text(row.written)).ok);
+    EXPECT_EQ(file.bytes(), utf16LeFile(text(row.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileUtf16Test,
+    ::testing::Values(Utf16Row{"asciiKeys", u"[Font]\r\nFontSize=50\r\n", u"Font", u"FontSize", u"50", u"60",
+                               u"[Font]\r\nFontSize=60\r\n"},
+                      Utf16Row{"japaneseNames", u"[ゾ]\r\n名前=ＭＳ Ｐゴシック\r\n", u"ゾ", u"名前",
+                               u"ＭＳ Ｐゴシック", u"IPAPGothic", u"[ゾ]\r\n名前=IPAPGothic\r\n"},
+                      Utf16Row{"surrogatePairs", u"[A]\r\nk=𠮷野家\r\n", u"A", u"n", u"", u"𩸽",
+                               u"[A]\r\nk=𠮷野家\r\nn=𩸽\r\n"},
+                      Utf16Row{"quotedValue", u"[A]\r\nk=\"60\"\n", u"A", u"k", u"60", u"7", u"[A]\r\nk=7\n"},
+                      Utf16Row{"newSectionKeepsLineFeeds", u"[A]\nk=1", u"View", u"Type", u"", u" 1",
+                               u"[A]\nk=1\n[View]\nType= 1\n"},
+                      Utf16Row{"textThatCodePage932Lacks", u"[A]\r\n", u"A", u"k", u"", u"나눔고딕",
+                               u"[A]\r\nk=나눔고딕\r\n"}),
+    [](const ::testing::TestParamInfo<Utf16Row> &info) { return std::string(info.param.name); });
+
+struct BrokenUtf16Row
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const BrokenUtf16Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileBrokenUtf16Test : public ::testing::TestWithParam<BrokenUtf16Row>
+{
+};
+
+// Whatever is read as UTF-16 must be written back unit for unit, lone surrogates and all; a file
+// with an odd byte cannot be, and is taken as bytes.
+TEST_P(ProfileBrokenUtf16Test, brokenUtf16_keepsEveryByteWhenAnotherSectionIsWritten)
+{
+    const BrokenUtf16Row &row = GetParam();
+    ProfileFile file = ProfileFile::fromBytes(row.bytes);
+    EXPECT_EQ(file.bytes(), row.bytes);
+    ASSERT_TRUE(file.setValue(u"New", u"k", u"v").ok);
+    EXPECT_TRUE(file.bytes().startsWith(row.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileBrokenUtf16Test,
+    ::testing::Values(
+        BrokenUtf16Row{"oddByte", utf16LeFile(QStringLiteral("[A]\r\nk=1\r\n")) + 'x'},
+        BrokenUtf16Row{"loneHighSurrogate", utf16LeFile(QStringLiteral("[A]\r\nk=1")) + "\x3D\xD8"},
+        BrokenUtf16Row{"loneLowSurrogate", utf16LeFile(QStringLiteral("[A]\r\nk=")) + "\x00\xDC=\x00"}),
+    [](const ::testing::TestParamInfo<BrokenUtf16Row> &info) { return std::string(info.param.name); });
+
+struct Utf16CutRow
+{
+    const char *name;
+    QString value;
+    qsizetype expectedUnits;
+};
+
+void PrintTo(const Utf16CutRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ProfileUtf16CutTest : public ::testing::TestWithParam<Utf16CutRow>
+{
+};
+
+TEST_P(ProfileUtf16CutTest, value_longerThan1023Units_isCutBetweenCharacters)
+{
+    const Utf16CutRow &row = GetParam();
+    const ProfileFile file = ProfileFile::fromBytes(utf16LeFile(QStringLiteral("[A]\r\nk=") + row.value));
+    EXPECT_EQ(file.value(u"A", u"k"), row.value.first(row.expectedUnits));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileUtf16CutTest,
+    ::testing::Values(Utf16CutRow{"ascii", QString(2000, QLatin1Char('a')), 1023},
+                      Utf16CutRow{"threeByteCharactersCountOneUnit", text(u"あ").repeated(2000), 1023},
+                      // 1 + 511 pairs fill 1023 units; with one more unit first, a pair would split.
+                      Utf16CutRow{"pairsFit", QLatin1Char('a') + text(u"𠮷").repeated(600), 1023},
+                      Utf16CutRow{"pairNotSplit", QStringLiteral("aa") + text(u"𠮷").repeated(600), 1022}),
+    [](const ::testing::TestParamInfo<Utf16CutRow> &info) { return std::string(info.param.name); });
 
 struct HeldRow
 {

@@ -216,7 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SettingsDesign &) {}},
         OpenRow{"coloursOutsideTheThreeBytesAreNotTaken",
                 "[View]\r\nType=1\r\n[Color]\r\nColor0=-1\r\nColor1=16777216\r\nColor2=16777215\r\n",
-                [](SettingsDesign &d) { d.colours[2] = 16777215; }}),
+                [](SettingsDesign &d) { d.colours[2] = 16777215; }},
+        OpenRow{"quotedNumbersAreTaken",
+                "[Font]\r\nFontSize=\"60\"\r\nFontAspect='120'\r\n[View]\r\nType=\" 1\"\r\n",
+                [](SettingsDesign &d) {
+                    d.Size = 60;
+                    d.Aspect = 120;
+                }},
+        OpenRow{"quotedFaceIsTaken", "[Font]\r\nFontName=\"IPAGothic\"\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
+        OpenRow{"unmatchedQuotesKeepSize",
+                "[Font]\r\nFontSize=\"60'\r\nFontAspect=\"120\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &) {}},
+        OpenRow{"emptyNameKeyIsNoSetting", "[Font]\r\n=60\r\nFontSize=40\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.Size = 40; }}),
     [](const ::testing::TestParamInfo<OpenRow> &info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, olderFileWithoutRounded_drawsSquareOutlinesWhateverWasSet)
@@ -270,6 +283,50 @@ TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
     // Saving the same design back over it leaves the file as Windows wrote it.
     ASSERT_TRUE(writeSettingsFile(file, settingsLines(expected)).ok);
     EXPECT_EQ(contents(file), windows);
+}
+
+// UTF-16LE with its mark, as Windows programs that write Unicode profile files leave them.
+QByteArray utf16LeFile(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
+{
+    const QStringList fontList{QStringLiteral("IPAGothic"), text(u"ＭＳ Ｐゴシック")};
+    SettingsDesign start = defaultSettingsDesign(fontList);
+    start.FaceName = QStringLiteral("IPAGothic");
+    const QString before =
+        text(u"; 保存\r\n[Font]\r\nFontName=ＭＳ Ｐゴシック\r\nFontSize=\"70\"\r\n[View]\r\nType= 2\r\n");
+    const QString file = path(QStringLiteral("unicode.ini"));
+    write(file, utf16LeFile(before));
+    const SettingsRead read = readSettingsValues(file);
+    ASSERT_FALSE(read.refused()) << read.description.toStdString();
+    SettingsDesign expected = start;
+    expected.FaceName = text(u"ＭＳ Ｐゴシック");
+    expected.Size = 70;
+    expected.Type = 2;
+    expected.colours = applyPreset(2, start.colours);
+    const SettingsDesign design = applySettings(read.values, start, fontList);
+    EXPECT_EQ(design, expected);
+
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(design)).ok);
+    const QByteArray saved = contents(file);
+    ASSERT_TRUE(saved.startsWith("\xFF\xFE"));
+    const QString savedText =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2);
+    EXPECT_TRUE(savedText.startsWith(text(u"; 保存\r\n[Font]\r\nFontName=ＭＳ Ｐゴシック\r\nFontSize=70\r\n"
+                                          u"FontAspect=100\r\n")))
+        << savedText.toStdString();
+    EXPECT_EQ(saved, utf16LeFile(savedText));
+    const SettingsRead reread = readSettingsValues(file);
+    ASSERT_FALSE(reread.refused());
+    EXPECT_EQ(applySettings(reread.values, start, fontList), expected);
 }
 
 TEST_F(SettingsFileTest, sizeBoxHoldingNoNumber_isSavedUnchangedAndSkippedOnOpening)

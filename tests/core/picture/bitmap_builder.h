@@ -95,6 +95,28 @@ struct BitmapFile
     }
 };
 
+// An icon (type 1) or cursor (type 2) file whose entries hold the given bytes, in order.
+inline QByteArray iconFile(quint16 type, const std::vector<QByteArray> &entries, quint16 declaredCount = 0)
+{
+    QByteArray out;
+    putLittle16(out, 0);
+    putLittle16(out, type);
+    putLittle16(out, declaredCount ? declaredCount : static_cast<quint16>(entries.size()));
+    quint32 offset = 6 + 16 * static_cast<quint32>(entries.size());
+    for (const QByteArray &entry : entries) {
+        // The directory's own size fields are left zero: the entries' headers are what count.
+        putLittle32(out, 0);
+        putLittle16(out, 1);
+        putLittle16(out, 0);
+        putLittle32(out, static_cast<quint32>(entry.size()));
+        putLittle32(out, offset);
+        offset += static_cast<quint32>(entry.size());
+    }
+    for (const QByteArray &entry : entries)
+        out += entry;
+    return out;
+}
+
 // Raw pixel values packed as bitmap rows: indexes high bits first, wider values little-endian,
 // each row padded to four bytes. rows[0] is the row stored first.
 inline QByteArray packRows(const std::vector<std::vector<quint32>> &rows, int bits)

@@ -1,5 +1,6 @@
 #include "bitmap_builder.h"
 #include "pixel_compare.h"
+#include "png_builder.h"
 
 #include "core/picture/picture_loader.h"
 
@@ -18,34 +19,16 @@ namespace glyfana {
 namespace {
 
 using testing::BitmapFile;
+using testing::headerChunk;
+using testing::iconFile;
 using testing::packRows;
 using testing::pictureFromRows;
+using testing::pngFromChunks;
 using testing::putLittle16;
 using testing::putLittle32;
 using testing::samePixels;
 using testing::sixteenColours;
-
-// An icon (type 1) or cursor (type 2) file whose entries hold the given bytes, in order.
-QByteArray iconFile(quint16 type, const std::vector<QByteArray> &entries, quint16 declaredCount = 0)
-{
-    QByteArray out;
-    putLittle16(out, 0);
-    putLittle16(out, type);
-    putLittle16(out, declaredCount ? declaredCount : static_cast<quint16>(entries.size()));
-    quint32 offset = 6 + 16 * static_cast<quint32>(entries.size());
-    for (const QByteArray &entry : entries) {
-        // The directory's own size fields are left zero: the entries' headers are what count.
-        putLittle32(out, 0);
-        putLittle16(out, 1);
-        putLittle16(out, 0);
-        putLittle32(out, static_cast<quint32>(entry.size()));
-        putLittle32(out, offset);
-        offset += static_cast<quint32>(entry.size());
-    }
-    for (const QByteArray &entry : entries)
-        out += entry;
-    return out;
-}
+using testing::standardErrorOf;
 
 // One-bit mask rows, bottom row first, from strings top row first: 'x' lets the ground through.
 QByteArray maskRows(const std::vector<const char *> &rows)
@@ -263,61 +246,6 @@ TEST(IconRefusal, entryOutsideTheFile_isRefused)
     const PictureLoadResult loaded = loadPictureFromBytes(file);
     EXPECT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
-}
-
-// What the process writes to standard error while it runs, by the file descriptor, so that
-// libraries writing there directly are caught too.
-QByteArray standardErrorOf(const std::function<void()> &run)
-{
-    QTemporaryFile capture;
-    if (!capture.open())
-        return "cannot capture standard error";
-    std::fflush(stderr);
-    const int saved = dup(2);
-    dup2(capture.handle(), 2);
-    run();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    QFile written(capture.fileName());
-    written.open(QIODevice::ReadOnly);
-    return written.readAll();
-}
-
-quint32 crcOf(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uchar>(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// A PNG stream made of the given chunks (type and data), each with its right checksum.
-QByteArray pngFromChunks(const std::vector<std::pair<QByteArray, QByteArray>> &chunks)
-{
-    QByteArray png("\x89PNG\r\n\x1A\n", 8);
-    for (const auto &[type, data] : chunks) {
-        char field[4];
-        qToBigEndian<quint32>(static_cast<quint32>(data.size()), field);
-        png.append(field, 4);
-        png += type + data;
-        qToBigEndian<quint32>(crcOf(type + data), field);
-        png.append(field, 4);
-    }
-    return png;
-}
-
-QByteArray headerChunk(quint32 width, quint32 height, int depth, int colourType)
-{
-    QByteArray data(13, '\0');
-    qToBigEndian<quint32>(width, data.data());
-    qToBigEndian<quint32>(height, data.data() + 4);
-    data[8] = static_cast<char>(depth);
-    data[9] = static_cast<char>(colourType);
-    return data;
 }
 
 // Rows of a 4 x 4 eight-bit RGBA picture, each behind its filter byte, compressed.

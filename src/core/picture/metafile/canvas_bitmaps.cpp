@@ -79,6 +79,23 @@ void GdiCanvas::image(const QRectF &destination, const QImage &source, const QRe
     }
 }
 
+void GdiCanvas::imageThrough(const QTransform &sourceToLogical, const QImage &source)
+{
+    if (source.isNull() || openPath_)
+        return;
+    const QTransform transform = sourceToLogical * logicalToOutput();
+    if (!transformIsSound(transform) || std::abs(transform.determinant()) < 1.0e-12)
+        return;
+    QRectF bounds = transform.mapRect(QRectF(source.rect()));
+    bounds = QRectF(clampPoint(bounds.topLeft()), clampPoint(bounds.bottomRight()));
+    const bool smooth = state_.stretchMode == HALFTONE;
+    if (!prepare(bounds, smooth ? kSmoothImageCostPerPixel : 1.0))
+        return;
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter_->setTransform(transform);
+    painter_->drawImage(QPointF(0.0, 0.0), source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 void GdiCanvas::patternBlit(const QRectF &destination, std::uint32_t rop)
 {
     constexpr std::uint32_t BLACKNESS = 0x00;

@@ -14,7 +14,15 @@ void GdiCanvas::fillRegion(const QRegion &deviceRegion, const Brush &brush)
     const QRegion region = outputRegionOf(deviceRegion);
     if (region.isEmpty() || openPath_ || !prepare(region.boundingRect()))
         return;
-    painter_->setClipRegion(region, state_.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    const Qt::ClipOperation clip = state_.clip ? Qt::IntersectClip : Qt::ReplaceClip;
+    if (rasterOperationReadsPicture(state_.rop2)) {
+        drawThroughRasterOperation(region.boundingRect(), [&](QPainter &painter) {
+            painter.setClipRegion(region, clip);
+            painter.fillRect(region.boundingRect(), outputBrush(brush));
+        });
+        return;
+    }
+    painter_->setClipRegion(region, clip);
     painter_->fillRect(region.boundingRect(), outputBrush(brush));
 }
 

@@ -51,6 +51,30 @@ double emPerCell(QFont font)
 
 } // namespace
 
+// The advances of a text drawn with the spacing of the state, in logical units; empty when the
+// state adds none. Each space gets its share of the break extra as the line's break count gives it.
+QList<double> GdiCanvas::spacedAdvances(const QString &text, const QFontMetricsF &metrics, double unitX) const
+{
+    const double perCharacter = state_.characterExtra;
+    const double perBreak = state_.breakCount > 0 ? state_.breakExtra / state_.breakCount : 0.0;
+    if (perCharacter == 0.0 && perBreak == 0.0)
+        return {};
+    QList<double> advances;
+    advances.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        double advance = perCharacter + (text[i] == QLatin1Char(' ') ? perBreak : 0.0);
+        // A pair of surrogates has one glyph: its advance goes on its first unit.
+        if (!text[i].isLowSurrogate()) {
+            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            advance += metrics.horizontalAdvance(text.mid(i, length)) * unitX;
+        } else {
+            advance -= perCharacter;
+        }
+        advances << advance;
+    }
+    return advances;
+}
+
 QFont GdiCanvas::fontFor(const Font &record)
 {
     if (!families_) {
@@ -111,10 +135,13 @@ void GdiCanvas::text(const TextRequest &request)
         widthScale = std::clamp(std::abs(record.width) / unit / metrics.averageCharWidth(), 0.05, 20.0);
     const double unitX = unit * widthScale;
 
+    QList<double> advances = request.advances;
+    if (advances.isEmpty())
+        advances = spacedAdvances(request.text, metrics, unitX);
     QList<QString> pieces;
     QList<double> positions;
     double total = 0.0;
-    if (request.advances.isEmpty()) {
+    if (advances.isEmpty()) {
         total = metrics.horizontalAdvance(request.text);
     } else {
         for (qsizetype i = 0; i < request.text.size();) {
@@ -122,8 +149,8 @@ void GdiCanvas::text(const TextRequest &request)
             const QString piece = request.text.mid(i, length);
             double advance = 0.0;
             for (qsizetype k = i; k < i + length; ++k) {
-                advance += k < request.advances.size() ? request.advances[k] / unitX
-                                                       : metrics.horizontalAdvance(piece) / length;
+                advance +=
+                    k < advances.size() ? advances[k] / unitX : metrics.horizontalAdvance(piece) / length;
             }
             pieces << piece;
             positions << total;

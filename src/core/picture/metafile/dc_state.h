@@ -143,6 +143,11 @@ struct DcState
     int arcDirection = AD_COUNTERCLOCKWISE;
     double miterLimit = 10.0;
     int stretchMode = 1; // only HALFTONE smooths stretched bitmaps
+    // Text spacing, in logical units: added to every character, and shared out over the break
+    // characters (spaces) of each text, for texts drawn without advances of their own.
+    double characterExtra = 0.0;
+    double breakExtra = 0.0;
+    int breakCount = 0;
 
     QPointF position;            // logical
     std::optional<QRegion> clip; // output pixels; none clips nothing

@@ -16,12 +16,20 @@ constexpr std::uint32_t EMR_PAINTRGN = 74;
 constexpr std::uint32_t EMR_EXTSELECTCLIPRGN = 75;
 constexpr std::uint32_t EMR_BITBLT = 76;
 constexpr std::uint32_t EMR_STRETCHBLT = 77;
+constexpr std::uint32_t EMR_MASKBLT = 78;
+constexpr std::uint32_t EMR_PLGBLT = 79;
 constexpr std::uint32_t EMR_SETDIBITSTODEVICE = 80;
 constexpr std::uint32_t EMR_STRETCHDIBITS = 81;
 constexpr std::uint32_t EMR_ALPHABLEND = 114;
 constexpr std::uint32_t EMR_TRANSPARENTBLT = 116;
+constexpr std::uint32_t EMR_GRADIENTFILL = 118;
 
 constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// A record cannot hold more vertices or shapes than its size allows; these bound what one record
+// shades whatever it claims.
+constexpr std::int64_t kTriVertexBytes = 16;
+constexpr std::int64_t kMaxGradientShapes = 1 << 16;
 
 // Whether the stored rows run from the bottom of the picture up.
 bool bottomUp(const ByteReader &info)
@@ -39,15 +47,66 @@ QRectF sourceRect(const QImage &picture, const ByteReader &info, double x, doubl
 }
 
 // Where the source rectangle of a blit lies in its bitmap.
-QTransform sourceTransform(const ByteReader &record)
+QTransform sourceTransform(const ByteReader &record, std::int64_t at = 52)
 {
-    const QTransform transform(record.f32(52), record.f32(56), record.f32(60), record.f32(64), record.f32(68),
-                               record.f32(72));
+    const QTransform transform(record.f32(at), record.f32(at + 4), record.f32(at + 8), record.f32(at + 12),
+                               record.f32(at + 16), record.f32(at + 20));
     const double determinant = transform.determinant();
     if (!std::isfinite(determinant) || determinant == 0.0 || !std::isfinite(transform.dx()) ||
         !std::isfinite(transform.dy()))
         return {};
     return transform;
+}
+
+// Whether a ternary raster operation reads the source bitmap.
+bool usesSource(std::uint32_t rop)
+{
+    const std::uint32_t operation = (rop >> 16) & 0xFF;
+    return ((operation >> 2) ^ operation) & 0x33;
+}
+
+// The pixels of the source rectangle that lie in the bitmap, and where they start within the
+// rectangle: a rectangle claiming more than the bitmap costs no more than the bitmap.
+struct SourcePart
+{
+    QImage image;
+    QPoint offset;
+};
+
+SourcePart sourcePart(const QImage &picture, QPointF origin, int width, int height)
+{
+    constexpr int kFar = 1 << 29;
+    if (width <= 0 || height <= 0 || !std::isfinite(origin.x()) || !std::isfinite(origin.y()))
+        return {};
+    const QRect wanted(static_cast<int>(std::clamp<double>(std::round(origin.x()), -kFar, kFar)),
+                       static_cast<int>(std::clamp<double>(std::round(origin.y()), -kFar, kFar)),
+                       std::min(width, kFar), std::min(height, kFar));
+    const QRect held = wanted.intersected(picture.rect());
+    if (held.isEmpty())
+        return {};
+    return {picture.copy(held).convertToFormat(QImage::Format_ARGB32), held.topLeft() - wanted.topLeft()};
+}
+
+// Keeps the pixels where the mask, laid from (maskX, maskY), is lit (when lit is true) or dark,
+// and makes the others transparent. Pixels past the mask count as dark.
+QImage masked(QImage picture, const QImage &mask, int maskX, int maskY, bool lit)
+{
+    picture.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QPoint at(maskX + x, maskY + y);
+            const bool on = mask.valid(at) && qGray(mask.pixel(at)) > 127;
+            if (on != lit)
+                row[x] = 0;
+        }
+    }
+    return picture;
+}
+
+QRgb vertexColour(const ByteReader &record, std::int64_t at)
+{
+    return qRgb(record.u16(at + 8) >> 8, record.u16(at + 10) >> 8, record.u16(at + 12) >> 8);
 }
 
 } // namespace
@@ -97,6 +156,15 @@ bool EmfPlayer::playBitmapRecord(std::uint32_t type, const ByteReader &record)
     case EMR_ALPHABLEND:
     case EMR_TRANSPARENTBLT:
         bitBlt(record, type != EMR_BITBLT);
+        return true;
+    case EMR_MASKBLT:
+        maskBlt(record);
+        return true;
+    case EMR_PLGBLT:
+        parallelogramBlt(record);
+        return true;
+    case EMR_GRADIENTFILL:
+        gradientFill(record);
         return true;
     case EMR_STRETCHDIBITS:
         stretchDibits(record);
@@ -175,6 +243,135 @@ void EmfPlayer::bitBlt(const ByteReader &record, bool stretch)
     const QPointF sourceOrigin = sourceTransform(record).map(QPointF(record.s32(44), record.s32(48)));
     canvas_.image(destination, picture, QRectF(sourceOrigin.x(), sourceOrigin.y(), sourceWidth, sourceHeight),
                   rop);
+}
+
+// The mask chooses per pixel between the foreground operation (lit) and the background one (dark,
+// the high byte of the code); without a mask the blit is a plain one by the foreground operation.
+void EmfPlayer::maskBlt(const ByteReader &record)
+{
+    const QRectF destination(record.s32(24), record.s32(28), record.s32(32), record.s32(36));
+    const std::uint32_t code = record.u32(40);
+    const std::uint32_t foreground = code & 0x00FFFFFF;
+    const std::uint32_t background = (code >> 8) & 0x00FF0000;
+    if (record.u32(88) == 0) {
+        canvas_.patternBlit(destination, foreground);
+        return;
+    }
+    const QImage source = dibAt(record, 84, record.u32(80));
+    if (source.isNull())
+        return;
+    const SourcePart part =
+        sourcePart(source, sourceTransform(record).map(QPointF(record.s32(44), record.s32(48))),
+                   record.s32(32), record.s32(36));
+    if (part.image.isNull())
+        return;
+    const QRectF to(destination.topLeft() + QPointF(part.offset), QSizeF(part.image.size()));
+    const QRectF whole(part.image.rect());
+    const QImage mask = record.u32(116) == 0 ? QImage() : dibAt(record, 112, record.u32(108));
+    if (mask.isNull()) {
+        canvas_.image(to, part.image, whole, foreground);
+        return;
+    }
+    const int maskX = record.s32(100) + part.offset.x();
+    const int maskY = record.s32(104) + part.offset.y();
+    // Operations of the brush alone are drawn as the colour they give; keeping the picture below
+    // draws nothing.
+    const auto drawWhere = [&](std::uint32_t operation, bool lit) {
+        QImage pixels = part.image;
+        if (!usesSource(operation)) {
+            const std::uint32_t index = (operation >> 16) & 0xFF;
+            const Brush &brush = canvas_.state().brush;
+            if (index == 0x00)
+                pixels.fill(qRgb(0, 0, 0));
+            else if (index == 0xFF)
+                pixels.fill(qRgb(255, 255, 255));
+            else if (index == 0xF0 && brush.style == BS_SOLID)
+                pixels.fill(brush.colour);
+            else
+                return;
+            operation = SRCCOPY;
+        }
+        canvas_.image(to, masked(pixels, mask, maskX, maskY, lit), whole, operation);
+    };
+    drawWhere(foreground, true);
+    drawWhere(background, false);
+}
+
+void EmfPlayer::parallelogramBlt(const ByteReader &record)
+{
+    if (record.u32(100) == 0)
+        return;
+    const QImage source = dibAt(record, 96, record.u32(92));
+    if (source.isNull())
+        return;
+    const int width = record.s32(56);
+    const int height = record.s32(60);
+    SourcePart part = sourcePart(
+        source, sourceTransform(record, 64).map(QPointF(record.s32(48), record.s32(52))), width, height);
+    if (part.image.isNull())
+        return;
+    if (record.u32(128) != 0) {
+        const QImage mask = dibAt(record, 124, record.u32(120));
+        if (!mask.isNull())
+            part.image = masked(part.image, mask, record.s32(112) + part.offset.x(),
+                                record.s32(116) + part.offset.y(), true);
+    }
+    const QPointF upperLeft = pointAt32(record, 24);
+    const QPointF across = pointAt32(record, 32) - upperLeft;
+    const QPointF down = pointAt32(record, 40) - upperLeft;
+    const QTransform rectangleToLogical(across.x() / width, across.y() / width, down.x() / height,
+                                        down.y() / height, upperLeft.x(), upperLeft.y());
+    canvas_.imageThrough(QTransform::fromTranslate(part.offset.x(), part.offset.y()) * rectangleToLogical,
+                         part.image);
+}
+
+// Vertices (position and 16-bit colour) followed by the shapes' vertex numbers: two for a
+// rectangle, three for a triangle. The alpha of the vertices is not used.
+void EmfPlayer::gradientFill(const ByteReader &record)
+{
+    constexpr std::uint32_t GRADIENT_FILL_RECT_V = 1;
+    constexpr std::uint32_t GRADIENT_FILL_TRIANGLE = 2;
+    constexpr std::int64_t kVerticesAt = 36;
+    const std::uint32_t mode = record.u32(32);
+    if (mode > GRADIENT_FILL_TRIANGLE)
+        return;
+    const std::int64_t vertices =
+        std::min<std::int64_t>(record.u32(24), record.countFrom(kVerticesAt, kTriVertexBytes));
+    const bool triangles = mode == GRADIENT_FILL_TRIANGLE;
+    const std::int64_t shapeBytes = triangles ? 12 : 8;
+    std::int64_t shapesAt = kVerticesAt + vertices * kTriVertexBytes;
+    // Rectangles are written after four bytes of padding for each, when the record holds them.
+    if (!triangles && record.fits(shapesAt, std::int64_t{record.u32(28)} * 12))
+        shapesAt += std::int64_t{record.u32(28)} * 4;
+    const std::int64_t shapes =
+        std::min<std::int64_t>({record.u32(28), record.countFrom(shapesAt, shapeBytes), kMaxGradientShapes});
+    const auto vertex = [&](std::int64_t shape, int corner) {
+        return record.u32(shapesAt + shape * shapeBytes + corner * 4);
+    };
+    const auto position = [&](std::uint32_t index) {
+        return pointAt32(record, kVerticesAt + index * kTriVertexBytes);
+    };
+    const auto colour = [&](std::uint32_t index) {
+        return vertexColour(record, kVerticesAt + index * kTriVertexBytes);
+    };
+    for (std::int64_t shape = 0; shape < shapes && canvas_.canGoOn(); ++shape) {
+        const int corners = triangles ? 3 : 2;
+        bool sound = true;
+        for (int corner = 0; corner < corners; ++corner)
+            sound = sound && vertex(shape, corner) < vertices;
+        if (!sound)
+            continue;
+        if (triangles) {
+            canvas_.gradientTriangle(
+                QPolygonF(
+                    {position(vertex(shape, 0)), position(vertex(shape, 1)), position(vertex(shape, 2))}),
+                {colour(vertex(shape, 0)), colour(vertex(shape, 1)), colour(vertex(shape, 2))});
+        } else {
+            canvas_.gradientRectangle(position(vertex(shape, 0)), colour(vertex(shape, 0)),
+                                      position(vertex(shape, 1)), colour(vertex(shape, 1)),
+                                      mode == GRADIENT_FILL_RECT_V);
+        }
+    }
 }
 
 void EmfPlayer::stretchDibits(const ByteReader &record)

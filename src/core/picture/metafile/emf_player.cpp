@@ -69,6 +69,7 @@ constexpr std::uint32_t EMR_POLYLINETO16 = 89;
 constexpr std::uint32_t EMR_POLYPOLYLINE16 = 90;
 constexpr std::uint32_t EMR_POLYPOLYGON16 = 91;
 constexpr std::uint32_t EMR_POLYDRAW16 = 92;
+constexpr std::uint32_t EMR_SETTEXTJUSTIFICATION = 120;
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr double kOutputPixelsPerMillimetre = 96.0 / 25.4;
@@ -249,6 +250,10 @@ bool EmfPlayer::playStateRecord(std::uint32_t type, const ByteReader &record)
         return true;
     case EMR_SETSTRETCHBLTMODE:
         state.stretchMode = record.s32(8);
+        return true;
+    case EMR_SETTEXTJUSTIFICATION:
+        state.breakExtra = record.s32(8);
+        state.breakCount = record.s32(12);
         return true;
     case EMR_SETTEXTCOLOR:
         state.textColour = canvas_.resolveColour(record.u32(8));

@@ -31,6 +31,9 @@ private:
     void text(const ByteReader &record, std::int64_t at, bool wide);
     void smallText(const ByteReader &record);
     void bitBlt(const ByteReader &record, bool stretch);
+    void maskBlt(const ByteReader &record);
+    void parallelogramBlt(const ByteReader &record);
+    void gradientFill(const ByteReader &record);
     void stretchDibits(const ByteReader &record);
     void setDibitsToDevice(const ByteReader &record);
     QImage dibAt(const ByteReader &record, std::int64_t fieldsAt, std::uint32_t usage, bool ownAlpha = false);

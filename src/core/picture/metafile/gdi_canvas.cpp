@@ -26,6 +26,9 @@ constexpr double kMostDashesDrawn = 1.0e5;
 constexpr double kEdgeCostPerPixel = 16.0;
 constexpr double kLongestDashedOutline = 1.0e5;
 constexpr double kMaxPenWidth = 65536.0;
+// Taking the outline out of the area an operation fills costs more than linear time in their
+// points; larger shapes keep the area whole.
+constexpr int kMostElementsSubtracted = 4096;
 
 // Qt's parametric angle, in degrees, of the point where the ray from the centre through point
 // meets the ellipse.
@@ -267,6 +270,28 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
                           fillSweepSteps(lines, width, height, 2.0));
     if (!prepare(bounds.adjusted(-reach, -reach, reach, reach)))
         return;
+    // The brush fills what the pen leaves, each meeting the picture once, so that an operation
+    // that reads the picture sees it as it was under the outline too.
+    if (rasterOperationReadsPicture(state_.rop2)) {
+        const QRectF drawn = bounds.adjusted(-reach, -reach, reach, reach);
+        QPainterPath inside = area;
+        if (!area.isEmpty() && (!covered.isEmpty() || !lines.isEmpty())) {
+            const QPainterPath outline =
+                covered.isEmpty() ? QPainterPathStroker(QPen(Qt::black, 1.0)).createStroke(lines) : covered;
+            if (area.elementCount() + outline.elementCount() <= kMostElementsSubtracted)
+                inside = area.subtracted(outline);
+        }
+        if (!inside.isEmpty())
+            drawThroughRasterOperation(drawn, [&](QPainter &painter) { painter.fillPath(inside, brush); });
+        if (!covered.isEmpty() || !lines.isEmpty())
+            drawThroughRasterOperation(drawn, [&](QPainter &painter) {
+                if (!covered.isEmpty())
+                    painter.fillPath(covered, pen.brush());
+                if (!lines.isEmpty())
+                    painter.strokePath(lines, pen);
+            });
+        return;
+    }
     if (!area.isEmpty())
         painter_->fillPath(area, brush);
     if (!covered.isEmpty())

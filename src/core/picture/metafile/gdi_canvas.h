@@ -4,6 +4,7 @@
 #include "core/picture/metafile/dc_state.h"
 #include "core/picture/metafile/metafile.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -12,7 +13,9 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +49,12 @@ enum class ArcKind
 
 // The path with every point held within the range output coordinates are kept in.
 QPainterPath clampedPath(QPainterPath path);
+
+// Whether a binary raster operation's result depends on the picture below; the others are
+// drawn as a plain colour or not at all.
+bool rasterOperationReadsPicture(int rop2);
+// The operation on one channel's bits of the pen (or brush) and the picture.
+quint8 combineByRasterOperation(int rop2, quint8 pen, quint8 picture);
 
 // The device context both players draw through: the state with its save stack, the current path,
 // and drawing onto the output image. With no image it only measures what would be drawn.
@@ -107,6 +116,12 @@ public:
     // rop is a ternary raster operation; the source rectangle is in image pixels.
     void image(const QRectF &destination, const QImage &source, const QRectF &sourceRect, std::uint32_t rop);
     void patternBlit(const QRectF &destination, std::uint32_t rop);
+    // The picture drawn through a transform of its pixels into logical units (a parallelogram).
+    void imageThrough(const QTransform &sourceToLogical, const QImage &source);
+    // A rectangle shaded from the corner's colour to the opposite one's, across or down.
+    void gradientRectangle(QPointF corner, QRgb cornerColour, QPointF opposite, QRgb oppositeColour,
+                           bool vertical);
+    void gradientTriangle(const QPolygonF &logicalCorners, const std::array<QRgb, 3> &colours);
     void fillRegion(const QRegion &deviceRegion, const Brush &brush);
     void frameRegion(const QRegion &deviceRegion, const Brush &brush, QSizeF frame);
 
@@ -139,11 +154,15 @@ private:
     QBrush outputBrush(const Brush &brush) const;
     // Charges the budget for drawing over outputBounds; false when nothing is to be drawn.
     bool prepare(const QRectF &outputBounds, double costPerPixel = 1.0);
+    // Draws what paint draws (in output pixels, within outputBounds) through the raster operation
+    // of the state.
+    void drawThroughRasterOperation(const QRectF &outputBounds, const std::function<void(QPainter &)> &paint);
     // Draws an outline in output pixels, or adds it to the open path.
     void shape(const QPainterPath &outline, bool fill, bool stroke);
     void continueFigure(const QPainterPath &segments, QPointF end);
     void combineClip(const QRegion &region, int mode);
     QFont fontFor(const Font &font);
+    QList<double> spacedAdvances(const QString &text, const QFontMetricsF &metrics, double unitX) const;
 
     QImage *target_;
     std::unique_ptr<QPainter> painter_;

@@ -18,10 +18,12 @@ constexpr std::uint16_t META_SETMAPMODE = 0x0103;
 constexpr std::uint16_t META_SETROP2 = 0x0104;
 constexpr std::uint16_t META_SETPOLYFILLMODE = 0x0106;
 constexpr std::uint16_t META_SETSTRETCHBLTMODE = 0x0107;
+constexpr std::uint16_t META_SETTEXTCHAREXTRA = 0x0108;
 constexpr std::uint16_t META_RESTOREDC = 0x0127;
 constexpr std::uint16_t META_SETTEXTALIGN = 0x012E;
 constexpr std::uint16_t META_SETBKCOLOR = 0x0201;
 constexpr std::uint16_t META_SETTEXTCOLOR = 0x0209;
+constexpr std::uint16_t META_SETTEXTJUSTIFICATION = 0x020A;
 constexpr std::uint16_t META_SETWINDOWORG = 0x020B;
 constexpr std::uint16_t META_SETWINDOWEXT = 0x020C;
 constexpr std::uint16_t META_SETVIEWPORTORG = 0x020D;
@@ -237,6 +239,13 @@ bool WmfPlayer::playStateRecord(std::uint16_t function, const ByteReader &params
         return true;
     case META_SETSTRETCHBLTMODE:
         state.stretchMode = params.u16(0);
+        return true;
+    case META_SETTEXTCHAREXTRA:
+        state.characterExtra = params.s16(0);
+        return true;
+    case META_SETTEXTJUSTIFICATION:
+        state.breakCount = params.u16(0);
+        state.breakExtra = params.s16(2);
         return true;
     case META_SETBKCOLOR:
         state.backgroundColour = canvas_.resolveColour(params.u32(0));
