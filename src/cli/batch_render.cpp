@@ -184,6 +184,8 @@ int renderBatch(const RenderOptions &options)
                                 1);
                 return false;
             }
+            if (const std::optional<QString> warning = undrawnWarning(options, textOf(index), name))
+                printLine(*warning);
             if (plans[index].cut)
                 printLine(cutWarning(options, name));
             const std::lock_guard<std::mutex> guard(committedLock);

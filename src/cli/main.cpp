@@ -110,6 +110,9 @@ int main(int argc, char **argv)
         picture = options.transparent ? loaded.image
                                       : composeOnGround(std::move(loaded.image), options.design.colours[0]);
     } else {
+        // Said first, since it also explains a text that then draws nothing.
+        if (const std::optional<QString> warning = undrawnWarning(options, options.design.ImageText, {}))
+            printLine(stderr, *warning);
         const auto planned = planPicture(options, options.design.ImageText);
         if (const auto *refused = std::get_if<OptionError>(&planned))
             return refuse(refused->message, refused->exitStatus);

@@ -1,5 +1,7 @@
 #include "ui/image/image_commands.h"
 
+#include "core/text/undrawn_characters.h"
+
 #include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
 #include "ui/image/image_file_dialog.h"
@@ -165,7 +167,18 @@ ImageFrm *ImageCommands::createImageWindow()
         text1.setFocus();
         return nullptr;
     }
-    return newImageWindow(numberedCaption(windows.loadedWindowCount()));
+    ImageFrm *window = newImageWindow(numberedCaption(windows.loadedWindowCount()));
+    // Said once, when the window is made: its redraws draw the same characters again.
+    const ImageDesign design = settings.imageDesign();
+    const QList<UndrawnCharacter> undrawn = undrawnCharacters(letteringFont(design).font, design.ImageText);
+    if (!undrawn.isEmpty())
+        platform.messages.show(
+            window,
+            QCoreApplication::translate("ImageCommands",
+                                        "次の文字はインストールされたどのフォントでも描けません: %1")
+                .arg(undrawnCharacterList(undrawn)),
+            QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
+    return window;
 }
 
 ImageFrm *ImageCommands::openInNewWindow(const QString &path)
