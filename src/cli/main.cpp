@@ -107,8 +107,9 @@ int main(int argc, char **argv)
             return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
                               loaded.error,
                           1);
-        picture = options.transparent ? loaded.image
-                                      : composeOnGround(std::move(loaded.image), options.design.colours[0]);
+        picture = options.transparent
+                      ? withGroundChangesShown(std::move(loaded.image), loaded.groundXor)
+                      : composeOnGround(std::move(loaded.image), options.design.colours[0], loaded.groundXor);
     } else {
         // Said first, since it also explains a text that then draws nothing.
         if (const std::optional<QString> warning = undrawnWarning(options, options.design.ImageText, {}))

@@ -40,11 +40,11 @@ PictureLoadResult loadPictureShowingBusy(const QString &path)
 }
 
 // A picture file read for showing, or null after the user has been told why it cannot be.
-std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
+std::optional<PictureLoadResult> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
 {
-    const PictureLoadResult loaded = loadPictureShowingBusy(path);
+    PictureLoadResult loaded = loadPictureShowingBusy(path);
     if (loaded.ok())
-        return loaded.image;
+        return loaded;
     platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
                            openTitle(), MessageBoxes::Icon::Exclamation);
     return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platfor
         platform.messages.show(&window, outcome.description, openTitle(), MessageBoxes::Icon::Exclamation);
         return std::nullopt;
     }
-    const std::optional<QImage> picture = readPictureFile(&window, platform, outcome.path);
+    const std::optional<PictureLoadResult> picture = readPictureFile(&window, platform, outcome.path);
     if (!picture)
         return std::nullopt;
     window.showLoadedPicture(*picture);
@@ -183,7 +183,7 @@ ImageFrm *ImageCommands::createImageWindow()
 
 ImageFrm *ImageCommands::openInNewWindow(const QString &path)
 {
-    const std::optional<QImage> picture = readPictureFile(text1.window(), platform, path);
+    const std::optional<PictureLoadResult> picture = readPictureFile(text1.window(), platform, path);
     if (!picture)
         return nullptr;
     ImageFrm *window = newImageWindow(fileCaption(path));
@@ -220,7 +220,7 @@ void ImageCommands::openIntoSharedWindow()
 
 bool ImageCommands::showPictureInSharedWindow(const QString &path)
 {
-    const std::optional<QImage> picture =
+    const std::optional<PictureLoadResult> picture =
         readPictureFile(shared ? shared.data() : text1.window(), platform, path);
     if (!picture)
         return false;
