@@ -298,7 +298,8 @@ QImage transparentImage(const Layout &layout)
 // it. So a set bit over black lets the ground through, and over another colour changes the
 // ground: white inverts it, which is how I-beam and cross-hair cursors draw their strokes. Those
 // pixels go to groundXor, made when the first one comes.
-void applyMask(const Layout &layout, ByteView mask, std::int64_t decodedRows, QImage &image, QImage &groundXor)
+void applyMask(const Layout &layout, ByteView mask, std::int64_t decodedRows, QImage &image,
+               QImage &groundXor)
 {
     const std::int64_t stride = rowStride(layout.width, 1);
     const std::int64_t rows = std::min(decodedRows, mask.size() / stride);
