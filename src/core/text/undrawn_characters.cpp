@@ -1,11 +1,12 @@
 #include "core/text/undrawn_characters.h"
 
 #include <QGlyphRun>
-#include <QPainterPath>
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -31,13 +32,18 @@ bool looked(char32_t codePoint)
     return !variationSelector;
 }
 
-bool hasColourTables(const QRawFont &face)
+bool hasAnyTable(const QRawFont &face, std::initializer_list<const char *> tables)
 {
-    for (const char *table : {"CBDT", "sbix", "COLR", "SVG "}) {
-        if (!face.fontTable(table).isEmpty())
-            return true;
-    }
-    return false;
+    return std::any_of(tables.begin(), tables.end(),
+                       [&face](const char *table) { return !face.fontTable(table).isEmpty(); });
+}
+
+// A face of colour pictures only: its glyphs have no outlines to fill. Told by its tables, since
+// loading a glyph would change the size its shared face is set to under the drawing's feet.
+bool picturesOnly(const QRawFont &face)
+{
+    return hasAnyTable(face, {"CBDT", "sbix", "COLR", "SVG "}) &&
+           !hasAnyTable(face, {"glyf", "CFF ", "CFF2"});
 }
 
 std::optional<UndrawnReason> whyUndrawn(const QFont &font, char32_t codePoint)
@@ -46,20 +52,16 @@ std::optional<UndrawnReason> whyUndrawn(const QFont &font, char32_t codePoint)
     layout.beginLayout();
     layout.createLine().setLineWidth(1.0e6);
     layout.endLayout();
-    bool outlined = false;
-    bool coloured = false;
+    bool pictures = false;
     for (const QGlyphRun &run : layout.glyphRuns()) {
-        const QRawFont face = run.rawFont();
-        for (const quint32 glyph : run.glyphIndexes()) {
-            if (glyph == 0)
-                return UndrawnReason::NoFace;
-            if (!face.pathForGlyph(glyph).isEmpty())
-                outlined = true;
-            else if (hasColourTables(face))
-                coloured = true;
-        }
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.cbegin(), glyphs.cend(), 0u) != glyphs.cend())
+            return UndrawnReason::NoFace;
+        if (!glyphs.isEmpty() && !picturesOnly(run.rawFont()))
+            return std::nullopt;
+        pictures = pictures || !glyphs.isEmpty();
     }
-    if (!outlined && coloured)
+    if (pictures)
         return UndrawnReason::ColourOnly;
     return std::nullopt;
 }
