@@ -167,6 +167,12 @@ std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fro
     if (halfSide < 0)
         return 0;
     halfSide = std::min(halfSide, kMaxRoundHalfWidth);
+    // No edge covers less of a pixel whose centre lies further in than half its diagonal.
+    const double wholly = halfSide - 0.7072;
+    if (wholly > 0.0 &&
+        squaredDistance <=
+            static_cast<std::int64_t>(wholly * wholly * static_cast<double>(kDistanceUnitsPerSquarePixel)))
+        return 255;
     const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
                                       static_cast<double>(kDistanceUnitsPerSquarePixel));
     const double share = coveredShare(fromNearest.x(), fromNearest.y(), halfSide - distance);

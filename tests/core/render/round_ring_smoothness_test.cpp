@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -221,9 +220,7 @@ TEST(RoundRingDisc, blackCircleGrownByTen_isTheIdealRingAtItsEdge)
     const double error = ringError(grown(face, 10), IdealRing(outlines, 10.0));
     const double brokenError = ringError(grown(thresholded(face), 10), IdealRing(outlines, 10.0));
     EXPECT_LT(faceError, 1.0) << "the face against its own outlines";
-    EXPECT_LT(error, 3.0);
+    EXPECT_LT(error, 3.0) << "face " << faceError;
     EXPECT_GT(brokenError, 3.0);
-    std::cout << "mean edge error (255ths): face " << faceError << ", ring " << error
-              << ", ring of thresholded ink " << brokenError << '\n';
 }
 } // namespace
