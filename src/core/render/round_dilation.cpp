@@ -132,15 +132,33 @@ std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, i
 {
     std::vector<std::int64_t> heights(
         static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()), kFar);
+    // Most covered pixels lie wholly inside, among wholly covered neighbours: they all add the
+    // same height.
+    std::array<std::uint8_t, 9> full;
+    full.fill(255);
+    const std::int64_t inside = edgeHeight(halfSide, full);
+    const std::uint8_t none = 0;
     std::size_t at = 0;
     for (int y = sources.top(); y <= sources.bottom(); ++y) {
+        const std::uint8_t *rows[3];
+        for (int k = 0; k < 3; ++k) {
+            const int row = y + k - 1;
+            rows[k] = row >= in.rect.top() && row <= in.rect.bottom() ? in.row(row) : nullptr;
+        }
+        const auto value = [&](int k, int x) -> std::uint8_t {
+            return rows[k] && x >= in.rect.left() && x <= in.rect.right() ? rows[k][x - in.rect.left()]
+                                                                          : none;
+        };
         for (int x = sources.left(); x <= sources.right(); ++x, ++at) {
-            if (in.at(x, y) == 0)
+            if (value(1, x) == 0)
                 continue;
             std::array<std::uint8_t, 9> around{};
-            for (int k = 0; k < 9; ++k)
-                around[static_cast<std::size_t>(k)] = in.at(x + k % 3 - 1, y + k / 3 - 1);
-            heights[at] = edgeHeight(halfSide, around);
+            bool whollyInside = true;
+            for (int k = 0; k < 9; ++k) {
+                around[static_cast<std::size_t>(k)] = value(k / 3, x + k % 3 - 1);
+                whollyInside = whollyInside && around[static_cast<std::size_t>(k)] == 255;
+            }
+            heights[at] = whollyInside ? inside : edgeHeight(halfSide, around);
         }
     }
     return heights;
