@@ -26,7 +26,7 @@ double edgeOffset(double gx, double gy, double a)
 {
     if (gx == 0.0 || gy == 0.0)
         return 0.5 - a;
-    const double length = std::hypot(gx, gy);
+    const double length = std::sqrt(gx * gx + gy * gy);
     gx = std::abs(gx) / length;
     gy = std::abs(gy) / length;
     if (gx < gy)
@@ -127,7 +127,8 @@ private:
     std::int64_t m_last;
 };
 
-// The edge heights of the covered pixels of sources, kFar where nothing is covered.
+// The edge heights of the covered pixels of sources, column by column (each column's rows
+// together, for the pass down the columns), kFar where nothing is covered.
 std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
 {
     std::vector<std::int64_t> heights(
@@ -138,7 +139,7 @@ std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, i
     full.fill(255);
     const std::int64_t inside = edgeHeight(halfSide, full);
     const std::uint8_t none = 0;
-    std::size_t at = 0;
+    const auto rowsPerColumn = static_cast<std::size_t>(sources.height());
     for (int y = sources.top(); y <= sources.bottom(); ++y) {
         const std::uint8_t *rows[3];
         for (int k = 0; k < 3; ++k) {
@@ -149,9 +150,11 @@ std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, i
             return rows[k] && x >= in.rect.left() && x <= in.rect.right() ? rows[k][x - in.rect.left()]
                                                                           : none;
         };
-        for (int x = sources.left(); x <= sources.right(); ++x, ++at) {
+        for (int x = sources.left(); x <= sources.right(); ++x) {
             if (value(1, x) == 0)
                 continue;
+            const std::size_t at = static_cast<std::size_t>(x - sources.left()) * rowsPerColumn +
+                                   static_cast<std::size_t>(y - sources.top());
             std::array<std::uint8_t, 9> around{};
             bool whollyInside = true;
             for (int k = 0; k < 9; ++k) {
@@ -178,6 +181,15 @@ std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
     const double radius = std::min(halfSide, kMaxRoundHalfWidth);
     return static_cast<std::int64_t>(
         std::llround((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+}
+
+std::int64_t ringWhollyCovers(int halfSide)
+{
+    // No edge covers less of a pixel whose centre lies further in than half its diagonal.
+    const double inside = std::min(halfSide, kMaxRoundHalfWidth) - 0.7072;
+    if (inside <= 0.0)
+        return -1 - kDistanceUnitsPerSquarePixel * kMaxRoundHalfWidth;
+    return static_cast<std::int64_t>(inside * inside * static_cast<double>(kDistanceUnitsPerSquarePixel));
 }
 
 std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fromNearest)
@@ -228,23 +240,41 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
     // The row of the sources that gives each least, for the direction to the nearest edge.
     std::vector<std::int32_t> nearestRow(down.size(), 0);
     ParabolaEnvelope alongColumn(static_cast<std::size_t>(sources.height()), region.height() - 1);
-    for (std::size_t column = 0; column < columns; ++column) {
-        alongColumn.clear();
-        for (int row = 0; row < sources.height(); ++row) {
-            const std::int64_t height = heights[static_cast<std::size_t>(row) * columns + column];
-            if (height != kFar)
-                alongColumn.add(sources.top() + row - region.top(), height);
+    // Columns are read a block at a time and their results laid into the rows together, so that
+    // neither the reading nor the writing strides across the whole plane pixel by pixel.
+    constexpr std::size_t kBlock = 32;
+    const auto regionRows = static_cast<std::size_t>(region.height());
+    std::vector<std::int32_t> blockLeast(kBlock * regionRows);
+    std::vector<std::int32_t> blockRow(kBlock * regionRows);
+    for (std::size_t first = 0; first < columns; first += kBlock) {
+        const std::size_t count = std::min(kBlock, columns - first);
+        std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
+        for (std::size_t in = 0; in < count; ++in) {
+            alongColumn.clear();
+            const std::int64_t *column =
+                heights.data() + (first + in) * static_cast<std::size_t>(sources.height());
+            for (int row = 0; row < sources.height(); ++row) {
+                if (column[row] != kFar)
+                    alongColumn.add(sources.top() + row - region.top(), column[row]);
+            }
+            alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
+                if (value >= nothing)
+                    return;
+                blockLeast[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(value);
+                blockRow[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(site);
+            });
         }
-        alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
-            if (value >= nothing)
-                return;
-            const std::size_t at = static_cast<std::size_t>(y) * columns + column;
-            down[at] = static_cast<std::int32_t>(value);
-            nearestRow[at] = static_cast<std::int32_t>(site);
-        });
+        for (std::size_t y = 0; y < regionRows; ++y) {
+            for (std::size_t in = 0; in < count; ++in) {
+                down[y * columns + first + in] = blockLeast[in * regionRows + y];
+                nearestRow[y * columns + first + in] = blockRow[in * regionRows + y];
+            }
+        }
     }
 
-    // Along each row of the region: the least over the columns.
+    // Along each row of the region: the least over the columns. Pixels wholly inside the ring
+    // are told by their distance alone, as ringCoverage tells them.
+    const std::int64_t wholly = ringWhollyCovers(halfSide);
     ParabolaEnvelope alongRow(columns, region.width() - 1);
     for (int y = 0; y < region.height(); ++y) {
         alongRow.clear();
@@ -258,6 +288,10 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
         alongRow.read([&](std::int64_t x, std::int64_t value, std::int64_t site) {
             if (value >= nothing)
                 return;
+            if (value <= wholly) {
+                to[x] = 255;
+                return;
+            }
             const auto column = static_cast<std::size_t>(site - (sources.left() - region.left()));
             const QPoint fromNearest(static_cast<int>(x - site), static_cast<int>(y - rows[column]));
             to[x] = ringCoverage(halfSide, value, fromNearest);

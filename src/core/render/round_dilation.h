@@ -40,6 +40,10 @@ constexpr int roundReach(int halfSide)
 // from its 3 × 3 neighbourhood (row by row, the pixel itself in the middle).
 std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around);
 
+// The squared distances up to which a ring of half-width halfSide covers a pixel wholly,
+// whatever the direction; below any distance when it covers none wholly.
+std::int64_t ringWhollyCovers(int halfSide);
+
 // The coverage a ring of half-width halfSide gives a pixel at that squared distance (in
 // kDistanceUnitsPerSquarePixel units, as |p − s|² · units + edgeHeight) from the text, whose
 // nearest covered pixel s lies fromNearest = p − s away: the share of the pixel that the ring's
