@@ -77,7 +77,7 @@ QString cutWarning(const RenderOptions &options, const QString &name)
 
 std::optional<QString> undrawnWarning(const RenderOptions &options, const QString &text, const QString &name)
 {
-    const QList<UndrawnCharacter> undrawn =
+    const QList<char32_t> undrawn =
         undrawnCharacters(letteringFont(designWithText(options, text)).font, text);
     if (undrawn.isEmpty())
         return std::nullopt;

@@ -20,9 +20,28 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
         CoverageRegion part = fillCoverage(fill, anchor, tile);
         if (part.isEmpty())
             continue;
-        if (drawn.isEmpty() && outlines.fills.size() == 1) {
+        if (drawn.isEmpty() && outlines.fills.size() == 1 && outlines.pictures.empty()) {
             drawn = std::move(part);
             break;
+        }
+        if (drawn.isEmpty())
+            drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
+        paintOver(drawn, part);
+    }
+    // A colour glyph covers the text as far as its alpha does, laid over it as the painter lays it.
+    for (const ColourPicture &picture : outlines.pictures) {
+        const QRect placed(picture.topLeft + anchor, picture.pixels.size());
+        const QRect area = placed & tile;
+        if (area.isEmpty())
+            continue;
+        CoverageRegion part = CoverageRegion::zero(area);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto *from =
+                reinterpret_cast<const QRgb *>(picture.pixels.constScanLine(y - placed.top())) +
+                (area.left() - placed.left());
+            std::uint8_t *to = part.row(y);
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = static_cast<std::uint8_t>(qAlpha(from[x]));
         }
         if (drawn.isEmpty())
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);

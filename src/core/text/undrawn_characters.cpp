@@ -1,14 +1,11 @@
 #include "core/text/undrawn_characters.h"
 
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <initializer_list>
 #include <map>
-#include <optional>
 
 namespace glyfana {
 
@@ -32,48 +29,28 @@ bool looked(char32_t codePoint)
     return !variationSelector;
 }
 
-bool hasAnyTable(const QRawFont &face, std::initializer_list<const char *> tables)
-{
-    return std::any_of(tables.begin(), tables.end(),
-                       [&face](const char *table) { return !face.fontTable(table).isEmpty(); });
-}
-
-// A face of colour pictures only: its glyphs have no outlines to fill. Told by its tables, since
-// loading a glyph would change the size its shared face is set to under the drawing's feet.
-bool picturesOnly(const QRawFont &face)
-{
-    return hasAnyTable(face, {"CBDT", "sbix", "COLR", "SVG "}) &&
-           !hasAnyTable(face, {"glyf", "CFF ", "CFF2"});
-}
-
-std::optional<UndrawnReason> whyUndrawn(const QFont &font, char32_t codePoint)
+bool missing(const QFont &font, char32_t codePoint)
 {
     QTextLayout layout(QString::fromUcs4(&codePoint, 1), font);
     layout.beginLayout();
     layout.createLine().setLineWidth(1.0e6);
     layout.endLayout();
-    bool pictures = false;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
         if (std::find(glyphs.cbegin(), glyphs.cend(), 0u) != glyphs.cend())
-            return UndrawnReason::NoFace;
-        if (!glyphs.isEmpty() && !picturesOnly(run.rawFont()))
-            return std::nullopt;
-        pictures = pictures || !glyphs.isEmpty();
+            return true;
     }
-    if (pictures)
-        return UndrawnReason::ColourOnly;
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
 
-QList<UndrawnCharacter> undrawnCharacters(const QFont &font, const QString &text)
+QList<char32_t> undrawnCharacters(const QFont &font, const QString &text)
 {
     // The answer for a character depends only on the font; a redraw asks again for the same ones.
-    thread_local std::map<std::pair<QString, char32_t>, std::optional<UndrawnReason>> answers;
+    thread_local std::map<std::pair<QString, char32_t>, bool> answers;
     constexpr std::size_t kMaxAnswers = 4096;
-    QList<UndrawnCharacter> undrawn;
+    QList<char32_t> undrawn;
     QSet<char32_t> seen;
     const QString key = font.key();
     for (const char32_t codePoint : text.toUcs4()) {
@@ -84,22 +61,21 @@ QList<UndrawnCharacter> undrawnCharacters(const QFont &font, const QString &text
         if (found == answers.end()) {
             if (answers.size() >= kMaxAnswers)
                 answers.clear();
-            found = answers.emplace(std::pair(key, codePoint), whyUndrawn(font, codePoint)).first;
+            found = answers.emplace(std::pair(key, codePoint), missing(font, codePoint)).first;
         }
         if (found->second)
-            undrawn.push_back({codePoint, *found->second});
+            undrawn.push_back(codePoint);
     }
     return undrawn;
 }
 
-QString undrawnCharacterList(const QList<UndrawnCharacter> &characters)
+QString undrawnCharacterList(const QList<char32_t> &characters)
 {
     QStringList named;
-    for (const UndrawnCharacter &character : characters)
-        named << QStringLiteral("U+%1 ")
-                         .arg(static_cast<uint>(character.codePoint), 4, 16, QLatin1Char('0'))
-                         .toUpper() +
-                     QString::fromUcs4(&character.codePoint, 1);
+    for (const char32_t character : characters)
+        named
+            << QStringLiteral("U+%1 ").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper() +
+                   QString::fromUcs4(&character, 1);
     return named.join(QStringLiteral(", "));
 }
 

@@ -170,7 +170,7 @@ ImageFrm *ImageCommands::createImageWindow()
     ImageFrm *window = newImageWindow(numberedCaption(windows.loadedWindowCount()));
     // Said once, when the window is made: its redraws draw the same characters again.
     const ImageDesign design = settings.imageDesign();
-    const QList<UndrawnCharacter> undrawn = undrawnCharacters(letteringFont(design).font, design.ImageText);
+    const QList<char32_t> undrawn = undrawnCharacters(letteringFont(design).font, design.ImageText);
     if (!undrawn.isEmpty())
         platform.messages.show(
             window,

@@ -36,10 +36,8 @@ class UndrawnText : public ::testing::TestWithParam<UndrawnCase>
 TEST_P(UndrawnText, charactersNoFaceHas_areNamedOnceInOrder)
 {
     const UndrawnCase &row = GetParam();
-    const QList<UndrawnCharacter> undrawn = undrawnCharacters(gothic(), QString::fromUtf16(row.text));
-    EXPECT_EQ(undrawnCharacterList(undrawn), QString::fromUtf16(row.named));
-    for (const UndrawnCharacter &character : undrawn)
-        EXPECT_EQ(character.reason, UndrawnReason::NoFace);
+    EXPECT_EQ(undrawnCharacterList(undrawnCharacters(gothic(), QString::fromUtf16(row.text))),
+              QString::fromUtf16(row.named));
 }
 
 // No installed face has private-use characters or Egyptian hieroglyphs; a fallback face has the
@@ -53,14 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"U+E001 \uE001, U+13000 \U00013000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(UndrawnColourGlyph, emojiOnlyAColourFaceHas_isNamedAsColourOnly)
+TEST(UndrawnColourGlyph, emojiOnlyAColourFaceHas_isDrawnSoNotNamed)
 {
     if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji")))
         GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
-    const QList<UndrawnCharacter> undrawn = undrawnCharacters(gothic(), QString::fromUtf16(u"A\U0001F363B"));
-    ASSERT_EQ(undrawn.size(), 1);
-    EXPECT_EQ(undrawn.front().codePoint, U'\U0001F363');
-    EXPECT_EQ(undrawn.front().reason, UndrawnReason::ColourOnly);
+    EXPECT_TRUE(undrawnCharacters(gothic(), QString::fromUtf16(u"A\U0001F363B")).isEmpty());
 }
 
 } // namespace
