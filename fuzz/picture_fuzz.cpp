@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     check(loaded.image.format() == QImage::Format_ARGB32);
     check(heldPictureSizeAllowed(loaded.image.width(), loaded.image.height()));
-    const QImage shown = composeOnGround(loaded.image, rgbColour(130, 130, 255));
+    // Pixels that change the ground come as a picture of the same size, or not at all.
+    check(loaded.groundXor.isNull() || loaded.groundXor.size() == loaded.image.size());
+    const QImage shown = composeOnGround(loaded.image, rgbColour(130, 130, 255), loaded.groundXor);
     check(shown.size() == loaded.image.size() && !shown.hasAlphaChannel());
+    check(withGroundChangesShown(loaded.image, loaded.groundXor).size() == loaded.image.size());
     return 0;
 }

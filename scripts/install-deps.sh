@@ -14,6 +14,7 @@ packages=(
 if [ "${1:-}" = --test ]; then
   packages+=(
     git clang clang-format
+    fonts-noto-color-emoji
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     dpkg-dev file binutils lintian appstream desktop-file-utils locales
     zsh fish

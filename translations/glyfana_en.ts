@@ -16,6 +16,10 @@
         <translation>Save Image</translation>
     </message>
     <message>
+        <source>次の文字はインストールされたどのフォントでも描けません: %1</source>
+        <translation>No installed font can draw these characters: %1</translation>
+    </message>
+    <message>
         <source>イメージ - %1</source>
         <translation>Image - %1</translation>
     </message>

@@ -185,6 +185,8 @@ int renderBatch(const RenderOptions &options)
                                 1);
                 return false;
             }
+            if (const std::optional<QString> warning = undrawnWarning(options, textOf(index), name))
+                progress->warning(*warning);
             if (plans[index].cut)
                 progress->warning(cutWarning(options, name));
             progress->written(index + 1);

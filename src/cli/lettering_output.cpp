@@ -2,6 +2,7 @@
 
 #include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
+#include "core/text/undrawn_characters.h"
 #include "core/vector/pdf_writer.h"
 #include "core/vector/svg_writer.h"
 #include "core/vector/vector_lettering.h"
@@ -75,6 +76,17 @@ QString cutWarning(const RenderOptions &options, const QString &name)
            QStringLiteral("the lettering is cut by the ") + QString::number(options.canvas.width()) +
            QLatin1Char('x') + QString::number(options.canvas.height()) +
            QStringLiteral(" canvas (try --canvas fit)");
+}
+
+std::optional<QString> undrawnWarning(const RenderOptions &options, const QString &text, const QString &name)
+{
+    const QList<char32_t> undrawn =
+        undrawnCharacters(letteringFont(designWithText(options, text)).font, text);
+    if (undrawn.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("glyfana-render: warning: ") +
+           (name.isEmpty() ? QString() : name + QStringLiteral(": ")) +
+           QStringLiteral("no installed font can draw ") + undrawnCharacterList(undrawn);
 }
 
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule)

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace glyfana {
@@ -32,6 +33,10 @@ QImage drawLettering(const RenderOptions &options, const QString &text, const Pi
 
 // The warning for lettering cut by the canvas, with what it names (empty for a single picture).
 QString cutWarning(const RenderOptions &options, const QString &name);
+
+// The warning for characters of the text that no installed font can draw, naming each, or
+// nothing when every character is drawn.
+std::optional<QString> undrawnWarning(const RenderOptions &options, const QString &text, const QString &name);
 
 // Writes the picture in the options' format by the rule (hand it over: it may be converted in place).
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule);

@@ -133,11 +133,15 @@ int main(int argc, char **argv)
             return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
                               loaded.error,
                           1);
-        QImage picture = options.transparent
-                             ? loaded.image
-                             : composeOnGround(std::move(loaded.image), options.design.colours[0]);
+        QImage picture = options.transparent ? withGroundChangesShown(std::move(loaded.image), loaded.groundXor)
+                                             : composeOnGround(std::move(loaded.image), options.design.colours[0],
+                                                               loaded.groundXor);
         file = preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     } else {
+        // Said first, since it also explains a text that then draws nothing.
+        if (const std::optional<QString> warning = undrawnWarning(options, options.design.ImageText, {});
+            warning && !options.quiet)
+            printLine(stderr, *warning);
         const auto planned = planPicture(options, options.design.ImageText);
         if (const auto *refused = std::get_if<OptionError>(&planned))
             return refuse(refused->message, refused->exitStatus);

@@ -58,6 +58,43 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"iconOnAGivenGround", "qt.ico", "#102030", rgbColour(0x10, 0x20, 0x30), {31, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct InverseCase
+{
+    const char *name;
+    bool transparent;
+    QRgb stroke; // what the I-beam's inverting stroke becomes
+    QRgb beside; // a transparent pixel next to it
+};
+
+class InverseCursorConversion : public ::testing::TestWithParam<InverseCase>
+{
+};
+
+// The 16 x 16 I-beam icon's stroke inverts the ground #336699; on a transparent ground it is
+// black, edged in white.
+TEST_P(InverseCursorConversion, invertingStroke_showsOnTheGround)
+{
+    const InverseCase &row = GetParam();
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("out.png"));
+    QStringList arguments{QStringLiteral("--picture"), pictureFile("ibeam16.ico"), QStringLiteral("--color1"),
+                          QStringLiteral("#336699"),   QStringLiteral("-o"),       output};
+    if (row.transparent)
+        arguments << QStringLiteral("--transparent");
+    const RunResult run = runRenderer(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QImage written = QImage(output, "PNG").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(written.size(), QSize(16, 16));
+    EXPECT_EQ(written.pixel(7, 8), row.stroke);
+    EXPECT_EQ(written.pixel(6, 8), row.beside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, InverseCursorConversion,
+    ::testing::Values(InverseCase{"opaque", false, qRgb(0xCC, 0x99, 0x66), qRgb(0x33, 0x66, 0x99)},
+                      InverseCase{"transparent", true, qRgb(0, 0, 0), qRgb(255, 255, 255)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PictureConversion, runLengthFile_keepsItsPixels)
 {
     QTemporaryDir folder;

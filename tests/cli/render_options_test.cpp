@@ -113,6 +113,22 @@ TEST(RenderCommand, defaults_writeThe317By109PictureInTheThreeOutlinePreset)
     EXPECT_EQ(picture.pixel(158, 60) & 0xFFFFFF, 0xFF0000u) << "the face is red in that preset";
 }
 
+TEST(RenderCommand, japaneseFaceName_drawsInItsFamily)
+{
+    QTemporaryDir folder;
+    const auto drawn = [&folder](const QString &face) {
+        const QString output = folder.filePath(face + QStringLiteral(".bmp"));
+        const RunResult run = runRenderer({QStringLiteral("--text"), QString::fromUtf16(u"明朝"),
+                                           QStringLiteral("--font"), face, QStringLiteral("-o"), output});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        return QImage(output);
+    };
+    const QImage mincho = drawn(QStringLiteral("IPAMincho"));
+    ASSERT_FALSE(mincho.isNull());
+    EXPECT_EQ(drawn(QString::fromUtf16(u"IPA明朝")), mincho);
+    EXPECT_NE(drawn(QStringLiteral("IPAPGothic")), mincho);
+}
+
 TEST(RenderCommand, colourOptions_overrideThePresetSlots)
 {
     QTemporaryDir folder;

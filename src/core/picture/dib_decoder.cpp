@@ -293,18 +293,30 @@ QImage transparentImage(const Layout &layout)
     return image;
 }
 
-// Icons without alpha take their transparency from the one-bit mask after the colour pixels:
-// a set bit lets the background through.
-void applyMask(const Layout &layout, ByteView mask, std::int64_t decodedRows, QImage &image)
+// Icons without alpha take their transparency from the one-bit mask after the colour pixels,
+// as the system draws them: the ground is kept where the mask is set and the colour XORed onto
+// it. So a set bit over black lets the ground through, and over another colour changes the
+// ground: white inverts it, which is how I-beam and cross-hair cursors draw their strokes. Those
+// pixels go to groundXor, made when the first one comes.
+void applyMask(const Layout &layout, ByteView mask, std::int64_t decodedRows, QImage &image,
+               QImage &groundXor)
 {
     const std::int64_t stride = rowStride(layout.width, 1);
     const std::int64_t rows = std::min(decodedRows, mask.size() / stride);
     for (std::int64_t row = 0; row < rows; ++row) {
         const uchar *in = mask.data() + row * stride;
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(lineOf(layout, row)));
+        const int line = lineOf(layout, row);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(line));
         for (std::int64_t x = 0; x < layout.width; ++x) {
-            if ((in[x / 8] >> (7 - x % 8)) & 1)
-                out[x] = qRgba(0, 0, 0, 0);
+            if (((in[x / 8] >> (7 - x % 8)) & 1) == 0)
+                continue;
+            if ((out[x] & 0xFFFFFFu) != 0 && groundXor.isNull()) {
+                groundXor = QImage(image.size(), QImage::Format_RGB32);
+                groundXor.fill(0u);
+            }
+            if ((out[x] & 0xFFFFFFu) != 0 && !groundXor.isNull())
+                reinterpret_cast<QRgb *>(groundXor.scanLine(line))[x] = out[x] | 0xFF000000u;
+            out[x] = qRgba(0, 0, 0, 0);
         }
     }
 }
@@ -452,8 +464,9 @@ PictureLoadResult decodeIconBitmap(ByteView entry)
         return {image, {}};
     makeOpaque(layout, image, rows);
     const std::int64_t colourBytes = rowStride(layout.width, layout.bitsPerPixel) * layout.height;
-    applyMask(layout, pixels.from(colourBytes), rows, image);
-    return {image, {}};
+    QImage groundXor;
+    applyMask(layout, pixels.from(colourBytes), rows, image, groundXor);
+    return {image, {}, groundXor};
 }
 
 std::optional<BitmapSummary> summariseIconBitmap(ByteView entry)

@@ -16,6 +16,11 @@ struct PictureLoadResult
     QImage image;
     // Empty on success; otherwise a sentence for the user, in Japanese.
     QString error;
+    // Icon and cursor pixels that change the ground instead of covering it (mask bit set over a
+    // colour that is not black: the ground is XORed with that colour, white inverting it), as
+    // Format_RGB32 of the picture's size, black elsewhere; null when there are none. The image is
+    // transparent there.
+    QImage groundXor = {};
 
     bool ok() const { return !image.isNull(); }
 };

@@ -20,9 +20,28 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
         CoverageRegion part = fillCoverage(fill, anchor, tile);
         if (part.isEmpty())
             continue;
-        if (drawn.isEmpty() && outlines.fills.size() == 1) {
+        if (drawn.isEmpty() && outlines.fills.size() == 1 && outlines.pictures.empty()) {
             drawn = std::move(part);
             break;
+        }
+        if (drawn.isEmpty())
+            drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
+        paintOver(drawn, part);
+    }
+    // A colour glyph covers the text as far as its alpha does, laid over it as the painter lays it.
+    for (const ColourPicture &picture : outlines.pictures) {
+        const QRect placed(picture.topLeft + anchor, picture.pixels.size());
+        const QRect area = placed & tile;
+        if (area.isEmpty())
+            continue;
+        CoverageRegion part = CoverageRegion::zero(area);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto *from =
+                reinterpret_cast<const QRgb *>(picture.pixels.constScanLine(y - placed.top())) +
+                (area.left() - placed.left());
+            std::uint8_t *to = part.row(y);
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = static_cast<std::uint8_t>(qAlpha(from[x]));
         }
         if (drawn.isEmpty())
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
@@ -81,7 +100,7 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
 {
     for (const Layer &layer : layers) {
         for (const RingRun &run : runsOf(layer))
-            m_drawn |= reachOf(run, m_anchor, m_picture);
+            m_drawn |= reachOf(run, layer.rounded, m_anchor, m_picture);
     }
     if (m_drawn.isEmpty())
         return;
@@ -109,14 +128,15 @@ std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)
     return runs;
 }
 
-QRect FastRingEngine::reachOf(const RingRun &run, QPoint anchor, QRect picture)
+QRect FastRingEngine::reachOf(const RingRun &run, bool rounded, QPoint anchor, QRect picture)
 {
     if (picture.isEmpty())
         return {};
-    // The raster pixels that land in the picture from any stamp of the run.
+    // The raster pixels that land in the picture from any stamp of the run; a round ring also
+    // reads the neighbours of the farthest pixels that reach it.
+    const int reach = rounded ? roundReach(run.halfSide) + 1 : run.halfSide;
     const QRect firstStep = picture.translated(anchor - run.first);
-    return firstStep.adjusted(-(run.steps - 1) - run.halfSide, -(run.steps - 1) - run.halfSide, run.halfSide,
-                              run.halfSide);
+    return firstStep.adjusted(-(run.steps - 1) - reach, -(run.steps - 1) - reach, reach, reach);
 }
 
 const CoverageRegion &FastRingEngine::draggedText(int steps)
@@ -131,6 +151,27 @@ const CoverageRegion &FastRingEngine::draggedText(int steps)
     return found->second;
 }
 
+CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
+{
+    const CoverageRegion &dragged = draggedText(run.steps);
+    const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
+                         m_picture.translated(-shift);
+    return squareDilation(dragged, run.halfSide, region);
+}
+
+CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture) const
+{
+    // A round ring is not the ring of the dragged text, whose edges lie elsewhere than each
+    // stamp's: the ring of one stamp is dragged instead, as every stamp of the run draws it.
+    const int reach = roundReach(run.halfSide);
+    const int along = run.steps - 1;
+    const QRect region = m_text->rect.adjusted(-reach, -reach, reach + along, reach + along) & picture;
+    const QRect ringRegion =
+        region.adjusted(-along, -along, 0, 0) & m_text->rect.adjusted(-reach, -reach, reach, reach);
+    const CoverageRegion ring = roundDilation(*m_text, run.halfSide, ringRegion);
+    return run.steps == 1 ? ring : diagonalRun(ring, run.steps, region);
+}
+
 CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
 {
     std::vector<CoverageRegion> parts;
@@ -138,12 +179,9 @@ CoverageRegion FastRingEngine::layerCoverage(const Layer &layer)
     for (const RingRun &run : runsOf(layer)) {
         if (m_text->isEmpty())
             break;
-        const CoverageRegion &dragged = draggedText(run.steps);
         const QPoint shift = run.first - m_anchor;
-        const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
-                             m_picture.translated(-shift);
-        CoverageRegion part = layer.rounded ? roundDilation(dragged, run.halfSide, region)
-                                            : squareDilation(dragged, run.halfSide, region);
+        CoverageRegion part =
+            layer.rounded ? roundRun(run, m_picture.translated(-shift)) : squareRun(run, shift);
         if (part.isEmpty())
             continue;
         part.rect.translate(shift);

@@ -35,8 +35,8 @@ CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect 
 // dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
 // picture's size, not the rings' half-sides or the extrusion depth, and the pixels are the ones
 // literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels. A
-// rounded layer grows the dragged raster by a disc through a distance transform, also at a cost
-// independent of the half-side.
+// rounded layer grows the raster by a disc through a distance transform, also at a cost
+// independent of the half-side, and drags that ring along the diagonal.
 class FastRingEngine
 {
 public:
@@ -58,7 +58,11 @@ private:
         int steps = 0;
     };
     static std::vector<RingRun> runsOf(const Layer &layer);
-    static QRect reachOf(const RingRun &run, QPoint anchor, QRect picture);
+    static QRect reachOf(const RingRun &run, bool rounded, QPoint anchor, QRect picture);
+
+    // A run's coverage in the raster's frame, over the part that lands in the picture.
+    CoverageRegion squareRun(const RingRun &run, QPoint shift);
+    CoverageRegion roundRun(const RingRun &run, QRect picture) const;
 
     const CoverageRegion &draggedText(int steps);
 

@@ -2,8 +2,11 @@
 
 #include "core/render/disc_stamps.h"
 #include "core/render/fast_ring_engine.h"
+#include "core/render/kept_text_outlines.h"
 #include "core/render/pixel_blend.h"
 #include "core/render/print_ring.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +103,22 @@ void paintLayers(QImage &picture, const TextFont &font, const QString &text, con
                              compositeRegion(picture, coverage,
                                              colours[static_cast<size_t>(layer.colourSlot)]);
                          });
+    paintColourGlyphs(picture, font, text, layers);
+}
+
+void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &text,
+                       const std::vector<Layer> &layers)
+{
+    if (layers.empty() || layers.back().rings.empty() || picture.isNull() || text.isEmpty())
+        return;
+    const std::shared_ptr<const TextOutlines> outlines = keptTextOutlines(font, text);
+    if (outlines->pictures.empty())
+        return;
+    const QPoint face = layers.back().rings.front().point;
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const ColourPicture &colour : outlines->pictures)
+        painter.drawImage(colour.topLeft + face, colour.pixels);
 }
 
 } // namespace glyfana

@@ -32,10 +32,15 @@ std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
 // Paints colour over the picture where the coverage says, once: antialiased edges stay soft.
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour);
 
-// Paints the layers over the picture in order, each in the colour of its slot. The fast engine
-// takes the text raster from the cache when one is given.
+// Paints the layers over the picture in order, each in the colour of its slot, and the colour
+// glyphs over the last. The fast engine takes the text raster from the cache when one is given.
 void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
                  const ColourSet &colours, RingEngine engine, TextRasterCache *cache = nullptr);
+
+// The text's colour glyphs in their own colours, laid over the picture where the last layer (the
+// face) puts the text; the rings have grown around their silhouettes already.
+void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &text,
+                       const std::vector<Layer> &layers);
 
 // Hands each layer's coverage to paint in order, as a region that holds only where the layer may
 // be (the reference engine's is the picture's size), so that no picture-sized coverage is kept.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace glyfana {
 
 namespace {
+
+constexpr std::int64_t kFar = std::numeric_limits<std::int32_t>::max();
 
 std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
 {
@@ -15,65 +18,56 @@ std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
     return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1 : quotient;
 }
 
-// The coverages of the squared distances from halfSide² (full) to (halfSide + 1)² (nothing): all
-// that lie between are the ring's anti-aliased edge.
-std::vector<std::uint8_t> edgeCoverages(int halfSide)
+// How far a pixel's centre lies outside a straight edge (negative inside) that leaves it the
+// covered share a, the edge's normal (gx, gy) pointing into the covered side. Symmetric in the
+// normal's signs and in swapping its parts, so one octant serves: a corner triangle at low and
+// high shares, a band in between.
+double edgeOffset(double gx, double gy, double a)
 {
-    std::vector<std::uint8_t> edge(static_cast<std::size_t>(2 * halfSide + 2));
-    const std::int64_t inner = std::int64_t{halfSide} * halfSide;
-    for (std::size_t i = 0; i < edge.size(); ++i)
-        edge[i] = discCoverage(halfSide, inner + static_cast<std::int64_t>(i));
-    return edge;
+    if (gx == 0.0 || gy == 0.0)
+        return 0.5 - a;
+    const double length = std::sqrt(gx * gx + gy * gy);
+    gx = std::abs(gx) / length;
+    gy = std::abs(gy) / length;
+    if (gx < gy)
+        std::swap(gx, gy);
+    const double corner = 0.5 * gy / gx;
+    if (a < corner)
+        return 0.5 * (gx + gy) - std::sqrt(2.0 * gx * gy * a);
+    if (a < 1.0 - corner)
+        return (0.5 - a) * gx;
+    return -0.5 * (gx + gy) + std::sqrt(2.0 * gx * gy * (1.0 - a));
 }
 
-// The distance down or up each column to the nearest ink of sources, held at cap where there is
-// none nearer, for every row of region: two sweeps, each row at once. A half-side is 16-bit, so
-// the cap fits in 16 bits.
-std::vector<std::uint16_t> columnDistances(const CoverageRegion &in, QRect sources, QRect region,
-                                           std::uint16_t cap)
+// The share of a pixel that a straight edge covers whose normal (nx, ny) points away from the
+// covered side and which lies inside past the pixel's centre by depth: edgeOffset turned round.
+double coveredShare(double nx, double ny, double depth)
 {
-    const int columns = sources.width();
-    const auto rowOf = [&](int y) {
-        return static_cast<std::size_t>(y - region.top()) * static_cast<std::size_t>(columns);
-    };
-    std::vector<std::uint16_t> distances(
-        static_cast<std::size_t>(region.height()) * static_cast<std::size_t>(columns), cap);
-    std::vector<std::uint16_t> running(static_cast<std::size_t>(columns), cap);
-    const auto further = [cap](std::uint16_t distance) {
-        return static_cast<std::uint16_t>(distance < cap ? distance + 1 : cap);
-    };
-    const auto step = [&](int y) {
-        if (y < sources.top() || y > sources.bottom()) {
-            for (std::uint16_t &distance : running)
-                distance = further(distance);
-            return;
-        }
-        const std::uint8_t *ink = in.row(y) + (sources.left() - in.rect.left());
-        for (int x = 0; x < columns; ++x)
-            running[static_cast<std::size_t>(x)] =
-                isInk(ink[x]) ? std::uint16_t{0} : further(running[static_cast<std::size_t>(x)]);
-    };
-    for (int y = sources.top(); y <= region.bottom(); ++y) {
-        step(y);
-        if (y >= region.top())
-            std::copy(running.begin(), running.end(),
-                      distances.begin() + static_cast<std::ptrdiff_t>(rowOf(y)));
-    }
-    std::fill(running.begin(), running.end(), cap);
-    for (int y = sources.bottom(); y >= region.top(); --y) {
-        step(y);
-        if (y <= region.bottom()) {
-            std::uint16_t *row = distances.data() + rowOf(y);
-            for (int x = 0; x < columns; ++x)
-                row[x] = std::min(row[x], running[static_cast<std::size_t>(x)]);
-        }
-    }
-    return distances;
+    nx = std::abs(nx);
+    ny = std::abs(ny);
+    if (nx < ny)
+        std::swap(nx, ny);
+    const double length = std::hypot(nx, ny);
+    if (length == 0.0 || ny == 0.0)
+        return std::clamp(0.5 + depth, 0.0, 1.0);
+    nx /= length;
+    ny /= length;
+    const double band = 0.5 * (nx - ny);
+    const double corner = 0.5 * (nx + ny);
+    if (depth <= -corner)
+        return 0.0;
+    if (depth >= corner)
+        return 1.0;
+    if (depth < -band)
+        return (corner + depth) * (corner + depth) / (2.0 * nx * ny);
+    if (depth > band)
+        return 1.0 - (corner - depth) * (corner - depth) / (2.0 * nx * ny);
+    return 0.5 + depth / nx;
 }
 
-// The lower envelope of the parabolas (x - site)² + height, sites added in increasing order, read
-// at every whole x from 0 to last. Each parabola takes over from the one before at the first x
-// where it is strictly lower; whole-number division keeps the envelope exact.
+// The lower envelope of the parabolas units · (x − site)² + height, sites added in increasing
+// order, read at every whole x from 0 to last. Each parabola takes over from the one before at
+// the first x where it is strictly lower; whole-number division keeps the envelope exact.
 class ParabolaEnvelope
 {
 public:
@@ -85,7 +79,7 @@ public:
     {
         while (m_count > 0) {
             const Piece &top = m_pieces[m_count - 1];
-            if (valueOf(top, top.start) <= (top.start - site) * (top.start - site) + height)
+            if (valueOf(top, top.start) <= valueOf({site, height, 0}, top.start))
                 break;
             --m_count;
         }
@@ -94,22 +88,25 @@ public:
             return;
         }
         const Piece &top = m_pieces[m_count - 1];
-        // Parabolas of one height cross halfway between their sites (most often ink beside ink).
         const std::int64_t takeOver =
-            1 + (height == top.height ? (site + top.site) >> 1
-                                      : floorDivide(site * site - top.site * top.site + height - top.height,
-                                                    2 * (site - top.site)));
+            1 + floorDivide(kDistanceUnitsPerSquarePixel * (site * site - top.site * top.site) + height -
+                                top.height,
+                            2 * kDistanceUnitsPerSquarePixel * (site - top.site));
         if (takeOver <= m_last)
-            m_pieces[m_count++] = {site, height, takeOver};
+            m_pieces[m_count++] = {site, height, std::max<std::int64_t>(takeOver, 0)};
     }
 
-    // Hands each piece of the envelope to visit as (first x, last x, site, height), left to right.
+    bool empty() const { return m_count == 0; }
+
+    // Hands each x from 0 to last with the envelope's value there and the site that gives it
+    // to visit, left to right. Where parabolas tie, the one of the lowest site gives the value.
     template <typename Visit> void read(Visit visit) const
     {
         for (std::size_t i = 0; i < m_count; ++i) {
             const Piece &piece = m_pieces[i];
-            visit(piece.start, i + 1 < m_count ? m_pieces[i + 1].start - 1 : m_last, piece.site,
-                  piece.height);
+            const std::int64_t end = i + 1 < m_count ? m_pieces[i + 1].start - 1 : m_last;
+            for (std::int64_t x = piece.start; x <= end; ++x)
+                visit(x, valueOf(piece, x), piece.site);
         }
     }
 
@@ -122,7 +119,7 @@ private:
     };
     static std::int64_t valueOf(const Piece &piece, std::int64_t x)
     {
-        return (x - piece.site) * (x - piece.site) + piece.height;
+        return kDistanceUnitsPerSquarePixel * (x - piece.site) * (x - piece.site) + piece.height;
     }
 
     std::vector<Piece> m_pieces;
@@ -130,20 +127,86 @@ private:
     std::int64_t m_last;
 };
 
+// The edge heights of the covered pixels of sources, column by column (each column's rows
+// together, for the pass down the columns), kFar where nothing is covered.
+std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
+{
+    std::vector<std::int64_t> heights(
+        static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()), kFar);
+    // Most covered pixels lie wholly inside, among wholly covered neighbours: they all add the
+    // same height.
+    std::array<std::uint8_t, 9> full;
+    full.fill(255);
+    const std::int64_t inside = edgeHeight(halfSide, full);
+    const std::uint8_t none = 0;
+    const auto rowsPerColumn = static_cast<std::size_t>(sources.height());
+    for (int y = sources.top(); y <= sources.bottom(); ++y) {
+        const std::uint8_t *rows[3];
+        for (int k = 0; k < 3; ++k) {
+            const int row = y + k - 1;
+            rows[k] = row >= in.rect.top() && row <= in.rect.bottom() ? in.row(row) : nullptr;
+        }
+        const auto value = [&](int k, int x) -> std::uint8_t {
+            return rows[k] && x >= in.rect.left() && x <= in.rect.right() ? rows[k][x - in.rect.left()]
+                                                                          : none;
+        };
+        for (int x = sources.left(); x <= sources.right(); ++x) {
+            if (value(1, x) == 0)
+                continue;
+            const std::size_t at = static_cast<std::size_t>(x - sources.left()) * rowsPerColumn +
+                                   static_cast<std::size_t>(y - sources.top());
+            std::array<std::uint8_t, 9> around{};
+            bool whollyInside = true;
+            for (int k = 0; k < 9; ++k) {
+                around[static_cast<std::size_t>(k)] = value(k / 3, x + k % 3 - 1);
+                whollyInside = whollyInside && around[static_cast<std::size_t>(k)] == 255;
+            }
+            heights[at] = whollyInside ? inside : edgeHeight(halfSide, around);
+        }
+    }
+    return heights;
+}
+
 } // namespace
 
-std::uint8_t discCoverage(int halfSide, std::int64_t squaredDistance)
+std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
 {
-    if (halfSide < 0 || squaredDistance < 0)
+    // Weights of √2 at the sides make the direction of a straight edge come out true.
+    const auto at = [&around](int k) { return static_cast<double>(around[static_cast<std::size_t>(k)]); };
+    const double gx =
+        (at(2) + std::numbers::sqrt2 * at(5) + at(8)) - (at(0) + std::numbers::sqrt2 * at(3) + at(6));
+    const double gy =
+        (at(6) + std::numbers::sqrt2 * at(7) + at(8)) - (at(0) + std::numbers::sqrt2 * at(1) + at(2));
+    const double e = edgeOffset(gx, gy, at(4) / 255.0);
+    const double radius = std::min(halfSide, kMaxRoundHalfWidth);
+    return static_cast<std::int64_t>(
+        std::llround((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+}
+
+std::int64_t ringWhollyCovers(int halfSide)
+{
+    // No edge covers less of a pixel whose centre lies further in than half its diagonal.
+    const double inside = std::min(halfSide, kMaxRoundHalfWidth) - 0.7072;
+    if (inside <= 0.0)
+        return -1 - kDistanceUnitsPerSquarePixel * kMaxRoundHalfWidth;
+    return static_cast<std::int64_t>(inside * inside * static_cast<double>(kDistanceUnitsPerSquarePixel));
+}
+
+std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fromNearest)
+{
+    if (halfSide < 0)
         return 0;
-    const std::int64_t reach = std::int64_t{halfSide} + 1;
-    if (squaredDistance >= reach * reach)
-        return 0;
-    if (squaredDistance <= std::int64_t{halfSide} * halfSide)
+    halfSide = std::min(halfSide, kMaxRoundHalfWidth);
+    // No edge covers less of a pixel whose centre lies further in than half its diagonal.
+    const double wholly = halfSide - 0.7072;
+    if (wholly > 0.0 &&
+        squaredDistance <=
+            static_cast<std::int64_t>(wholly * wholly * static_cast<double>(kDistanceUnitsPerSquarePixel)))
         return 255;
-    const double level =
-        (static_cast<double>(reach) - std::sqrt(static_cast<double>(squaredDistance))) * 255.0;
-    return static_cast<std::uint8_t>(std::clamp(std::floor(level + 0.5), 0.0, 255.0));
+    const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
+                                      static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const double share = coveredShare(fromNearest.x(), fromNearest.y(), halfSide - distance);
+    return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
 }
 
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region)
@@ -151,84 +214,90 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
     CoverageRegion out = CoverageRegion::zero(region);
     if (out.isEmpty() || halfSide < 0 || in.isEmpty())
         return out;
-    halfSide = std::min(halfSide, int{std::numeric_limits<std::int16_t>::max()});
-    // Ink farther than halfSide across or down from every pixel of region cannot reach it.
-    const QRect sources = region.adjusted(-halfSide, -halfSide, halfSide, halfSide) & in.rect;
-    if (sources.isEmpty())
+    halfSide = std::min(halfSide, kMaxRoundHalfWidth);
+    const auto showText = [&] {
+        const QRect overlap = region & in.rect;
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            const std::uint8_t *text = in.row(y) + (overlap.left() - in.rect.left());
+            std::uint8_t *to = out.row(y) + (overlap.left() - region.left());
+            for (int x = 0; x < overlap.width(); ++x)
+                to[x] = std::max(to[x], text[x]);
+        }
+    };
+    const int reach = roundReach(halfSide);
+    const QRect sources = region.adjusted(-reach, -reach, reach, reach) & in.rect;
+    if (halfSide == 0 || sources.isEmpty()) {
+        showText();
         return out;
-    // Distances from halfSide + 1 on give nothing, so every longer one may stand at that.
-    const auto cap = static_cast<std::uint16_t>(halfSide + 1);
-    const std::int64_t full = std::int64_t{halfSide} * halfSide;
-    const std::vector<std::uint8_t> edge = edgeCoverages(halfSide);
-    const std::int64_t beyond = static_cast<std::int64_t>(edge.size()) - 1;
-    const std::vector<std::uint16_t> distances = columnDistances(in, sources, region, cap);
+    }
+    const std::vector<std::int64_t> heights = edgeHeights(in, sources, halfSide);
+    const std::int64_t nothing = std::int64_t{reach} * reach * kDistanceUnitsPerSquarePixel;
 
-    const auto levelOf = [&](std::int64_t squared) {
-        return edge[static_cast<std::size_t>(std::clamp(squared - full, std::int64_t{0}, beyond))];
-    };
-
-    // Sites and the envelope's x count from the region's left edge.
-    const std::int64_t firstSite = sources.left() - region.left();
-    const std::int64_t lastX = region.width() - 1;
-    ParabolaEnvelope envelope(static_cast<std::size_t>(sources.width()), lastX);
-    // Columns between the ends of a run of one distance: beyond the run its ends are nearer, so only
-    // they go into the envelope, and inside it the run's own distance is laid over what that gives.
-    struct Run
-    {
-        std::int64_t first;
-        std::int64_t last;
-        std::uint8_t level;
-    };
-    std::vector<Run> runs;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        const std::uint16_t *column = distances.data() + static_cast<std::size_t>(y - region.top()) *
-                                                             static_cast<std::size_t>(sources.width());
-        envelope.clear();
-        runs.clear();
-        for (int x = 0; x < sources.width();) {
-            const std::uint16_t distance = column[x];
-            int end = x;
-            while (end + 1 < sources.width() && column[end + 1] == distance)
-                ++end;
-            if (distance < cap) {
-                const std::int64_t height = std::int64_t{distance} * distance;
-                envelope.add(firstSite + x, height);
-                if (end > x)
-                    envelope.add(firstSite + end, height);
-                if (end > x + 1)
-                    runs.push_back({firstSite + x + 1, firstSite + end - 1, levelOf(height)});
+    // Down each column of the sources: the least over its rows, for every row of the region.
+    const auto columns = static_cast<std::size_t>(sources.width());
+    std::vector<std::int32_t> down(static_cast<std::size_t>(region.height()) * columns,
+                                   static_cast<std::int32_t>(kFar));
+    // The row of the sources that gives each least, for the direction to the nearest edge.
+    std::vector<std::int32_t> nearestRow(down.size(), 0);
+    ParabolaEnvelope alongColumn(static_cast<std::size_t>(sources.height()), region.height() - 1);
+    // Columns are read a block at a time and their results laid into the rows together, so that
+    // neither the reading nor the writing strides across the whole plane pixel by pixel.
+    constexpr std::size_t kBlock = 32;
+    const auto regionRows = static_cast<std::size_t>(region.height());
+    std::vector<std::int32_t> blockLeast(kBlock * regionRows);
+    std::vector<std::int32_t> blockRow(kBlock * regionRows);
+    for (std::size_t first = 0; first < columns; first += kBlock) {
+        const std::size_t count = std::min(kBlock, columns - first);
+        std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
+        for (std::size_t in = 0; in < count; ++in) {
+            alongColumn.clear();
+            const std::int64_t *column =
+                heights.data() + (first + in) * static_cast<std::size_t>(sources.height());
+            for (int row = 0; row < sources.height(); ++row) {
+                if (column[row] != kFar)
+                    alongColumn.add(sources.top() + row - region.top(), column[row]);
             }
-            x = end + 1;
+            alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
+                if (value >= nothing)
+                    return;
+                blockLeast[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(value);
+                blockRow[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(site);
+            });
         }
-        std::uint8_t *to = out.row(y);
-        // A piece wholly inside the ring or wholly beyond it is filled at once; only the pieces
-        // the edge crosses are read pixel by pixel.
-        envelope.read([&](std::int64_t first, std::int64_t last, std::int64_t site, std::int64_t height) {
-            const auto at = [&](std::int64_t x) { return (x - site) * (x - site) + height; };
-            const std::int64_t nearest = site < first ? at(first) : site > last ? at(last) : height;
-            if (nearest - full >= beyond)
-                return;
-            if (std::max(at(first), at(last)) <= full) {
-                std::fill(to + first, to + last + 1, std::uint8_t{255});
-                return;
+        for (std::size_t y = 0; y < regionRows; ++y) {
+            for (std::size_t in = 0; in < count; ++in) {
+                down[y * columns + first + in] = blockLeast[in * regionRows + y];
+                nearestRow[y * columns + first + in] = blockRow[in * regionRows + y];
             }
-            for (std::int64_t x = first; x <= last; ++x)
-                to[x] = levelOf(at(x));
-        });
-        for (const Run &run : runs) {
-            const std::int64_t first = std::max(run.first, std::int64_t{0});
-            const std::int64_t last = std::min(run.last, lastX);
-            for (std::int64_t x = first; x <= last; ++x)
-                to[x] = std::max(to[x], run.level);
-        }
-        if (y >= in.rect.top() && y <= in.rect.bottom()) {
-            const int left = std::max(region.left(), in.rect.left());
-            const int right = std::min(region.right(), in.rect.right());
-            const std::uint8_t *text = in.row(y) + (left - in.rect.left());
-            for (int x = left; x <= right; ++x)
-                to[x - region.left()] = std::max(to[x - region.left()], text[x - left]);
         }
     }
+
+    // Along each row of the region: the least over the columns. Pixels wholly inside the ring
+    // are told by their distance alone, as ringCoverage tells them.
+    const std::int64_t wholly = ringWhollyCovers(halfSide);
+    ParabolaEnvelope alongRow(columns, region.width() - 1);
+    for (int y = 0; y < region.height(); ++y) {
+        alongRow.clear();
+        const std::int32_t *least = down.data() + static_cast<std::size_t>(y) * columns;
+        for (std::size_t column = 0; column < columns; ++column) {
+            if (least[column] != kFar)
+                alongRow.add(sources.left() + static_cast<int>(column) - region.left(), least[column]);
+        }
+        std::uint8_t *to = out.row(region.top() + y);
+        const std::int32_t *rows = nearestRow.data() + static_cast<std::size_t>(y) * columns;
+        alongRow.read([&](std::int64_t x, std::int64_t value, std::int64_t site) {
+            if (value >= nothing)
+                return;
+            if (value <= wholly) {
+                to[x] = 255;
+                return;
+            }
+            const auto column = static_cast<std::size_t>(site - (sources.left() - region.left()));
+            const QPoint fromNearest(static_cast<int>(x - site), static_cast<int>(y - rows[column]));
+            to[x] = ringCoverage(halfSide, value, fromNearest);
+        });
+    }
+    showText();
     return out;
 }
 

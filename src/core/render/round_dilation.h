@@ -2,34 +2,58 @@
 
 #include "core/render/coverage_region.h"
 
+#include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 
 namespace glyfana {
 
-// Round rings. The ink of a coverage is its pixels at 128 or more. A pixel whose centre lies
-// within distance w of an ink pixel's centre belongs to the ring of half-width w in full; beyond
-// that the coverage falls off over one pixel, round((w + 1 - d) × 255) at distance d, so that the
-// ring's edge lies half a pixel past w, where the square ring's edge lies along the axes, and a
-// single ink pixel grows into a disc of radius w + ½. The text's own coverage shows through where
-// it is higher, so a ring always holds the text it grows.
+// Round rings. A ring of half-width w grows the text's edge by w in every direction, the edge
+// being where the text's own coverage puts it: every pixel the text covers at all tells how far
+// its centre lies from the edge, e (negative inside), from its coverage and the way its
+// neighbours' coverage rises, as the area a straight edge in that direction cuts from a pixel.
+// A pixel p then lies at distance D from the text, D² being the least, over the covered pixels
+// s, of |p − s|² + 2we(s) − e(s)², which is (|p − s| + e)² wherever that is w: exactly so at the
+// middle of the ring's anti-aliased edge. Its coverage is the share of it that an edge w − D
+// past its centre covers, the edge lying across the direction from the nearest covered pixel
+// (of the least squared distance, the leftmost and then the topmost of those that tie).
+// Squared distances count in 256ths of a square pixel, whole numbers, so that every way of
+// taking the least gives the same pixels. The text's own coverage shows through where it is
+// higher, so a ring always holds the text it grows; a ring of half-width 0 is the text.
 
-// The coverage a ring of half-width halfSide gives a pixel whose centre lies at squared distance
-// squaredDistance from the nearest ink; zero from distance halfSide + 1 on.
-std::uint8_t discCoverage(int halfSide, std::int64_t squaredDistance);
+// Half-widths beyond this count as this; rings never come near it.
+constexpr int kMaxRoundHalfWidth = 2000;
 
-// True when a coverage value counts as ink.
-constexpr bool isInk(std::uint8_t coverage)
+// Squared distances are whole multiples of one of these.
+constexpr std::int64_t kDistanceUnitsPerSquarePixel = 256;
+
+// The covered pixels from this far off reach nothing (the edge lies within 0.71 pixels of a
+// covered pixel's centre).
+constexpr int roundReach(int halfSide)
 {
-    return coverage >= 128;
+    return halfSide + 2;
 }
 
-// The round ring of half-width halfSide around the coverage, for the pixels of region. The
-// distances come from an exact Euclidean distance transform of the ink (a pass down the columns,
-// then the lower envelope of parabolas along each row, in whole numbers), so the cost follows the
-// region's size and not the half-width. A negative half-width gives zero; one past 16 bits counts
-// as the largest 16-bit one, which rings never exceed.
+// The height a covered pixel adds to its squared distances in a ring of half-width halfSide,
+// from its 3 × 3 neighbourhood (row by row, the pixel itself in the middle).
+std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around);
+
+// The squared distances up to which a ring of half-width halfSide covers a pixel wholly,
+// whatever the direction; below any distance when it covers none wholly.
+std::int64_t ringWhollyCovers(int halfSide);
+
+// The coverage a ring of half-width halfSide gives a pixel at that squared distance (in
+// kDistanceUnitsPerSquarePixel units, as |p − s|² · units + edgeHeight) from the text, whose
+// nearest covered pixel s lies fromNearest = p − s away: the share of the pixel that the ring's
+// edge, straight across that direction, leaves covered.
+std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fromNearest);
+
+// The round ring of half-width halfSide around the coverage, for the pixels of region. The least
+// squared distances come from two passes of parabola envelopes (down the columns, then along the
+// rows), so the cost follows the region's size and not the half-width. A negative half-width
+// gives zero.
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region);
 
 } // namespace glyfana

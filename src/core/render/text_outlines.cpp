@@ -14,6 +14,9 @@ namespace glyfana {
 
 namespace {
 
+// A colour glyph larger than this many pixels is not kept (a 4096-pixel square).
+constexpr qint64 kMaxPicturePixels = qint64(4096) * 4096;
+
 // A paint engine that keeps every fill and stroke as an outline in device coordinates. Text
 // reaches it as glyph outlines through QPaintEngine's own drawTextItem.
 class OutlineRecorder final : public QPaintEngine
@@ -25,8 +28,16 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
     Type type() const override { return User; }
-    // Colour glyphs are pictures, not outlines; a coverage has no use for them.
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // Colour glyphs come as pictures; each is kept drawn as it lands on the device's pixels.
+    void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
+    {
+        keepPicture(target, [&](QPainter &painter) { painter.drawPixmap(target, pixmap, source); });
+    }
+    void drawImage(const QRectF &target, const QImage &image, const QRectF &source,
+                   Qt::ImageConversionFlags) override
+    {
+        keepPicture(target, [&](QPainter &painter) { painter.drawImage(target, image, source); });
+    }
 
     void drawPath(const QPainterPath &path) override
     {
@@ -70,6 +81,26 @@ private:
         } else {
             keep(transform.map(stroker.createStroke(path)));
         }
+    }
+
+    template <typename Draw> void keepPicture(const QRectF &target, Draw draw)
+    {
+        const QTransform transform = painter()->combinedTransform();
+        const QRect device = transform.mapRect(target).toAlignedRect();
+        if (device.isEmpty() || qint64(device.width()) * device.height() > kMaxPicturePixels)
+            return;
+        QImage pixels(device.size(), QImage::Format_ARGB32_Premultiplied);
+        if (pixels.isNull())
+            return;
+        pixels.fill(Qt::transparent);
+        {
+            QPainter onto(&pixels);
+            onto.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            onto.setTransform(transform * QTransform::fromTranslate(-device.left(), -device.top()));
+            draw(onto);
+        }
+        outlines.pixels |= device;
+        outlines.pictures.push_back({std::move(pixels), device.topLeft()});
     }
 
     void keep(const QPainterPath &fill)

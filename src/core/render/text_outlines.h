@@ -3,7 +3,9 @@
 #include "core/render/scan_conversion.h"
 #include "core/text/make_font.h"
 
+#include <QImage>
 #include <QPainterPath>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -11,13 +13,22 @@
 
 namespace glyfana {
 
+// A colour glyph as drawing the text paints it: premultiplied pixels over the device pixels from
+// topLeft on, from the reference point.
+struct ColourPicture
+{
+    QImage pixels;
+    QPoint topLeft;
+};
+
 // What drawing the text paints, as flattened outlines around its reference point: the glyphs,
 // strokes and lines drawAnchoredText lays down, in its order, each a fill to be laid over the
-// ones before it.
+// ones before it; and the colour glyphs, which are pictures, not outlines.
 struct TextOutlines
 {
     std::vector<FlatFill> fills;
-    QRect pixels; // every pixel some fill reaches, from the reference point
+    QRect pixels; // every pixel some fill or picture reaches, from the reference point
+    std::vector<ColourPicture> pictures;
 };
 
 // Records drawAnchoredText's painting of the text without drawing it: the program rasterises

@@ -63,6 +63,7 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
                              compositeOver(image, coverage,
                                            design.colours[static_cast<size_t>(layer.colourSlot)]);
                          });
+    paintColourGlyphs(image, lettering.font, design.ImageText, lettering.layers);
     return image;
 }
 

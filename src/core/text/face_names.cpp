@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -58,17 +59,25 @@ quint16 bigEndian16(const QByteArray &bytes, qsizetype at)
     return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
 }
 
-QStringList familiesWithoutTagsOrDuplicates()
+QStringList familiesWithoutTagsOrDuplicates(QHash<QString, QString> &aliases)
 {
     QStringList names;
+    aliases.clear();
     for (const QString &family : QFontDatabase::families()) {
         QFont font;
         font.setFamilies({family});
-        QString name = englishFamilyName(QRawFont::fromFont(font).fontTable("name"));
+        const QByteArray nameTable = QRawFont::fromFont(font).fontTable("name");
+        QString name = englishFamilyName(nameTable);
         if (name.isEmpty())
             name = withoutFoundryTag(family);
         if (!names.contains(name))
             names << name;
+        QStringList familyAliases = familyNames(nameTable);
+        familyAliases << withoutFoundryTag(family);
+        for (const QString &alias : familyAliases) {
+            if (!aliases.contains(alias.toCaseFolded()))
+                aliases.insert(alias.toCaseFolded(), name);
+        }
     }
     // The database sorts by the names of the user's language; these sort alike everywhere.
     std::sort(names.begin(), names.end(), [](const QString &left, const QString &right) {
@@ -136,6 +145,43 @@ QString englishFamilyName(const QByteArray &nameTable)
     return best;
 }
 
+QStringList familyNames(const QByteArray &nameTable)
+{
+    constexpr quint16 kFamilyId = 1;
+    constexpr quint16 kTypographicFamilyId = 16;
+    constexpr quint16 kUnicode = 0;
+    constexpr quint16 kMacintosh = 1;
+    constexpr quint16 kWindows = 3;
+    if (nameTable.size() < 6)
+        return {};
+    const int count = bigEndian16(nameTable, 2);
+    const qsizetype strings = bigEndian16(nameTable, 4);
+    QStringList names;
+    for (int index = 0; index < count; ++index) {
+        const qsizetype record = 6 + qsizetype{12} * index;
+        if (record + 12 > nameTable.size())
+            break;
+        const quint16 platform = bigEndian16(nameTable, record);
+        const quint16 encoding = bigEndian16(nameTable, record + 2);
+        const quint16 nameId = bigEndian16(nameTable, record + 6);
+        const qsizetype length = bigEndian16(nameTable, record + 8);
+        const qsizetype offset = strings + bigEndian16(nameTable, record + 10);
+        if ((nameId != kFamilyId && nameId != kTypographicFamilyId) || offset + length > nameTable.size())
+            continue;
+        const QByteArray bytes = nameTable.mid(offset, length);
+        QString name;
+        if (platform == kWindows || platform == kUnicode) {
+            for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+                name += QChar(bigEndian16(bytes, at));
+        } else if (platform == kMacintosh && encoding == 0) {
+            name = QString::fromLatin1(bytes);
+        }
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
 namespace {
 
 struct FaceListCache
@@ -143,6 +189,8 @@ struct FaceListCache
     std::mutex guard;
     QStringList families;
     QStringList names;
+    // Every name a listed family goes by, in any language, case folded, to its entry.
+    QHash<QString, QString> aliases;
 };
 
 FaceListCache &faceListCache()
@@ -161,7 +209,7 @@ QStringList installedFaceNames()
     const std::lock_guard<std::mutex> lock(cache.guard);
     if (current != cache.families || cache.names.isEmpty()) {
         cache.families = current;
-        cache.names = familiesWithoutTagsOrDuplicates();
+        cache.names = familiesWithoutTagsOrDuplicates(cache.aliases);
     }
     return cache.names;
 }
@@ -176,6 +224,19 @@ QStringList lastFaceNames()
     }
     return installedFaceNames();
 }
+
+namespace {
+
+// The face list's entry for a family known by another of its names, or an empty string.
+QString entryOfAlias(const QString &name)
+{
+    lastFaceNames();
+    FaceListCache &cache = faceListCache();
+    const std::lock_guard<std::mutex> lock(cache.guard);
+    return cache.aliases.value(name.toCaseFolded());
+}
+
+} // namespace
 
 QStringList screenFontFamilies()
 {
@@ -211,6 +272,10 @@ QString resolveFaceName(const QString &face, const QStringList &fontList)
         return *listed;
     if (const QString family = withoutFoundryTag(face); family != face) {
         if (const auto listed = listedEntry(family, fontList))
+            return *listed;
+    }
+    if (const QString entry = entryOfAlias(face); !entry.isEmpty()) {
+        if (const auto listed = listedEntry(entry, fontList))
             return *listed;
     }
     for (const QString &standIn : standInsFor(face)) {

@@ -29,13 +29,19 @@ QString englishFamilyName(const QByteArray &nameTable);
 // The usual Windows faces that resolve to installed stand-ins, in the order of their table.
 QStringList usualWindowsFaces();
 
+// Every family name a font's 'name' table holds, in every language (family and typographic
+// family), each once: the names fontconfig knows the family by.
+QStringList familyNames(const QByteArray &nameTable);
+
 // The installed faces that stand in for a usual Windows face (matched without regard to case),
 // best first; empty for other names.
 QStringList standInsFor(const QString &windowsFace);
 
 // The entry of fontList that a face name selects: the name itself when listed, else the listed
 // entry that differs from it only in case, else the family of a name with a foundry tag, else the
-// first listed stand-in of a usual Windows face, else an empty string (the face is not available).
+// listed entry of the installed family that goes by that name in another language ("IPA明朝" is
+// IPAMincho), else the first listed stand-in of a usual Windows face, else an empty string (the
+// face is not available).
 QString resolveFaceName(const QString &face, const QStringList &fontList);
 
 // Lets QFont find the stand-ins under the Windows names, so fonts made from stored or fixed face

@@ -1,106 +1,24 @@
 #include "core/text/text_draw.h"
 
-#include "core/text/face_tables.h"
-#include "core/text/outline_offsets.h"
-#include "core/text/synthetic_bold.h"
+#include "core/text/row_glyphs.h"
 #include "core/text/vertical_layout.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
-#include <QTextLayout>
-
-#include <cmath>
-#include <memory>
-#include <optional>
 
 namespace glyfana {
 
 namespace {
-
-// One line laid out once: its glyph runs, its metrics, and the layout to draw it from.
-struct LineRuns
-{
-    std::unique_ptr<QTextLayout> layout;
-    QList<QGlyphRun> runs; // the pen at x 0, the line's top at y 0
-    qreal ascent = 0.0;
-    qreal advance = 0.0;
-};
-
-LineRuns lineGlyphRuns(const QString &line, const QFont &font, const QPaintDevice *device,
-                       std::optional<Qt::LayoutDirection> direction)
-{
-    auto layout = std::make_unique<QTextLayout>(line, font, device);
-    if (direction) {
-        QTextOption option = layout->textOption();
-        option.setTextDirection(*direction);
-        layout->setTextOption(option);
-    }
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLineWidth(1.0e6);
-    layout->endLayout();
-    return {std::move(layout), textLine.glyphRuns(), textLine.ascent(), textLine.horizontalAdvance()};
-}
-
-QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
-{
-    for (QGlyphRun &run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF &position : positions)
-            position += offset;
-        run.setPositions(positions);
-    }
-    return runs;
-}
 
 // One horizontal line centred on the painter's origin along its baseline.
 void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines)
 {
     if (line.isEmpty())
         return;
-    const QFont &styled = font.font;
-    QFont glyphFont = styled;
-    // The face's own underline and strike-out are drawn below, not Qt's.
-    glyphFont.setUnderline(false);
-    glyphFont.setStrikeOut(false);
-    painter.setFont(glyphFont);
-    const bool bold = styled.weight() >= QFont::DemiBold;
-    // Where the glyph runs are laid out anyway, their line gives the advance and is drawn from
-    // the same layout: the text is shaped once. A line drawn from its layout is laid out in the
-    // painter's direction, as drawText lays it out.
-    std::optional<LineRuns> laid;
-    if (bold || outlines == OutlinesTaken::Always ||
-        drawnAsOutlines(painter.deviceTransform(), styled.pixelSize()))
-        laid = lineGlyphRuns(line, glyphFont, painter.device(),
-                             bold ? std::nullopt : std::optional(painter.layoutDirection()));
-    const qreal advance =
-        laid ? laid->advance : QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
-    const QPointF start(-advance / 2.0, 0.0);
-    if (laid)
-        clearLeftoverGlyphOffsets(laid->runs);
-    if (bold)
-        drawGlyphRuns(painter, movedBy(laid->runs, start + QPointF(0.0, -laid->ascent)), true,
-                      styled.pixelSize());
-    else if (laid)
-        laid->layout->lineAt(0).draw(&painter, start + QPointF(0.0, -laid->ascent));
-    else
-        painter.drawText(start, line);
-
-    if (!styled.underline() && !styled.strikeOut())
-        return;
-    const FaceLines lines = faceLines(QRawFont::fromFont(styled));
-    const QBrush ink = painter.pen().brush();
-    const auto rule = [&](qreal top, qreal thickness) {
-        painter.fillRect(
-            QRectF(start.x(), std::round(-top), advance, std::max<qreal>(1.0, std::round(thickness))), ink);
-    };
-    if (styled.underline())
-        rule(lines.underlineTop, lines.underlineThickness);
-    if (styled.strikeOut())
-        rule(lines.strikeOutTop, lines.strikeOutThickness);
+    const RowGlyphs glyphs(painter, font, line, outlines);
+    const qreal start = -glyphs.advance() / 2.0;
+    glyphs.draw(painter, start);
+    drawFaceRules(painter, font.font, start, glyphs.advance());
 }
 
 } // namespace
@@ -129,27 +47,19 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
     painter.translate(reference);
     const int spacing = QFontMetrics(font.font, painter.device()).lineSpacing();
     const auto count = static_cast<int>(lines.size());
-    if (font.vertical) {
-        const int across = static_cast<int>(std::lround(spacing * font.widthScale));
-        const int first = (count - 1) * across / 2;
-        for (int index = 0; index < count; ++index) {
-            if (lines[index].isEmpty())
-                continue;
-            painter.save();
-            painter.translate(first - index * across, 0);
-            drawVerticalColumn(painter, font, lines[index], outlines);
-            painter.restore();
-        }
-    } else {
-        painter.rotate(-font.angle);
-        painter.scale(font.widthScale, 1.0);
-        const int first = -((count - 1) * spacing / 2);
-        for (int index = 0; index < count; ++index) {
-            painter.save();
-            painter.translate(0, first + index * spacing);
+    // A vertical text is its lines at 270 degrees, as the vertical form of the face and its
+    // escapement put them; only the characters that stand upright in it are drawn differently.
+    painter.rotate(-(font.vertical ? kVerticalLineAngle : font.angle));
+    painter.scale(font.widthScale, 1.0);
+    const int first = -((count - 1) * spacing / 2);
+    for (int index = 0; index < count; ++index) {
+        painter.save();
+        painter.translate(0, first + index * spacing);
+        if (font.vertical)
+            drawVerticalLine(painter, font, lines[index], outlines);
+        else
             drawRow(painter, font, lines[index], outlines);
-            painter.restore();
-        }
+        painter.restore();
     }
     painter.restore();
 }

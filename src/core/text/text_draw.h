@@ -11,14 +11,15 @@ class QPainter;
 namespace glyfana {
 
 // Draws the text's glyphs in the painter's pen colour, antialiased, on a transparent background,
-// anchored by the centre of its baseline at the reference point (for vertical writing: a column
-// centred on the point). The painter's state is left as it was.
+// anchored by the centre of its baseline at the reference point (vertical writing: the same
+// line at 270 degrees, its baseline running down through the point). The painter's state is left
+// as it was.
 //
 // A text with line breaks (LF or CRLF) draws one line per part, each centred along its own
 // direction, one line spacing of the face apart, the block turned as a whole by the angle. The
 // reference point is the middle of the block: halfway between the first and last baselines
 // (whole pixels, the odd pixel going down), so one line draws as it always has. In vertical
-// writing the lines become columns from right to left, a line spacing times the width apart.
+// writing the lines become columns from right to left, as lines at 270 degrees do.
 //
 // Outlines are loaded through the FreeType face that every size of a font file shares and take
 // the sub-pixel offset of the last glyph image loaded from it, so every face is cleared of it

@@ -3,6 +3,7 @@
 #include "core/text/face_tables.h"
 #include "core/text/mbcs.h"
 #include "core/text/outline_offsets.h"
+#include "core/text/row_glyphs.h"
 #include "core/text/synthetic_bold.h"
 #include "core/text/vertical_forms.h"
 
@@ -51,155 +52,151 @@ bool standsUpright(char32_t codePoint)
     return isDoubleByte(codePoint) || isWideEastAsian(codePoint);
 }
 
-struct ColumnCell
+// A piece of a vertical line: a run of turned characters, shaped as a row, or one character
+// standing upright in a one-em cell.
+struct LinePiece
 {
-    QList<QGlyphRun> runs; // pen at x 0, baseline at y 0, in the glyphs' own frame
-    qreal advance = 0.0;   // the glyphs' own horizontal advance, before the width scale
-    bool upright = true;
+    QString text;
+    bool upright = false;
+    QList<QGlyphRun> runs; // upright only: pen at x 0, baseline at y 0, in the glyph's own frame
+    qreal advance = 0.0;   // upright only: the glyph's own horizontal advance
 };
 
-struct ColumnLayout
+struct VerticalLine
 {
     qreal em = 0.0;
     qreal emBoxCentre = 0.0; // above the baseline, in pixels
-    FaceLines lines;
-    std::vector<ColumnCell> cells;
+    std::vector<LinePiece> pieces;
 };
 
-ColumnCell layOutCell(const QString &cluster, const QFont &font, const QPaintDevice *device)
+LinePiece uprightPiece(const QString &cluster, const QFont &font, const QPaintDevice *device)
 {
-    ColumnCell cell;
-    const QList<uint> codePoints = cluster.toUcs4();
-    cell.upright = !codePoints.isEmpty() && standsUpright(codePoints.first());
-
+    LinePiece piece;
+    piece.text = cluster;
+    piece.upright = true;
     QTextLayout layout(cluster, font, device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1.0e6);
     layout.endLayout();
-    cell.advance = line.horizontalAdvance();
+    piece.advance = line.horizontalAdvance();
     const QPointF toBaseline(0.0, -line.ascent());
     for (QGlyphRun run : line.glyphRuns()) {
         QList<QPointF> positions = run.positions();
         for (QPointF &position : positions)
             position += toBaseline;
         run.setPositions(positions);
-        cell.runs << run;
+        piece.runs << run;
     }
 
-    if (cell.upright && codePoints.size() == 1 && cell.runs.size() == 1 &&
-        cell.runs.first().glyphIndexes().size() == 1) {
-        QGlyphRun &run = cell.runs.first();
+    const QList<uint> codePoints = cluster.toUcs4();
+    if (codePoints.size() == 1 && piece.runs.size() == 1 && piece.runs.first().glyphIndexes().size() == 1) {
+        QGlyphRun &run = piece.runs.first();
         const quint32 vertical = verticalFormGlyph(run.rawFont(), codePoints.first());
         if (vertical != 0) {
             run.setGlyphIndexes({vertical});
-            cell.advance = run.rawFont().advancesForGlyphIndexes({vertical}).value(0).x();
+            piece.advance = run.rawFont().advancesForGlyphIndexes({vertical}).value(0).x();
         }
     }
-    return cell;
+    return piece;
 }
 
-ColumnLayout layOutColumn(const QFont &font, const QString &text, const QPaintDevice *device)
+VerticalLine layOutLine(const QFont &font, const QString &text, const QPaintDevice *device)
 {
-    ColumnLayout column;
+    VerticalLine line;
     const qreal dotsPerInch = device ? device->logicalDpiY() : 96.0;
-    column.em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
-    const QRawFont face = QRawFont::fromFont(font);
-    column.emBoxCentre = toSixtyFourths(emBoxCentre(face) * column.em);
-    column.lines = faceLines(face);
+    line.em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72.0;
+    line.emBoxCentre = toSixtyFourths(emBoxCentre(QRawFont::fromFont(font)) * line.em);
 
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     while (clusters.toNextBoundary() > 0) {
         const qsizetype end = clusters.position();
-        column.cells.push_back(layOutCell(text.mid(start, end - start), font, device));
+        const QString cluster = text.mid(start, end - start);
+        const QList<uint> codePoints = cluster.toUcs4();
+        if (!codePoints.isEmpty() && standsUpright(codePoints.first()))
+            line.pieces.push_back(uprightPiece(cluster, font, device));
+        else if (!line.pieces.empty() && !line.pieces.back().upright)
+            line.pieces.back().text += cluster;
+        else
+            line.pieces.push_back(LinePiece{cluster, false, {}, 0.0});
         start = end;
     }
-    return column;
+    return line;
 }
 
-// A redraw stamps the same column hundreds of times; laying it out once spares the shaping. The
-// glyph runs belong to the font engines of the thread that made them, so each thread keeps its own.
-std::shared_ptr<const ColumnLayout> cachedColumn(const QFont &font, const QString &text,
-                                                 const QPaintDevice *device)
+// A redraw stamps the same line hundreds of times; laying it out once spares the shaping of its
+// upright characters. The glyph runs belong to the font engines of the thread that made them, so
+// each thread keeps its own.
+std::shared_ptr<const VerticalLine> cachedLine(const QFont &font, const QString &text,
+                                               const QPaintDevice *device)
 {
-    constexpr std::size_t kMaxColumns = 16;
-    thread_local std::map<QString, std::shared_ptr<const ColumnLayout>> columns;
+    constexpr std::size_t kMaxLines = 16;
+    thread_local std::map<QString, std::shared_ptr<const VerticalLine>> lines;
     const QString key = font.key() + QLatin1Char('\n') + QString::number(device ? device->logicalDpiY() : 0) +
                         QLatin1Char('\n') + text;
-    const auto found = columns.find(key);
-    if (found != columns.end())
+    const auto found = lines.find(key);
+    if (found != lines.end())
         return found->second;
-    if (columns.size() >= kMaxColumns)
-        columns.clear();
-    auto column = std::make_shared<const ColumnLayout>(layOutColumn(font, text, device));
-    columns.emplace(key, column);
-    return column;
+    if (lines.size() >= kMaxLines)
+        lines.clear();
+    auto line = std::make_shared<const VerticalLine>(layOutLine(font, text, device));
+    lines.emplace(key, line);
+    return line;
+}
+
+// Draws an upright character in its cell, the pen at the cell's start: the em box that the
+// turned line gives the cell (ascent to the right of the baseline) holds the character's own em
+// box, the glyph centred across on its advance.
+void drawUpright(QPainter &painter, const VerticalLine &line, const LinePiece &piece, qreal pen, bool bold,
+                 OutlinesTaken outlines)
+{
+    painter.save();
+    painter.translate(pen + toSixtyFourths(line.em / 2.0), -line.emBoxCentre);
+    painter.rotate(-90.0);
+    painter.translate(toSixtyFourths(-piece.advance / 2.0), line.emBoxCentre);
+    if (bold || outlines == OutlinesTaken::Always || drawnAsOutlines(painter.deviceTransform(), line.em))
+        clearLeftoverGlyphOffsets(piece.runs);
+    drawGlyphRuns(painter, piece.runs, bold, line.em);
+    painter.restore();
 }
 
 } // namespace
 
-void drawVerticalColumn(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines)
+void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines)
 {
+    if (text.isEmpty())
+        return;
     QFont glyphFont = font.font;
-    // Lines run along the column, not under each character.
     glyphFont.setUnderline(false);
     glyphFont.setStrikeOut(false);
-    const std::shared_ptr<const ColumnLayout> column = cachedColumn(glyphFont, text, painter.device());
-    const qreal scale = font.widthScale;
+    const std::shared_ptr<const VerticalLine> line = cachedLine(glyphFont, text, painter.device());
     const bool bold = font.font.weight() >= QFont::DemiBold;
 
-    std::vector<qreal> advances;
-    qreal length = 0.0;
-    qreal halfAcross = 0.0;
-    QList<QGlyphRun> allRuns;
-    for (const ColumnCell &cell : column->cells) {
-        advances.push_back(cell.upright ? toSixtyFourths(column->em) : toSixtyFourths(cell.advance * scale));
-        length += advances.back();
-        halfAcross = std::max(halfAcross, column->em * (cell.upright ? scale : 1.0) / 2.0);
-        allRuns << cell.runs;
-    }
-    if (bold || outlines == OutlinesTaken::Always ||
-        drawnAsOutlines(painter.deviceTransform() * QTransform::fromScale(scale, 1.0), column->em))
-        clearLeftoverGlyphOffsets(allRuns);
-
-    const qreal columnTop = toSixtyFourths(-length / 2.0);
-    qreal top = columnTop;
-    for (std::size_t index = 0; index < column->cells.size(); ++index) {
-        const ColumnCell &cell = column->cells[index];
-        painter.save();
-        if (cell.upright) {
-            // The em box is centred on the column; the glyph on its advance.
-            painter.translate(toSixtyFourths(-cell.advance * scale / 2.0),
-                              top + toSixtyFourths(column->em / 2.0) + column->emBoxCentre);
+    std::vector<std::unique_ptr<RowGlyphs>> turned;
+    qreal advance = 0.0;
+    for (const LinePiece &piece : line->pieces) {
+        if (piece.upright) {
+            advance += line->em;
         } else {
-            // Turned a quarter turn clockwise, the top of the letters facing right.
-            painter.translate(-column->emBoxCentre, top);
-            painter.rotate(90.0);
+            turned.push_back(std::make_unique<RowGlyphs>(painter, font, piece.text, outlines));
+            advance += turned.back()->advance();
         }
-        painter.scale(scale, 1.0);
-        drawGlyphRuns(painter, cell.runs, bold, column->em);
-        painter.restore();
-        top += advances[index];
     }
-
-    const QBrush ink = painter.pen().brush();
-    const FaceLines &lines = column->lines;
-    // The strike-out lies where the face puts it for the turned characters, whose baseline runs
-    // down the column left of its centre and whose tops face right.
-    if (font.font.strikeOut()) {
-        const qreal left = std::round(-column->emBoxCentre + lines.strikeOutTop - lines.strikeOutThickness);
-        const qreal width = std::max<qreal>(1.0, std::round(lines.strikeOutThickness));
-        painter.fillRect(QRectF(left, columnTop, width, length), ink);
+    const qreal start = -advance / 2.0;
+    qreal pen = start;
+    auto nextTurned = turned.cbegin();
+    for (const LinePiece &piece : line->pieces) {
+        if (piece.upright) {
+            drawUpright(painter, *line, piece, pen, bold, outlines);
+            pen += line->em;
+        } else {
+            (*nextTurned)->draw(painter, pen);
+            pen += (*nextTurned)->advance();
+            ++nextTurned;
+        }
     }
-    // Vertical Japanese sets the underline beside the column, on the right, as far out from the em
-    // box as the face sets it below the em box in a row.
-    if (font.font.underline()) {
-        const qreal belowBox = -lines.underlineTop - (column->em / 2.0 - column->emBoxCentre);
-        const qreal left = std::round(halfAcross + belowBox);
-        const qreal width = std::max<qreal>(1.0, std::round(lines.underlineThickness));
-        painter.fillRect(QRectF(left, columnTop, width, length), ink);
-    }
+    drawFaceRules(painter, font.font, start, advance);
 }
 
 } // namespace glyfana

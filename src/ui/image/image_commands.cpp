@@ -1,5 +1,7 @@
 #include "ui/image/image_commands.h"
 
+#include "core/text/undrawn_characters.h"
+
 #include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
 #include "ui/image/image_file_dialog.h"
@@ -38,11 +40,11 @@ PictureLoadResult loadPictureShowingBusy(const QString &path)
 }
 
 // A picture file read for showing, or null after the user has been told why it cannot be.
-std::optional<QImage> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
+std::optional<PictureLoadResult> readPictureFile(QWidget *parent, Platform &platform, const QString &path)
 {
-    const PictureLoadResult loaded = loadPictureShowingBusy(path);
+    PictureLoadResult loaded = loadPictureShowingBusy(path);
     if (loaded.ok())
-        return loaded.image;
+        return loaded;
     platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
                            openTitle(), MessageBoxes::Icon::Exclamation);
     return std::nullopt;
@@ -91,7 +93,7 @@ std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platfor
         platform.messages.show(&window, outcome.description, openTitle(), MessageBoxes::Icon::Exclamation);
         return std::nullopt;
     }
-    const std::optional<QImage> picture = readPictureFile(&window, platform, outcome.path);
+    const std::optional<PictureLoadResult> picture = readPictureFile(&window, platform, outcome.path);
     if (!picture)
         return std::nullopt;
     window.showLoadedPicture(*picture);
@@ -165,12 +167,23 @@ ImageFrm *ImageCommands::createImageWindow()
         text1.setFocus();
         return nullptr;
     }
-    return newImageWindow(numberedCaption(windows.loadedWindowCount()));
+    ImageFrm *window = newImageWindow(numberedCaption(windows.loadedWindowCount()));
+    // Said once, when the window is made: its redraws draw the same characters again.
+    const ImageDesign design = settings.imageDesign();
+    const QList<char32_t> undrawn = undrawnCharacters(letteringFont(design).font, design.ImageText);
+    if (!undrawn.isEmpty())
+        platform.messages.show(
+            window,
+            QCoreApplication::translate("ImageCommands",
+                                        "次の文字はインストールされたどのフォントでも描けません: %1")
+                .arg(undrawnCharacterList(undrawn)),
+            QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
+    return window;
 }
 
 ImageFrm *ImageCommands::openInNewWindow(const QString &path)
 {
-    const std::optional<QImage> picture = readPictureFile(text1.window(), platform, path);
+    const std::optional<PictureLoadResult> picture = readPictureFile(text1.window(), platform, path);
     if (!picture)
         return nullptr;
     ImageFrm *window = newImageWindow(fileCaption(path));
@@ -207,7 +220,7 @@ void ImageCommands::openIntoSharedWindow()
 
 bool ImageCommands::showPictureInSharedWindow(const QString &path)
 {
-    const std::optional<QImage> picture =
+    const std::optional<PictureLoadResult> picture =
         readPictureFile(shared ? shared.data() : text1.window(), platform, path);
     if (!picture)
         return false;

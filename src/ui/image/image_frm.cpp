@@ -206,11 +206,11 @@ QImage ImageFrm::transparentPicture() const
     return loadedFile;
 }
 
-void ImageFrm::showLoadedPicture(const QImage &loaded)
+void ImageFrm::showLoadedPicture(const PictureLoadResult &loaded)
 {
-    loadedFile = loaded;
+    loadedFile = withGroundChangesShown(loaded.image, loaded.groundXor);
     // The ground is this window's own colour ①, which never changes, so it is laid in once.
-    loadedPicture = composeOnGround(loaded, designCopy.colours[0]);
+    loadedPicture = composeOnGround(loaded.image, designCopy.colours[0], loaded.groundXor);
     for (QAction *action : vectorExports)
         action->setEnabled(false);
     pictureBox->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/picture/picture_loader.h"
 #include "core/render/print_font.h"
 #include "core/render/text_raster_cache.h"
 #include "ui/common/settings_access.h"
@@ -48,8 +49,10 @@ public:
     QImage transparentPicture() const;
 
     // Shows a picture read from a file in place of the lettering.
-    void showLoadedPicture(const QImage &loaded);
+    void showLoadedPicture(const PictureLoadResult &loaded);
     bool hasLoadedPicture() const { return loadedPicture.has_value(); }
+    // The whole loaded picture on colour ①, as the window shows it; null when none is loaded.
+    QImage loadedPictureOnGround() const { return loadedPicture.value_or(QImage()); }
     QSize loadedPictureSize() const { return loadedFile.size(); }
 
     // The decoration type the window paints in now: the settings window's.

@@ -25,8 +25,7 @@ void copyWindowPicture(const ImageFrm &window)
 {
     const QImage transparent = window.transparentPicture();
     // The window shows a loaded picture cut to its box; the copy is the whole picture, like the PNG.
-    const QImage opaque = window.hasLoadedPicture() ? composeOnGround(transparent, window.design().colours[0])
-                                                    : window.picture();
+    const QImage opaque = window.hasLoadedPicture() ? window.loadedPictureOnGround() : window.picture();
     if (QMimeData *data = pictureMimeData(transparent, opaque))
         QGuiApplication::clipboard()->setMimeData(data);
 }

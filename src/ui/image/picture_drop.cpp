@@ -18,7 +18,7 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
                                MessageBoxes::Icon::Exclamation);
         return false;
     }
-    window.showLoadedPicture(loaded.image);
+    window.showLoadedPicture(loaded);
     return true;
 }
 

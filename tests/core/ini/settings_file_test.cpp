@@ -27,7 +27,8 @@ QString text(const char16_t *literal)
 
 // A font list as a machine without the Windows faces offers it.
 const QStringList kFontList{QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic"),
-                            QStringLiteral("IPAGothic"), QStringLiteral("Liberation Serif")};
+                            QStringLiteral("IPAGothic"), QStringLiteral("Liberation Serif"),
+                            QStringLiteral("IPAMincho")};
 
 class SettingsFileTest : public testing::TemporaryFilesTest
 {
@@ -183,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SettingsDesign &d) { d.Size = 40; }},
         OpenRow{"windowsFaceSelectsStandIn", "[Font]\r\nFontName=MS Gothic\r\n[View]\r\nType=1\r\n",
                 [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
+        // "IPA明朝" in code page 932, as Japanese Windows writes the face.
+        OpenRow{"japaneseFaceNameSelectsItsFamily",
+                "[Font]\r\nFontName=IPA\x96\xbe\x92\xa9\r\n[View]\r\nType=1\r\n",
+                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAMincho"); }},
         OpenRow{"missingTypeSelectsTypeZero", "[Font]\r\nFontSize=40\r\n",
                 [](SettingsDesign &d) {
                     d.Size = 40;

@@ -3,6 +3,7 @@
 #include "png_builder.h"
 
 #include "core/picture/picture_loader.h"
+#include "core/picture/picture_view.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,104 @@ TEST(IconRefusal, soundEntryBehindManyBrokenOnes_isNotReached)
     };
     EXPECT_TRUE(loadPictureFromBytes(iconWithBrokenFirst(15)).ok());
     EXPECT_FALSE(loadPictureFromBytes(iconWithBrokenFirst(16)).ok());
+}
+
+// A 16 x 16 one-bit I-beam cursor: '.' lets the ground through (black under a set mask bit), 'i'
+// inverts it (white under a set bit), '#' is opaque black, 'o' opaque white.
+const std::vector<const char *> kIBeam = {
+    "##..............", "#o..............", "................", "....iii.iii.....",
+    ".......i........", ".......i........", ".......i........", ".......i........",
+    ".......i........", ".......i........", ".......i........", ".......i........",
+    "....iii.iii.....", "................", "..............o#", "..............##",
+};
+
+QByteArray oneBitIcon(const std::vector<const char *> &rows)
+{
+    std::vector<std::vector<quint32>> colours;
+    std::vector<const char *> mask;
+    std::vector<std::string> maskText;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        std::vector<quint32> line;
+        for (const char *c = *row; *c; ++c)
+            line.push_back(*c == 'i' || *c == 'o' ? 1 : 0);
+        colours.push_back(line);
+    }
+    for (const char *row : rows) {
+        std::string line;
+        for (const char *c = row; *c; ++c)
+            line += *c == '.' || *c == 'i' ? 'x' : ' ';
+        maskText.push_back(line);
+    }
+    for (const std::string &line : maskText)
+        mask.push_back(line.c_str());
+    BitmapFile bitmap;
+    bitmap.width = 16;
+    bitmap.height = 32;
+    bitmap.bits = 1;
+    bitmap.palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    bitmap.pixels = packRows(colours, 1) + maskRows(mask);
+    return iconFile(1, {bitmap.infoAndPixels()});
+}
+
+QByteArray iBeamIcon()
+{
+    return oneBitIcon(kIBeam);
+}
+
+struct InversePixelCase
+{
+    const char *name;
+    QPoint at;
+    QRgb onGround;      // on the ground #336699
+    QRgb onTransparent; // on a transparent ground
+};
+
+void PrintTo(const InversePixelCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class InverseIconPixel : public ::testing::TestWithParam<InversePixelCase>
+{
+};
+
+TEST_P(InverseIconPixel, setMaskOverWhite_invertsTheGround)
+{
+    const InversePixelCase &row = GetParam();
+    const PictureLoadResult loaded = loadPictureFromBytes(iBeamIcon());
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.image.size(), QSize(16, 16));
+    EXPECT_EQ(composeOnGround(loaded.image, rgbColour(0x33, 0x66, 0x99), loaded.groundXor).pixel(row.at),
+              row.onGround);
+    EXPECT_EQ(withGroundChangesShown(loaded.image, loaded.groundXor).pixel(row.at), row.onTransparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, InverseIconPixel,
+    ::testing::Values(
+        InversePixelCase{"stroke", {7, 8}, qRgb(0xCC, 0x99, 0x66), qRgb(0, 0, 0)},
+        InversePixelCase{"serif", {4, 3}, qRgb(0xCC, 0x99, 0x66), qRgb(0, 0, 0)},
+        InversePixelCase{"beside the stroke", {6, 8}, qRgb(0x33, 0x66, 0x99), qRgb(255, 255, 255)},
+        InversePixelCase{"diagonal to a serif", {3, 2}, qRgb(0x33, 0x66, 0x99), qRgb(255, 255, 255)},
+        InversePixelCase{"between the serifs", {7, 3}, qRgb(0x33, 0x66, 0x99), qRgb(255, 255, 255)},
+        InversePixelCase{"away from the strokes", {12, 8}, qRgb(0x33, 0x66, 0x99), qRgba(0, 0, 0, 0)},
+        InversePixelCase{"opaque black", {0, 0}, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        InversePixelCase{"opaque white", {1, 1}, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        InversePixelCase{"opaque white below", {14, 14}, qRgb(255, 255, 255), qRgb(255, 255, 255)}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
+
+TEST(InverseIconPixels, setMaskOverBlackOnly_changesNoGround)
+{
+    std::vector<const char *> rows(16, "....##oo....##oo");
+    const PictureLoadResult loaded = loadPictureFromBytes(oneBitIcon(rows));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_TRUE(loaded.groundXor.isNull());
+    EXPECT_EQ(qAlpha(loaded.image.pixel(0, 0)), 0);
+    EXPECT_EQ(loaded.image.pixel(6, 0), qRgb(255, 255, 255));
 }
 
 } // namespace

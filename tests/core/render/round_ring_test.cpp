@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -58,42 +60,146 @@ CoverageRegion dotAt(QPoint where, std::uint8_t value = 255)
     return dot;
 }
 
-// The round ring by its definition, pixel by pixel against every ink pixel.
+// The 3 × 3 neighbourhood of a pixel, zero outside the region.
+std::array<std::uint8_t, 9> aroundOf(const CoverageRegion &in, int x, int y)
+{
+    std::array<std::uint8_t, 9> around{};
+    for (int k = 0; k < 9; ++k)
+        around[static_cast<std::size_t>(k)] = in.at(x + k % 3 - 1, y + k / 3 - 1);
+    return around;
+}
+
+// The round ring by its definition, pixel by pixel against every covered pixel.
 CoverageRegion bruteForceRoundRing(const CoverageRegion &in, int halfSide, QRect region)
 {
     CoverageRegion out = CoverageRegion::zero(region);
     for (int y = region.top(); y <= region.bottom(); ++y) {
         for (int x = region.left(); x <= region.right(); ++x) {
-            std::int64_t nearest = -1;
-            for (int v = in.rect.top(); v <= in.rect.bottom(); ++v) {
-                for (int u = in.rect.left(); u <= in.rect.right(); ++u) {
-                    if (!isInk(in.at(u, v)))
+            // Of pixels that tie, the leftmost and then the topmost.
+            std::optional<std::int64_t> nearest;
+            QPoint from;
+            for (int u = in.rect.left(); u <= in.rect.right() && halfSide > 0; ++u) {
+                for (int v = in.rect.top(); v <= in.rect.bottom(); ++v) {
+                    if (in.at(u, v) == 0)
                         continue;
                     const std::int64_t squared =
-                        std::int64_t{x - u} * (x - u) + std::int64_t{y - v} * (y - v);
-                    if (nearest < 0 || squared < nearest)
+                        (std::int64_t{x - u} * (x - u) + std::int64_t{y - v} * (y - v)) *
+                            kDistanceUnitsPerSquarePixel +
+                        edgeHeight(halfSide, aroundOf(in, u, v));
+                    if (!nearest || squared < *nearest) {
                         nearest = squared;
+                        from = QPoint(x - u, y - v);
+                    }
                 }
             }
-            const std::uint8_t ring = nearest < 0 ? 0 : discCoverage(halfSide, nearest);
+            const std::uint8_t ring = nearest ? ringCoverage(halfSide, *nearest, from) : 0;
             out.row(y)[x - region.left()] = std::max(ring, in.at(x, y));
         }
     }
     return out;
 }
 
-TEST(DiscCoverage, fullWithinTheHalfWidth_fallingOffOverOnePixel)
+struct ShareCase
 {
-    EXPECT_EQ(discCoverage(5, 0), 255);
-    EXPECT_EQ(discCoverage(5, 25), 255);
-    // Half a pixel past the half-width the edge is half covered.
-    EXPECT_NEAR(discCoverage(5, 30), (6 - std::sqrt(30.0)) * 255, 0.5);
-    EXPECT_GT(discCoverage(5, 26), discCoverage(5, 35));
-    EXPECT_EQ(discCoverage(5, 36), 0);
-    EXPECT_EQ(discCoverage(0, 0), 255);
-    EXPECT_EQ(discCoverage(0, 1), 0);
-    EXPECT_EQ(discCoverage(-1, 0), 0);
+    const char *name;
+    double distance; // from the text, in pixels
+    QPoint direction;
+    double share; // of the pixel the ring of half-width 5 covers
+};
+
+void PrintTo(const ShareCase &row, std::ostream *out)
+{
+    *out << row.name;
 }
+
+class RingCoverage : public ::testing::TestWithParam<ShareCase>
+{
+};
+
+// Along the axes the edge covers w + ½ − D; across a diagonal the pixel's corners reach past it.
+TEST_P(RingCoverage, edgeAtTheHalfWidth_coversTheShareOfThePixelInsideIt)
+{
+    const ShareCase &row = GetParam();
+    const auto squared = static_cast<std::int64_t>(
+        std::llround(row.distance * row.distance * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+    EXPECT_NEAR(ringCoverage(5, squared, row.direction), row.share * 255.0, 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, RingCoverage,
+    ::testing::Values(ShareCase{"inside", 0.0, {0, 0}, 1.0}, ShareCase{"halfAPixelIn", 4.5, {1, 0}, 1.0},
+                      ShareCase{"atTheHalfWidth", 5.0, {0, -1}, 0.5},
+                      ShareCase{"aQuarterOut", 5.25, {-1, 0}, 0.25},
+                      ShareCase{"halfAPixelOut", 5.5, {0, 1}, 0.0},
+                      ShareCase{"diagonalAtTheHalfWidth", 5.0, {3, 3}, 0.5},
+                      // The corner triangle beyond a diagonal edge half a pixel out: (√½ − ½)².
+                      ShareCase{"diagonalHalfAPixelOut",
+                                5.5,
+                                {-2, 2},
+                                (std::numbers::sqrt2 / 2 - 0.5) * (std::numbers::sqrt2 / 2 - 0.5)},
+                      ShareCase{"diagonalPastTheCorner", 5.71, {4, -4}, 0.0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RingCoverageOfNoRing, negativeHalfWidth_coversNothing)
+{
+    EXPECT_EQ(ringCoverage(-1, 0, {0, 0}), 0);
+}
+
+// The coverage of a pixel whose centre lies at (x, y) from a straight edge's point nearest the
+// origin, the edge at angle degrees, the covered side below it: the share of 64 × 64 samples.
+std::uint8_t cutPixel(double degrees, double offset, int x, int y)
+{
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double nx = -std::sin(radians);
+    const double ny = std::cos(radians);
+    int inside = 0;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 0; j < 64; ++j) {
+            const double sx = x - 0.5 + (i + 0.5) / 64.0;
+            const double sy = y - 0.5 + (j + 0.5) / 64.0;
+            inside += sx * nx + sy * ny > -offset ? 1 : 0;
+        }
+    }
+    return static_cast<std::uint8_t>(std::lround(inside * 255.0 / 4096.0));
+}
+
+struct EdgeCase
+{
+    const char *name;
+    double degrees;
+    double offset; // of the centre pixel outside the edge, in pixels (negative: inside)
+};
+
+void PrintTo(const EdgeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class EdgeOffset : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+// A pixel's offset from the edge, read back from the height it adds (2we − e² = h), is where a
+// straight edge cutting its neighbourhood lies.
+TEST_P(EdgeOffset, straightEdgeThroughTheNeighbourhood_isFoundWithinATwentiethOfAPixel)
+{
+    const EdgeCase &row = GetParam();
+    std::array<std::uint8_t, 9> around{};
+    for (int k = 0; k < 9; ++k)
+        around[static_cast<std::size_t>(k)] = cutPixel(row.degrees, -row.offset, k % 3 - 1, k / 3 - 1);
+    const int halfSide = 10;
+    const double r = halfSide;
+    const double h = static_cast<double>(edgeHeight(halfSide, around)) / kDistanceUnitsPerSquarePixel;
+    EXPECT_NEAR(r - std::sqrt(r * r - h), row.offset, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, EdgeOffset,
+    ::testing::Values(EdgeCase{"levelThroughTheCentre", 0, 0.0}, EdgeCase{"levelOutside", 0, 0.3},
+                      EdgeCase{"levelInside", 0, -0.4}, EdgeCase{"slightlyTurned", 3, 0.2},
+                      EdgeCase{"thirtyDegrees", 30, -0.25}, EdgeCase{"diagonal", 45, 0.1},
+                      EdgeCase{"diagonalNearTheCorner", 45, 0.55}, EdgeCase{"steep", 70, -0.3}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class DotRing : public ::testing::TestWithParam<int>
 {
@@ -189,16 +295,20 @@ TEST(RoundDilation, barsAndBlocks_equalTheNearestInkOfEveryPixel)
         expectBruteForce(in, halfSide, QRect(-8, -8, 76, 46));
 }
 
-TEST(RoundDilation, greyBelowHalf_showsThroughButDoesNotGrow)
+// A faint pixel is a faint edge: its ring grows from where its coverage puts the edge, so a dot
+// of half coverage grows into a disc of radius w, half a pixel short of a full dot's.
+TEST(RoundDilation, greyDot_growsByItsOwnCoverage)
 {
     const QRect region(0, 0, 21, 21);
-    const CoverageRegion faint = roundDilation(dotAt({10, 10}, 127), 5, region);
-    EXPECT_EQ(faint.at(10, 10), 127);
-    EXPECT_EQ(coveredArea(faint), 127 / 255.0);
-    const CoverageRegion half = roundDilation(dotAt({10, 10}, 128), 5, region);
-    EXPECT_EQ(half.at(10, 10), 255);
-    EXPECT_EQ(half.at(15, 10), 255);
+    const double full = coveredArea(roundDilation(dotAt({10, 10}, 255), 5, region));
+    const double half = coveredArea(roundDilation(dotAt({10, 10}, 128), 5, region));
+    EXPECT_NEAR(full, std::numbers::pi * 5.5 * 5.5, 0.03 * full);
+    EXPECT_NEAR(half, std::numbers::pi * 5.0 * 5.0, 0.03 * half);
+    EXPECT_EQ(roundDilation(dotAt({10, 10}, 128), 5, region).at(14, 10), 255);
     EXPECT_TRUE(roundDilation(dotAt({10, 10}), -1, region).values == CoverageRegion::zero(region).values);
+    const CoverageRegion none = roundDilation(dotAt({10, 10}, 100), 0, region);
+    EXPECT_EQ(none.at(10, 10), 100);
+    EXPECT_EQ(coveredArea(none), 100 / 255.0);
 }
 
 // Outer edge of the coverage along a ray from start in whole steps of step: the last step at
@@ -250,7 +360,7 @@ TEST_P(LetterO, ringThickness_diagonalAgainstAxes)
     QRect bounds;
     for (int y = 0; y < ink.height(); ++y) {
         for (int x = 0; x < ink.width(); ++x) {
-            if (isInk(ink.constScanLine(y)[x]))
+            if (ink.constScanLine(y)[x] >= 128)
                 bounds |= QRect(x, y, 1, 1);
         }
     }
@@ -289,7 +399,7 @@ TEST(RoundRing, middleDot_ringIsADisc)
     double inkArea = 0;
     for (int y = 0; y < ink.height(); ++y) {
         for (int x = 0; x < ink.width(); ++x) {
-            if (isInk(ink.constScanLine(y)[x])) {
+            if (ink.constScanLine(y)[x] >= 128) {
                 bounds |= QRect(x, y, 1, 1);
                 ++inkArea;
             }

@@ -79,11 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"gothicUnderline", u"IPAPGothic", false, false, -8.0, 3.4},
                       LineCase{"sansStrikeOut", u"Liberation Sans", true, false, 17.3, 3.3},
                       LineCase{"sansUnderline", u"Liberation Sans", false, false, -2.2, 4.9},
-                      // In a column the turned baseline lies 0.38 em left of the centre and the
-                      // strike-out is measured from it to the right; the underline keeps its
-                      // distance from the em box on the column's right.
-                      LineCase{"gothicColumnStrikeOut", u"IPAPGothic", true, true, 28.1 - 0.38 * 67, 5.2},
-                      LineCase{"gothicColumnUnderline", u"IPAPGothic", false, true, 33.5 + 3.4, 3.4}),
+                      // A column's baseline runs down through the reference point, the ascent on
+                      // its right, so both lines lie as at 270 degrees.
+                      LineCase{"gothicColumnStrikeOut", u"IPAPGothic", true, true, 28.1, 5.2},
+                      LineCase{"gothicColumnUnderline", u"IPAPGothic", false, true, -8.0, 3.4}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     Names, FaceResolution,
     ::testing::Values(
         ResolutionCase{"listedFace", u"Foo Sans", list({u"IPAPGothic", u"Foo Sans"}), u"Foo Sans"},
+        // The installed IPA fonts also go by their Japanese names.
+        ResolutionCase{"japaneseNameOfMincho", u"IPA明朝", kEveryStandIn, u"IPAMincho"},
+        ResolutionCase{"japaneseNameOfProportionalGothic", u"IPA Pゴシック", kEveryStandIn, u"IPAPGothic"},
+        ResolutionCase{"japaneseNameInOtherCase", u"ipa明朝", kEveryStandIn, u"IPAMincho"},
+        ResolutionCase{"japaneseNameOfUnlistedFamily", u"IPA明朝", list({u"IPAPGothic"}), u""},
         ResolutionCase{"listedWindowsFaceWinsOverStandIn", u"ＭＳ Ｐゴシック",
                        list({u"IPAPGothic", u"ＭＳ Ｐゴシック"}), u"ＭＳ Ｐゴシック"},
         ResolutionCase{"proportionalGothic", u"ＭＳ Ｐゴシック", kEveryStandIn, u"IPAPGothic"},
@@ -229,6 +234,19 @@ TEST(EnglishFamilyName, windowsUsEnglishFamily_winsOverOtherLanguagesAndPlatform
     EXPECT_EQ(englishFamilyName(QByteArray()), QString());
 }
 
+TEST(FamilyNames, everyLanguagesFamilyNames_eachOnce)
+{
+    const QString japanese = QString::fromUtf16(u"IPA Pゴシック");
+    EXPECT_EQ(familyNames(nameTable({{1, 0, 1, QStringLiteral("IPAPGothic")},
+                                     {3, 0x0411, 1, japanese},
+                                     {3, 0x0409, 4, QStringLiteral("Full Name")},
+                                     {3, 0x0409, 1, QStringLiteral("IPAPGothic")},
+                                     {3, 0x0409, 16, QStringLiteral("Typographic")}})),
+              (QStringList{QStringLiteral("IPAPGothic"), japanese, QStringLiteral("Typographic")}));
+    EXPECT_EQ(familyNames(nameTable({{3, 0x0409, 1, QStringLiteral("Cut")}}).left(20)), QStringList());
+    EXPECT_EQ(familyNames(QByteArray()), QStringList());
+}
+
 TEST(InstalledFaceNames, oneUntaggedEntryPerFamily_inEnglish)
 {
     const QStringList names = installedFaceNames();
@@ -243,6 +261,9 @@ TEST(InstalledFaceNames, oneUntaggedEntryPerFamily_inEnglish)
         EXPECT_TRUE(names.contains(QString::fromUtf16(family))) << QString::fromUtf16(family).toStdString();
     // A family the font database lists under an alias is listed once, under its own name.
     EXPECT_FALSE(names.contains(QStringLiteral("Sans Serif")));
+    // A family with a Japanese name as well is listed under its English one only.
+    EXPECT_TRUE(names.contains(QStringLiteral("IPAMincho")));
+    EXPECT_FALSE(names.contains(QString::fromUtf16(u"IPA明朝")));
 }
 
 } // namespace

@@ -84,6 +84,16 @@ protected:
         return MakeFont(fontSpec, record, pixelsPerPoint);
     }
 
+    // The same style written as a row turned to 270 degrees.
+    static TextFont lineAt270(std::int16_t aspect = 100, const std::function<void(FontSpec &)> &adjust = {})
+    {
+        return columnFont(aspect, false, [&adjust](FontSpec &fontSpec) {
+            fontSpec.Escape = 270.0f;
+            if (adjust)
+                adjust(fontSpec);
+        });
+    }
+
     static QImage draw(const TextFont &font, const QString &text, QPoint reference = kReference)
     {
         QImage coverage = blankCoverage();
@@ -102,16 +112,69 @@ QImage region(const QImage &image, int top, int height)
     return image.copy(0, top, image.width(), height);
 }
 
-TEST_F(VerticalColumn, threeCharacters_runDownACentredColumn)
+TEST_F(VerticalColumn, threeCharacters_runDownTheEmBoxOfTheTurnedLine)
 {
-    const Ink ink = inkOf(draw(columnFont(), QString::fromUtf16(u"日本語")));
-    ASSERT_FALSE(ink.box.isEmpty());
-    EXPECT_GT(ink.box.height(), 2 * ink.box.width());
-    EXPECT_NEAR((ink.box.left() + ink.box.right() + 1) / 2.0, kReference.x(), 2.0);
-    EXPECT_NEAR((ink.box.top() + ink.box.bottom() + 1) / 2.0, kReference.y(), 2.0);
-    EXPECT_GT(ink.box.height(), 2 * kEm);
-    EXPECT_LE(ink.box.height(), 3 * kEm);
+    // At 270 degrees these characters lie turned in the em box of the line; in vertical writing
+    // they stand upright in that same box, so their ink is centred where the turned ink is.
+    const QString text = QString::fromUtf16(u"日本語");
+    const Ink upright = inkOf(draw(columnFont(), text));
+    const Ink turned = inkOf(draw(lineAt270(), text));
+    ASSERT_FALSE(upright.box.isEmpty());
+    EXPECT_GT(upright.box.height(), 2 * upright.box.width());
+    EXPECT_GT(upright.box.height(), 2 * kEm);
+    EXPECT_LE(upright.box.height(), 3 * kEm);
+    EXPECT_NEAR(upright.centreX, turned.centreX, 1.5);
+    EXPECT_NEAR(upright.centreY, turned.centreY, 1.5);
+    // The ascent lies right of the baseline, which runs through the reference point.
+    EXPECT_GT(upright.centreX, kReference.x() + kEm / 4.0);
+    EXPECT_NEAR((upright.box.top() + upright.box.bottom() + 1) / 2.0, kReference.y(), 2.0);
 }
+
+struct LineAt270Case
+{
+    const char *name;
+    const char16_t *text;
+    float size;
+    std::int16_t aspect;
+    bool underline;
+    bool strikeOut;
+};
+
+void PrintTo(const LineAt270Case &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TurnedLikeLineAt270 : public VerticalColumn, public ::testing::WithParamInterface<LineAt270Case>
+{
+};
+
+// Characters the vertical form leaves turned land where the same text at 270 degrees puts them,
+// pixel for pixel, with its underline, strike-out, width and further lines.
+TEST_P(TurnedLikeLineAt270, verticalText_drawsTheSamePixels)
+{
+    const LineAt270Case &row = GetParam();
+    const auto style = [&row](FontSpec &fontSpec) {
+        fontSpec.Size = row.size;
+        fontSpec.Underline = row.underline;
+        fontSpec.StrikeOut = row.strikeOut;
+    };
+    const QString text = QString::fromUtf16(row.text);
+    const QImage vertical = draw(columnFont(row.aspect, true, style), text);
+    ASSERT_FALSE(inkOf(vertical).box.isEmpty());
+    EXPECT_EQ(vertical, draw(lineAt270(row.aspect, style), text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TurnedLikeLineAt270,
+                         ::testing::Values(LineAt270Case{"size48", u"HH", 48.0f, 100, false, false},
+                                           LineAt270Case{"size48Underlined", u"HH", 48.0f, 100, true, false},
+                                           LineAt270Case{"size30", u"HH", 30.0f, 100, false, false},
+                                           LineAt270Case{"size30Underlined", u"HH", 30.0f, 100, true, false},
+                                           LineAt270Case{"size100StruckOut", u"Ag", 100.0f, 100, false, true},
+                                           LineAt270Case{"doubleWidth", u"HH", 48.0f, 200, true, false},
+                                           LineAt270Case{"threeLines", u"HH\nAb\nxy", 30.0f, 100, true,
+                                                         true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VerticalColumn, twoCharacters_firstOnTopEachInOneEmCell)
 {
@@ -207,9 +270,11 @@ TEST_P(VerticalForm, inColumn_takesItsVerticalPlace)
     const Ink ink = inkOf(draw(columnFont(), QString::fromUtf16(form.text)));
     ASSERT_FALSE(ink.box.isEmpty());
     const double right = ink.centreX - kReference.x();
+    const double centreLine = inkOf(draw(columnFont(), QString::fromUtf16(u"口"))).centreX - kReference.x();
     const double below = ink.centreY - kReference.y();
     if (form.across != 0) {
-        EXPECT_GT(form.across * right, kEm / 8.0) << "centroid " << right << " right of the centre line";
+        EXPECT_GT(form.across * (right - centreLine), kEm / 8.0)
+            << "centroid " << right - centreLine << " right of the centre line";
     }
     if (form.along != 0) {
         EXPECT_GT(form.along * below, kEm / 8.0) << "centroid " << below << " below the reference";
@@ -260,9 +325,9 @@ class ColumnWidth : public VerticalColumn, public ::testing::WithParamInterface<
 {
 };
 
-// The width stretches each glyph along its own horizontal axis: upright characters grow wider,
-// turned ones longer down the column.
-TEST_P(ColumnWidth, doubled_stretchesAlongTheGlyphsOwnWidth)
+// The width stretches the line along its length, as at 270 degrees: turned characters grow along
+// their own width, upright ones along their height; neither grows across the column.
+TEST_P(ColumnWidth, doubled_stretchesAlongTheColumn)
 {
     const QString text = QString::fromUtf16(GetParam().text);
     const Ink natural = inkOf(draw(columnFont(100), text));
@@ -275,7 +340,7 @@ TEST_P(ColumnWidth, doubled_stretchesAlongTheGlyphsOwnWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, ColumnWidth,
-                         ::testing::Values(StretchCase{"upright", u"口", 2.0, 1.0},
+                         ::testing::Values(StretchCase{"upright", u"口", 1.0, 2.0},
                                            StretchCase{"turned", u"HH", 1.0, 2.0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -307,24 +372,35 @@ std::vector<int> inkedRowsPerColumn(const QImage &coverage)
     return rows;
 }
 
-TEST_P(ColumnLine, styledColumn_drawsOneLineDownItsLength)
+// The pixel columns that a line along the whole two-character text inks.
+std::vector<int> ruledColumns(const QImage &coverage)
+{
+    const std::vector<int> rows = inkedRowsPerColumn(coverage);
+    std::vector<int> ruled;
+    for (int x = 0; x < static_cast<int>(rows.size()); ++x) {
+        if (rows[x] >= 2 * kEm - 2)
+            ruled.push_back(x);
+    }
+    return ruled;
+}
+
+// Upright characters take their lines where the same text at 270 degrees has them.
+TEST_P(ColumnLine, styledColumn_drawsTheLinesOfTheLineAt270)
 {
     const LineCase &line = GetParam();
-    const TextFont font = columnFont(100, true, [&line](FontSpec &fontSpec) {
+    const auto style = [&line](FontSpec &fontSpec) {
         fontSpec.Underline = line.underline;
         fontSpec.StrikeOut = line.strikeOut;
-    });
-    const std::vector<int> rows = inkedRowsPerColumn(draw(font, QString::fromUtf16(u"日本")));
-    // A line along the whole column inks nearly two ems of rows in one pixel column.
-    const auto ruled = [&rows](int from, int to) {
-        for (int x = from; x < to; ++x) {
-            if (rows[x] >= 2 * kEm - 2)
-                return true;
-        }
-        return false;
     };
-    EXPECT_EQ(ruled(kReference.x() + kEm / 2, kCanvasWidth), line.underline);
-    EXPECT_EQ(ruled(kReference.x() - 2, kReference.x() + 3), line.strikeOut);
+    const QString text = QString::fromUtf16(u"日本");
+    const std::vector<int> column = ruledColumns(draw(columnFont(100, true, style), text));
+    EXPECT_EQ(column, ruledColumns(draw(lineAt270(100, style), text)));
+    EXPECT_EQ(column.empty(), !line.underline && !line.strikeOut);
+    // The underline lies on the descent's side of the baseline, left of the reference point.
+    if (line.underline) {
+        ASSERT_FALSE(column.empty());
+        EXPECT_LT(column.front(), kReference.x());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ColumnLine,

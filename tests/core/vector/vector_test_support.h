@@ -29,10 +29,6 @@ struct Tolerance
     double meanLevels = 3.0;
     double farShare = 0.01;
 };
-// The picture's round rings take the text as whole pixels (coverage 128 or more) before growing
-// it, so their edges stand up to half a pixel either side of the exact offset these outlines
-// follow: a band two pixels wide shows that on both of its edges.
-constexpr Tolerance kStaircased{6.0, 0.04};
 
 // One design of the geometry table.
 struct VectorCase

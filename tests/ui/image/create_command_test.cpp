@@ -84,5 +84,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, CreateCommandText,
                                            TextRow{"tab", u"\t", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(ImageWindowTest, characterNoFontDraws_isNamedOnceWhenTheWindowIsMade)
+{
+    ImageFrm *window = createWith(QString::fromUtf16(u"A\uE000B\uE000"));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->resize(window->size() + QSize(20, 20));
+    QApplication::processEvents();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const auto &message = messages.messages().front();
+    EXPECT_EQ(message.text,
+              QString::fromUtf16(u"次の文字はインストールされたどのフォントでも描けません: U+E000 \uE000"));
+    EXPECT_EQ(message.title, QStringLiteral("Glyfana"));
+    EXPECT_EQ(message.icon, MessageBoxes::Icon::Information);
+}
+
 } // namespace
 } // namespace glyfana::testing

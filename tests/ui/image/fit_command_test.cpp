@@ -121,7 +121,7 @@ TEST_F(ImageWindowTest, fitOnALoadedPicture_takesItsNaturalSize)
     ASSERT_NE(window, nullptr);
     QImage loaded(123, 45, QImage::Format_RGB32);
     loaded.fill(Qt::red);
-    window->showLoadedPicture(loaded);
+    window->showLoadedPicture({loaded, {}});
 
     window->fitToLettering();
 

@@ -92,7 +92,7 @@ TEST_F(ClipboardTest, copy_ofALoadedPictureKeepsItsAlphaAtItsNaturalSize)
     ASSERT_TRUE(loaded.ok());
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
-    window->showLoadedPicture(loaded.image);
+    window->showLoadedPicture(loaded);
     copyFrom(*window);
 
     EXPECT_EQ(clipboardPng(), loaded.image.convertToFormat(QImage::Format_ARGB32));

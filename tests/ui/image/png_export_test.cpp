@@ -156,7 +156,7 @@ TEST_F(PngExportTest, loadedPicture_isWrittenAtItsNaturalSizeWithItsOwnAlpha)
     ASSERT_NE(window, nullptr);
     window->parentWidget()->resize(40, 60);
     QCoreApplication::processEvents();
-    window->showLoadedPicture(loaded.image);
+    window->showLoadedPicture(loaded);
 
     const QImage png = exportAs(*window, "MNU_F_P", QStringLiteral("loaded"));
     EXPECT_GT(png.width(), window->pictureSize().width());
@@ -167,6 +167,22 @@ TEST_F(PngExportTest, loadedPicture_isWrittenAtItsNaturalSizeWithItsOwnAlpha)
             anyTransparent = qAlpha(png.pixel(x, y)) == 0;
     }
     EXPECT_TRUE(anyTransparent);
+}
+
+TEST_F(PngExportTest, invertingCursorPixels_invertTheShownGroundAndShowOnTransparency)
+{
+    const PictureLoadResult loaded = loadPicture(QStringLiteral(GLYFANA_TEST_DATA "/pictures/ibeam16.ico"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    window->showLoadedPicture(loaded);
+
+    const QRgb ground = toQColor(window->design().colours[0]).rgb();
+    EXPECT_EQ(window->picture().pixel(7, 8), (ground ^ 0xFFFFFFu) | 0xFF000000u);
+    EXPECT_EQ(window->picture().pixel(6, 8), ground);
+    const QImage png = exportAs(*window, "MNU_F_P", QStringLiteral("cursor"));
+    EXPECT_EQ(png.pixel(7, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(png.pixel(6, 8), qRgb(255, 255, 255));
 }
 
 struct ProposalRow

@@ -109,7 +109,7 @@ TEST_F(VectorExportTest, loadedPicture_turnsTheVectorExportsOff)
     EXPECT_TRUE(actionNamed(*window, "MNU_F_D")->isEnabled());
     const PictureLoadResult loaded = loadPicture(QStringLiteral(GLYFANA_TEST_DATA "/pictures/qt.ico"));
     ASSERT_TRUE(loaded.ok());
-    window->showLoadedPicture(loaded.image);
+    window->showLoadedPicture(loaded);
     EXPECT_FALSE(actionNamed(*window, "MNU_F_V")->isEnabled());
     EXPECT_FALSE(actionNamed(*window, "MNU_F_D")->isEnabled());
     EXPECT_TRUE(actionNamed(*window, "MNU_F_P")->isEnabled());

@@ -1,0 +1,93 @@
+#include "core/text/row_glyphs.h"
+
+#include "core/text/face_tables.h"
+#include "core/text/outline_offsets.h"
+#include "core/text/synthetic_bold.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace glyfana {
+
+namespace {
+
+QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
+{
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)
+            position += offset;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+} // namespace
+
+RowGlyphs::RowGlyphs(QPainter &painter, const TextFont &font, const QString &piece, OutlinesTaken outlines)
+    : font_(font), piece_(piece), bold_(font.font.weight() >= QFont::DemiBold)
+{
+    QFont glyphFont = font.font;
+    // The face's own underline and strike-out are drawn by drawFaceRules, not Qt's.
+    glyphFont.setUnderline(false);
+    glyphFont.setStrikeOut(false);
+    painter.setFont(glyphFont);
+    // Where the glyph runs are laid out anyway, their line gives the advance and is drawn from
+    // the same layout: the text is shaped once. A line drawn from its layout is laid out in the
+    // painter's direction, as drawText lays it out.
+    if (bold_ || outlines == OutlinesTaken::Always ||
+        drawnAsOutlines(painter.deviceTransform(), font.font.pixelSize())) {
+        layout_ = std::make_unique<QTextLayout>(piece, glyphFont, painter.device());
+        if (!bold_) {
+            QTextOption option = layout_->textOption();
+            option.setTextDirection(painter.layoutDirection());
+            layout_->setTextOption(option);
+        }
+        layout_->beginLayout();
+        QTextLine textLine = layout_->createLine();
+        textLine.setLineWidth(1.0e6);
+        layout_->endLayout();
+        runs_ = textLine.glyphRuns();
+        ascent_ = textLine.ascent();
+        advance_ = textLine.horizontalAdvance();
+        clearLeftoverGlyphOffsets(runs_);
+    } else {
+        advance_ = QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(piece);
+    }
+}
+
+RowGlyphs::~RowGlyphs() = default;
+
+void RowGlyphs::draw(QPainter &painter, qreal penX) const
+{
+    const QPointF start(penX, 0.0);
+    if (bold_)
+        drawGlyphRuns(painter, movedBy(runs_, start + QPointF(0.0, -ascent_)), true, font_.font.pixelSize());
+    else if (layout_)
+        layout_->lineAt(0).draw(&painter, start + QPointF(0.0, -ascent_));
+    else
+        painter.drawText(start, piece_);
+}
+
+void drawFaceRules(QPainter &painter, const QFont &styled, qreal penX, qreal advance)
+{
+    if (!styled.underline() && !styled.strikeOut())
+        return;
+    const FaceLines lines = faceLines(QRawFont::fromFont(styled));
+    const QBrush ink = painter.pen().brush();
+    const auto rule = [&](qreal top, qreal thickness) {
+        painter.fillRect(QRectF(penX, std::round(-top), advance, std::max<qreal>(1.0, std::round(thickness))),
+                         ink);
+    };
+    if (styled.underline())
+        rule(lines.underlineTop, lines.underlineThickness);
+    if (styled.strikeOut())
+        rule(lines.strikeOutTop, lines.strikeOutThickness);
+}
+
+} // namespace glyfana
