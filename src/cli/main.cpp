@@ -133,9 +133,10 @@ int main(int argc, char **argv)
             return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
                               loaded.error,
                           1);
-        QImage picture = options.transparent ? withGroundChangesShown(std::move(loaded.image), loaded.groundXor)
-                                             : composeOnGround(std::move(loaded.image), options.design.colours[0],
-                                                               loaded.groundXor);
+        QImage picture =
+            options.transparent
+                ? withGroundChangesShown(std::move(loaded.image), loaded.groundXor)
+                : composeOnGround(std::move(loaded.image), options.design.colours[0], loaded.groundXor);
         file = preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     } else {
         // Said first, since it also explains a text that then draws nothing.

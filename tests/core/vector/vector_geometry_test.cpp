@@ -78,21 +78,21 @@ TEST_P(VectorGeometry, narrowerOutlinesOrAShiftedPicture_failTheMetric)
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, VectorGeometry,
-    ::testing::Values(
-        VectorCase{"solid", u"文字あg", 0}, VectorCase{"threeOutlines", u"文字あg", 1},
-        VectorCase{"twoOutlines", u"文字あg", 2}, VectorCase{"oneOutline", u"文字あg", 3},
-        VectorCase{"shadow", u"文字あg", 4}, VectorCase{"plain", u"文字あg", 5},
-        VectorCase{"solidDeepRounded", u"字ag", 0, 60, 4, 15, Plain, 0, true, {317, 140}},
-        VectorCase{"threeOutlinesRounded", u"文字あg", 1, 50, 5, 5, Plain, 0, true, {317, 109}},
-        VectorCase{"boldItalic", u"Bold字", 1, 50, 5, 5, Bold | Italic},
-        VectorCase{"underlineStrikeOut", u"線ag", 2, 50, 5, 5, Underline | StrikeOut},
-        VectorCase{"vertical", u"縦書き", 1, 40, 4, 5, Vertical, 0, false, {160, 260}},
-        VectorCase{"angle30", u"斜め30", 1, 40, 5, 5, Plain, 30, false, {317, 200}},
-        VectorCase{"widestOutlinesSmallText", u"点々", 1, 12, 10, 5, Plain, 0, false, {160, 100}},
-        // Contours smaller than the ring's square: sweeping only the square's border along them
-        // would leave a hole over each.
-        VectorCase{"dotsInsideTheSquare", u". .", 1, 30, 10, 5, Plain, 0, false, {160, 100}},
-        VectorCase{"dotInsideTheExtrusion", u"・", 0, 30, 10, 20, Plain, 0, false, {160, 120}}),
+    ::testing::Values(VectorCase{"solid", u"文字あg", 0}, VectorCase{"threeOutlines", u"文字あg", 1},
+                      VectorCase{"twoOutlines", u"文字あg", 2}, VectorCase{"oneOutline", u"文字あg", 3},
+                      VectorCase{"shadow", u"文字あg", 4}, VectorCase{"plain", u"文字あg", 5},
+                      VectorCase{"solidDeepRounded", u"字ag", 0, 60, 4, 15, Plain, 0, true, {317, 140}},
+                      VectorCase{"threeOutlinesRounded", u"文字あg", 1, 50, 5, 5, Plain, 0, true, {317, 109}},
+                      VectorCase{"boldItalic", u"Bold字", 1, 50, 5, 5, Bold | Italic},
+                      VectorCase{"underlineStrikeOut", u"線ag", 2, 50, 5, 5, Underline | StrikeOut},
+                      VectorCase{"vertical", u"縦書き", 1, 40, 4, 5, Vertical, 0, false, {160, 260}},
+                      VectorCase{"angle30", u"斜め30", 1, 40, 5, 5, Plain, 30, false, {317, 200}},
+                      VectorCase{
+                          "widestOutlinesSmallText", u"点々", 1, 12, 10, 5, Plain, 0, false, {160, 100}},
+                      // Contours smaller than the ring's square: sweeping only the square's border along them
+                      // would leave a hole over each.
+                      VectorCase{"dotsInsideTheSquare", u". .", 1, 30, 10, 5, Plain, 0, false, {160, 100}},
+                      VectorCase{"dotInsideTheExtrusion", u"・", 0, 30, 10, 20, Plain, 0, false, {160, 120}}),
     [](const ::testing::TestParamInfo<VectorCase> &info) { return std::string(info.param.name); });
 
 } // namespace
