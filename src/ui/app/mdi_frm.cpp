@@ -33,6 +33,10 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
     // A maximised image window stays the only maximised one: the settings window is never
     // maximised along with it when it is activated.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Windows that reach past the workspace, or lie beyond it after the frame shrank, can be
+    // scrolled to.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area);
     resize(clientAreaSize());
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *child) {
@@ -161,34 +165,39 @@ void MDIFrm::keepFixedChild(QMdiSubWindow *child)
     });
 }
 
-// New windows cascade from the top left of the free part of the workspace, right of the settings
-// window where a whole window fits there and below it otherwise, so that the settings window
-// never covers their title bars.
+// New windows cascade inside the workspace, each a title bar's height further on: in the free
+// part right of or below the settings window where a whole window fits there; otherwise they lie
+// over the settings window as far right as the workspace allows and step down only, so the right
+// end of every title bar, with its buttons, stays clear of the settings window.
 QPoint MDIFrm::newWindowPlace(const QMdiSubWindow *child) const
 {
     const QSize workspaceSize = area->viewport()->size();
     // A sub-window not yet shown has not taken its widget's size yet.
-    const int frameWidth = child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
-    const int width =
-        std::max(child->width(), child->widget() ? child->widget()->width() + 2 * frameWidth : 0);
+    const QSize size = child->size().expandedTo(child->sizeHint());
     const int step = std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child));
     QPoint origin(0, 0);
+    QPoint stride(step, step);
     if (fixedChild && fixedChild->isVisible()) {
         const QRect fixed = fixedChild->geometry();
-        if (fixed.right() + 1 + width <= workspaceSize.width())
+        if (fixed.right() + 1 + size.width() <= workspaceSize.width()) {
             origin = QPoint(fixed.right() + 1, 0);
-        else
+        } else if (fixed.bottom() + 1 + size.height() <= workspaceSize.height()) {
             origin = QPoint(0, fixed.bottom() + 1);
+        } else {
+            origin = QPoint(std::max(0, workspaceSize.width() - size.width()), 0);
+            stride = QPoint(0, step);
+        }
     }
-    // Steps stay where a whole title bar is still inside the workspace.
-    const int room =
-        std::min(workspaceSize.width() - origin.x() - width, workspaceSize.height() - origin.y() - step);
+    // Only places where the whole window is inside the workspace; one larger than the workspace
+    // starts at the origin, and the workspace scrolls to the rest of it.
+    const int roomAcross = workspaceSize.width() - origin.x() - size.width();
+    const int roomDown = workspaceSize.height() - origin.y() - size.height();
+    const int room = stride.x() > 0 ? std::min(roomAcross, roomDown) : roomDown;
     const int places = std::max(1, room / step + 1);
     int others = 0;
     for (const QMdiSubWindow *sibling : area->subWindowList())
         others += sibling != child && sibling != fixedChild;
-    const int index = others % places;
-    return origin + QPoint(index * step, index * step);
+    return origin + stride * (others % places);
 }
 
 void MDIFrm::showAbout()

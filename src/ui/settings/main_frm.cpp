@@ -356,12 +356,11 @@ void MainFrm::numberBoxCheck(int index)
 
 void MainFrm::colourButtonClick(int index)
 {
-    const DialogOutcome outcome = platform.dialogs.showColour(this);
-    if (outcome.status == DialogOutcome::Status::Ok) {
-        const Colour picked = fromQColor(outcome.colour);
-        if (picked != 0)
-            command1[static_cast<size_t>(index)]->setColour(picked);
-    }
+    ColourButton *button = command1[static_cast<size_t>(index)];
+    const DialogOutcome outcome = platform.dialogs.showColour(this, toQColor(button->colour()));
+    // Every confirmed colour is taken, black too: only Cancel (or a failure) reports nothing.
+    if (outcome.status == DialogOutcome::Status::Ok && outcome.colour.isValid())
+        button->setColour(fromQColor(outcome.colour));
     DrawPreview();
     DrawLegend();
     commitDesignStep();

@@ -139,7 +139,10 @@ public:
         runModal(parent);
         return script.showSave(parent, request);
     }
-    DialogOutcome showColour(QWidget *parent) override { return script.showColour(parent); }
+    DialogOutcome showColour(QWidget *parent, const QColor &initial) override
+    {
+        return script.showColour(parent, initial);
+    }
 
 private:
     static void runModal(QWidget *parent)
