@@ -18,12 +18,13 @@ namespace glyfana {
 
 Application::Application()
     : platform(ownPlatform), ownRecentFiles(std::make_unique<RecentFiles>()),
-      recentFiles(ownRecentFiles.get())
+      recentFiles(ownRecentFiles.get()), ownFrameStore(std::make_unique<FrameStateStore>()),
+      frameStore(ownFrameStore.get())
 {
 }
 
-Application::Application(Platform &platform, RecentFiles *recentFiles)
-    : platform(platform), recentFiles(recentFiles)
+Application::Application(Platform &platform, RecentFiles *recentFiles, FrameStateStore *frameStore)
+    : platform(platform), recentFiles(recentFiles), frameStore(frameStore)
 {
 }
 
@@ -35,7 +36,17 @@ void Application::Main()
     QApplication::setWindowIcon(glyfanaIcon());
 
     mdiFrm = std::make_unique<MDIFrm>();
-    mdiFrm->show();
+    const std::optional<FrameState> kept = frameStore ? frameStore->load() : std::nullopt;
+    if (kept)
+        mdiFrm->restoreFrameState(*kept);
+    if (kept && kept->maximised)
+        mdiFrm->showMaximized();
+    else
+        mdiFrm->show();
+    if (frameStore) {
+        // Both the exit command and closing the frame leave the event loop.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, mdiFrm.get(), [this] { saveFrameState(); });
+    }
 
     mainFrm = new MainFrm(platform);
     mainFrm->setCursor(Qt::WaitCursor);
@@ -48,6 +59,12 @@ void Application::Main()
     // The design the program starts with is where undoing stops, not a step of its own.
     mainFrm->clearUndoHistory();
     mainFrm->unsetCursor();
+}
+
+void Application::saveFrameState()
+{
+    if (frameStore && mdiFrm)
+        frameStore->save(mdiFrm->frameState());
 }
 
 void Application::connectCommands()

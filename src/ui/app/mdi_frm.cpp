@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -53,6 +55,29 @@ MDIFrm::~MDIFrm()
 {
     // The children go after the frame's own members: nothing may reach back while they do.
     disconnect(area, nullptr, this, nullptr);
+}
+
+FrameState MDIFrm::frameState() const
+{
+    const bool maximised = isMaximized();
+    return {maximised ? normalGeometry() : geometry(), maximised};
+}
+
+void MDIFrm::restoreFrameState(const FrameState &state)
+{
+    const QScreen *screen = QGuiApplication::screenAt(state.geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect place = state.geometry;
+    if (screen) {
+        // A screen that has gone or shrunk since still shows the whole frame.
+        const QRect available = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(available.size()));
+        place.moveLeft(std::clamp(place.left(), available.left(), available.right() + 1 - place.width()));
+        place.moveTop(std::clamp(place.top(), available.top(), available.bottom() + 1 - place.height()));
+    }
+    clientAreaFitted = true;
+    setGeometry(place);
 }
 
 void MDIFrm::setMenuSource(MenuSource source)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/app/frame_state.h"
 #include "ui/common/settings_access.h"
 
 #include <QList>
@@ -30,6 +31,12 @@ public:
     ~MDIFrm() override;
 
     QMdiArea *workspace() const { return area; }
+
+    // The frame's normal place and size, and whether it is maximised.
+    FrameState frameState() const;
+    // Puts the frame where a state says, kept on a screen; the first show then keeps that size.
+    // A maximised state is shown by showing the frame maximised.
+    void restoreFrameState(const FrameState &state);
 
     // A child's menus; by default the actions of the child (or of the widget it holds) that
     // carry a menu, in their order.
