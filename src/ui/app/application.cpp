@@ -85,14 +85,7 @@ void Application::connectCommands()
 
 void Application::openStartFiles(const QStringList &settingsFileList, const QStringList &pictures)
 {
-    for (const QString &path : settingsFileList)
-        settingsFiles->loadSettingsFile(path);
-    for (const QString &path : pictures) {
-        if (imageCommands->sharedWindow())
-            imageCommands->openInNewWindow(path);
-        else
-            imageCommands->showPictureInSharedWindow(path);
-    }
+    openSettingsFilesThenPictures(*settingsFiles, *imageCommands, settingsFileList, pictures);
 }
 
 } // namespace glyfana

@@ -47,7 +47,6 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
             showMenusOf(child);
         else if (area->subWindowList().isEmpty())
             showMenusOf(nullptr);
-        rebuildWindowList();
     });
 }
 
@@ -127,6 +126,8 @@ void MDIFrm::showMenusOf(QMdiSubWindow *child)
     }
 }
 
+// Built when the menu that holds it opens, never per window made: opening many windows at once
+// then costs no more than they do.
 void MDIFrm::rebuildWindowList()
 {
     for (QAction *action : listActions) {
@@ -147,6 +148,7 @@ void MDIFrm::rebuildWindowList()
     for (QMdiSubWindow *child : children) {
         auto *entry = new QAction(
             QLatin1Char('&') + QString::number(number++) + QLatin1Char(' ') + child->windowTitle(), this);
+        ++entriesMade;
         entry->setCheckable(true);
         entry->setChecked(child == active);
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(child)] {
@@ -177,7 +179,6 @@ void MDIFrm::addChildWindow(QWidget *window)
     else
         child->move(newWindowPlace(child));
     child->show();
-    rebuildWindowList();
 }
 
 void MDIFrm::keepFixedChild(QMdiSubWindow *child)

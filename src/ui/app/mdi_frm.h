@@ -55,6 +55,9 @@ public:
 
     // The entries of the window list as they stand now (for the File menu of the active child).
     QList<QAction *> windowListActions() const { return listActions; }
+    // How many entries of the window list were made so far: the list is made when its menu opens,
+    // so opening windows makes none.
+    qint64 windowListEntriesMade() const { return entriesMade; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +78,7 @@ private:
     // The settings window: it keeps its size and place whatever its siblings do.
     QPointer<QMdiSubWindow> fixedChild;
     bool clientAreaFitted = false;
+    qint64 entriesMade = 0;
 };
 
 } // namespace glyfana

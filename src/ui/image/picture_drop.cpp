@@ -24,8 +24,9 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
 
 void acceptPictureDrops(ImageFrm &window, Platform &platform)
 {
-    new FileDropHandler(window, &isPictureFileName, [&window, &platform](const QString &path) {
-        openDroppedPicture(window, platform, path);
+    // The window shows one picture: the first of a drop.
+    new FileDropHandler(window, &isPictureFileName, [&window, &platform](const QStringList &paths) {
+        openDroppedPicture(window, platform, paths.front());
     });
 }
 

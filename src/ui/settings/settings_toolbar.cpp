@@ -48,6 +48,20 @@ void openSettingsOrPicture(MainFrm &window, SettingsFileCommands &settingsFiles,
         window.recordRecentFile(path);
 }
 
+void openSettingsFilesThenPictures(SettingsFileCommands &settingsFiles, ImageCommands &images,
+                                   const QStringList &settingsFileList, const QStringList &pictures)
+{
+    for (const QString &path : settingsFileList)
+        settingsFiles.loadSettingsFile(path);
+    bool sharedShown = false;
+    for (const QString &path : pictures) {
+        if (sharedShown)
+            images.openInNewWindow(path);
+        else
+            sharedShown = images.showPictureInSharedWindow(path);
+    }
+}
+
 void SettingsToolbarOpen::openFile(const QString &path)
 {
     openSettingsOrPicture(window, settingsFiles, images, path);
