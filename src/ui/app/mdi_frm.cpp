@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 
 namespace glyfana {
 
@@ -47,6 +48,8 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
             showMenusOf(child);
         else if (area->subWindowList().isEmpty())
             showMenusOf(nullptr);
+        if (child)
+            showFrameStateOf(child);
     });
 }
 
@@ -128,6 +131,42 @@ void MDIFrm::showMenusOf(QMdiSubWindow *child)
 
 // Built when the menu that holds it opens, never per window made: opening many windows at once
 // then costs no more than they do.
+// A maximised window lends the frame its caption and its buttons in the menu bar. A window that
+// is not maximised (the settings window never is) can come up over it; the frame then shows that
+// window as the active one, and the maximised window gets its caption and buttons back when it is
+// chosen again.
+void MDIFrm::showFrameStateOf(QMdiSubWindow *active)
+{
+    QMdiSubWindow *maximisedBehind = nullptr;
+    for (QMdiSubWindow *sibling : area->subWindowList()) {
+        if (sibling != active && sibling->isMaximized())
+            maximisedBehind = sibling;
+    }
+    const bool overMaximised = maximisedBehind && !active->isMaximized();
+    // The buttons leave the menu bar rather than hide, so that the toolkit takes the frame's
+    // caption for the frame's own; put back, they make it show the maximised window's again.
+    const std::array corners{Qt::TopLeftCorner, Qt::TopRightCorner};
+    const bool returning = !overMaximised && active == buttonsOwner && active->isMaximized();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (overMaximised && menuBar()->cornerWidget(corners[i])) {
+            lentButtons[i] = menuBar()->cornerWidget(corners[i]);
+            buttonsOwner = maximisedBehind;
+            menuBar()->setCornerWidget(nullptr, corners[i]);
+            lentButtons[i]->hide();
+        } else if (!overMaximised && lentButtons[i]) {
+            if (returning && !menuBar()->cornerWidget(corners[i])) {
+                menuBar()->setCornerWidget(lentButtons[i], corners[i]);
+                lentButtons[i]->show();
+            }
+            lentButtons[i] = nullptr;
+        }
+    }
+    if (overMaximised || returning)
+        setWindowTitle(QStringLiteral("Glyfana"));
+    if (!overMaximised)
+        buttonsOwner = nullptr;
+}
+
 void MDIFrm::rebuildWindowList()
 {
     for (QAction *action : listActions) {
@@ -152,10 +191,12 @@ void MDIFrm::rebuildWindowList()
         entry->setCheckable(true);
         entry->setChecked(child == active);
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(child)] {
-            if (target) {
+            if (!target)
+                return;
+            // A minimised window comes back; a maximised one stays so.
+            if (target->isMinimized())
                 target->showNormal();
-                area->setActiveSubWindow(target);
-            }
+            area->setActiveSubWindow(target);
         });
         listActions << entry;
     }

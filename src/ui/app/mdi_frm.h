@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -67,6 +68,7 @@ private:
     void keepFixedChild(QMdiSubWindow *child);
     QPoint newWindowPlace(const QMdiSubWindow *child) const;
     void showMenusOf(QMdiSubWindow *child);
+    void showFrameStateOf(QMdiSubWindow *active);
     void rebuildWindowList();
 
     QMdiArea *area = nullptr;
@@ -75,6 +77,9 @@ private:
     QPointer<QMenu> windowListMenu;
     QList<QAction *> listActions;
     QPointer<QWidget> about;
+    // A maximised window's buttons, out of the menu bar while the settings window is over it.
+    std::array<QPointer<QWidget>, 2> lentButtons;
+    QPointer<QMdiSubWindow> buttonsOwner;
     // The settings window: it keeps its size and place whatever its siblings do.
     QPointer<QMdiSubWindow> fixedChild;
     bool clientAreaFitted = false;

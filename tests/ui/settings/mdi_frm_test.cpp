@@ -257,3 +257,43 @@ TEST_F(FrameTest, aWindowReachingPastTheWorkspace_canBeScrolledTo)
     EXPECT_GT(frame->workspace()->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(frame->workspace()->verticalScrollBar()->maximum(), 0);
 }
+
+TEST_F(FrameTest, settingsWindowChosenOverAMaximisedImageWindow_keepsTheFrameConsistentAndTheImageMaximised)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    auto *imageWindow = qobject_cast<QMdiSubWindow *>(image->parentWidget());
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    frame->workspace()->setActiveSubWindow(imageWindow);
+    imageWindow->showMaximized();
+    QCoreApplication::processEvents();
+    const auto cornersShown = [this] {
+        int shown = 0;
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+            const QWidget *widget = frame->menuBar()->cornerWidget(corner);
+            shown += widget && widget->isVisibleTo(frame.get());
+        }
+        return shown;
+    };
+    ASSERT_EQ(frame->windowTitle(), QString::fromUtf16(u"Glyfana - [イメージ - 1]"));
+    ASSERT_EQ(cornersShown(), 2);
+
+    const auto choose = [this](int number) {
+        emit frame->menuBar()->actions().front()->menu()->aboutToShow();
+        frame->windowListActions().at(number)->trigger();
+        QCoreApplication::processEvents();
+    };
+    choose(1);
+    EXPECT_EQ(frame->workspace()->activeSubWindow(), settings);
+    EXPECT_EQ(frame->menuBar()->actions().front()->text(), QString::fromUtf16(u"ファイル(&F)"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Glyfana"));
+    EXPECT_EQ(cornersShown(), 0) << "the image window's buttons are left in the menu bar";
+    EXPECT_TRUE(imageWindow->isMaximized());
+
+    choose(2);
+    EXPECT_EQ(frame->workspace()->activeSubWindow(), imageWindow);
+    EXPECT_TRUE(imageWindow->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf16(u"Glyfana - [イメージ - 1]"));
+    EXPECT_EQ(cornersShown(), 2);
+}
