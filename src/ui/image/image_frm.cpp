@@ -229,7 +229,7 @@ void ImageFrm::copyPicture()
 
 void ImageFrm::fitToLettering()
 {
-    fitWindowToLettering(*this);
+    fitWindowToLettering(*this, platform.messages);
 }
 
 QSize ImageFrm::sizeForPicture(QSize picture) const
