@@ -88,6 +88,10 @@
         <source>画像が大きすぎます。</source>
         <translation>The image is too large.</translation>
     </message>
+    <message>
+        <source>%1 形式の画像を読むには %2 パッケージが必要です。</source>
+        <translation>Reading %1 pictures needs the package %2.</translation>
+    </message>
 </context>
 <context>
     <name>PngExport</name>

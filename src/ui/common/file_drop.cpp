@@ -1,5 +1,7 @@
 #include "ui/common/file_drop.h"
 
+#include "core/picture/common_formats.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -58,7 +60,7 @@ bool isSettingsFileName(const QString &path)
 
 bool isPictureFileName(const QString &path)
 {
-    return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"});
+    return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"}) || isReadableCommonFormatName(path);
 }
 
 FileDropHandler::FileDropHandler(QWidget &target, Wants wants, Open open)

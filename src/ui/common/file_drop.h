@@ -17,7 +17,8 @@ QStringList droppedLocalFiles(const QMimeData *data);
 // Settings files by their ".ini" extension in any case.
 bool isSettingsFileName(const QString &path);
 
-// The picture kinds the image-file dialogs offer, by extension in any case.
+// The picture kinds the image-file dialogs offer, by extension in any case (the common formats
+// where Qt can read them here).
 bool isPictureFileName(const QString &path);
 
 // Lets a window take files dropped on it. A drop is taken when any of its local files is one the

@@ -11,7 +11,7 @@ namespace glyfana {
 
 bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &path)
 {
-    const PictureLoadResult loaded = loadPicture(path);
+    const PictureLoadResult loaded = loadPicture(path, PictureKinds::WithCommonFormats);
     if (!loaded.ok()) {
         platform.messages.show(&window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
                                QCoreApplication::translate("ImageCommands", "イメージを開く"),

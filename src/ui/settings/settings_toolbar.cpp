@@ -2,6 +2,7 @@
 
 #include "ui/common/file_drop.h"
 #include "ui/image/image_commands.h"
+#include "ui/image/image_file_dialog.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 
@@ -28,7 +29,8 @@ SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
 void SettingsToolbarOpen::open()
 {
     const DialogOutcome outcome = platform.dialogs.showOpen(
-        &window, fileDialogRequest(QString(), settingsToolbarFilter(), QStringLiteral("ini")));
+        &window,
+        fileDialogRequest(QString(), withCommonFormats(settingsToolbarFilter()), QStringLiteral("ini")));
     if (outcome.status != DialogOutcome::Status::Ok) {
         if (!outcome.cancelled())
             platform.messages.show(&window, outcome.description,
