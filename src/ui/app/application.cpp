@@ -76,6 +76,10 @@ void Application::connectCommands()
     imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
     mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };
+    mdiFrm->onOpenInNewWindows = [this](const QStringList &paths) {
+        for (const QString &path : paths)
+            imageCommands->openInNewWindow(path);
+    };
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);

@@ -294,4 +294,10 @@ void MDIFrm::fileUsed(const QString &path)
         onFileUsed(path);
 }
 
+void MDIFrm::openInNewWindows(const QStringList &paths)
+{
+    if (onOpenInNewWindows)
+        onOpenInNewWindows(paths);
+}
+
 } // namespace glyfana

@@ -53,6 +53,9 @@ public:
     void fileUsed(const QString &path) override;
     // Where files reported by fileUsed go; nothing when not set.
     std::function<void(const QString &)> onFileUsed;
+    void openInNewWindows(const QStringList &paths) override;
+    // What opens them; nothing when not set.
+    std::function<void(const QStringList &)> onOpenInNewWindows;
 
     // The entries of the window list as they stand now (for the File menu of the active child).
     QList<QAction *> windowListActions() const { return listActions; }

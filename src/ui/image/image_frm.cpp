@@ -77,7 +77,7 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     pictureBox->setObjectName(QStringLiteral("Picture1"));
     buildMenus();
     addImageWindowShortcuts(*this);
-    acceptPictureDrops(*this, platform);
+    acceptPictureDrops(*this, platform, windows);
     resize(sizeHint());
     layoutChildren();
 }

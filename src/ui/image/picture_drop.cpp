@@ -22,11 +22,12 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
     return true;
 }
 
-void acceptPictureDrops(ImageFrm &window, Platform &platform)
+void acceptPictureDrops(ImageFrm &window, Platform &platform, AppWindows &windows)
 {
-    // The window shows one picture: the first of a drop.
-    new FileDropHandler(window, &isPictureFileName, [&window, &platform](const QStringList &paths) {
+    // The window shows the first picture of a drop; each further one gets a window of its own.
+    new FileDropHandler(window, &isPictureFileName, [&window, &platform, &windows](const QStringList &paths) {
         openDroppedPicture(window, platform, paths.front());
+        windows.openInNewWindows(paths.mid(1));
     });
 }
 

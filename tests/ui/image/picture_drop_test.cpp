@@ -105,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         DropRow{"moveOnly", {"red.bmp"}, Qt::MoveAction, false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(PictureDropTest, severalPictures_theFirstHere_eachFurtherOneInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(dragAndDrop(*window,
+                            {local("blue.BMP"), local("design.ini"), local("red.bmp"), local("broken.bmp")},
+                            Qt::CopyAction));
+    EXPECT_EQ(loadedColour(), qRgb(0, 0, 255));
+    EXPECT_EQ(windows.openedInNewWindows,
+              (QStringList{pathIn(QStringLiteral("red.bmp")), pathIn(QStringLiteral("broken.bmp"))}));
+}
+
 TEST_F(PictureDropTest, dropThatMayMove_isTakenAsACopySoTheSourceKeepsItsFile)
 {
     QMimeData data;
