@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>FitToLettering</name>
+    <message>
+        <source>文字全体を表示するには %1 × %2 ピクセルの画像が必要ですが、画面に収まりません。</source>
+        <translation>The whole lettering needs a picture of %1 × %2 pixels, which does not fit on the screen.</translation>
+    </message>
+    <message>
+        <source>文字に合わせる</source>
+        <translation>Fit to Lettering</translation>
+    </message>
+</context>
+<context>
     <name>ImageCommands</name>
     <message>
         <source>イメージを開く</source>
@@ -29,7 +40,7 @@
     </message>
     <message>
         <source>イメージ保存(Error:%1)</source>
-        <translation>Save Image (Error:%1)</translation>
+        <translation>Save Image (Error: %1)</translation>
     </message>
     <message>
         <source>保存する画像がありません。</source>
@@ -80,6 +91,10 @@
     <message>
         <source>画像が大きすぎます。</source>
         <translation>The image is too large.</translation>
+    </message>
+    <message>
+        <source>%1 形式の画像を読むには %2 パッケージが必要です。</source>
+        <translation>Reading %1 pictures needs the package %2.</translation>
     </message>
 </context>
 <context>
@@ -227,58 +242,58 @@
     <name>TypeControls</name>
     <message>
         <source>立体幅(&amp;L)</source>
-        <translation>&amp;Depth</translation>
+        <translation>&amp;Depth:</translation>
     </message>
     <message>
         <source>影位置(&amp;L)</source>
-        <translation>Sha&amp;dow</translation>
+        <translation>Sha&amp;dow:</translation>
     </message>
 </context>
 <context>
     <name>UrlJumpModule</name>
     <message>
         <source>ﾒﾓﾘが足りません。</source>
-        <translation>Out of memory.</translation>
+        <translation>There is not enough memory to open the link.</translation>
     </message>
     <message>
         <source>指定されたﾌｧｲﾙが見つかりません。</source>
-        <translation>The specified file was not found.</translation>
+        <translation>What the link points to was not found.</translation>
     </message>
     <message>
         <source>指定されたﾊﾟｽが見つかりません。</source>
-        <translation>The specified path was not found.</translation>
+        <translation>The link&apos;s address was not found.</translation>
     </message>
     <message>
         <source>ｵﾍﾟﾚｰﾃｨﾝｸﾞｼｽﾃﾑは指定されたﾌｧｲﾙへのｱｸｾｽを拒否しました。</source>
-        <translation>The operating system denied access to the specified file.</translation>
+        <translation>The system refused to open the link.</translation>
     </message>
     <message>
         <source>共有違反が発生しました。</source>
-        <translation>A sharing violation occurred.</translation>
+        <translation>The link could not be opened because what it points to is in use.</translation>
     </message>
     <message>
         <source>ﾌｧｲﾙ名の関連付けが不十分または不正です。</source>
-        <translation>The file name association is incomplete or invalid.</translation>
+        <translation>The program set up to open links of this kind is missing or broken.</translation>
     </message>
     <message>
         <source>DDE変換が要求時間切れで処理されませんでした。</source>
-        <translation>The DDE transaction could not be completed because the request timed out.</translation>
+        <translation>The program that opens links did not answer in time.</translation>
     </message>
     <message>
         <source>DDE変換が失敗しました。</source>
-        <translation>The DDE transaction failed.</translation>
+        <translation>The program that opens links could not open this one.</translation>
     </message>
     <message>
         <source>DDE変換が処理できませんでした。</source>
-        <translation>The DDE transaction could not be completed.</translation>
+        <translation>The program that opens links could not open this one.</translation>
     </message>
     <message>
         <source>指定されたﾌｧｲﾙの拡張子にはｱﾌﾟﾘｹｰｼｮﾝが関連付けられていません。</source>
-        <translation>No application is associated with the specified file&apos;s extension.</translation>
+        <translation>No program is set up to open links of this kind.</translation>
     </message>
     <message>
         <source>指定されたﾀﾞｲﾅﾐｯｸﾘﾝｸﾗｲﾌﾞﾗﾘが見つかりません。</source>
-        <translation>The specified dynamic-link library was not found.</translation>
+        <translation>A library needed to open the link was not found.</translation>
     </message>
     <message>
         <source>ｴﾗｰ</source>
@@ -351,11 +366,11 @@
     </message>
     <message>
         <source>イメージファイルを開く(&amp;O)</source>
-        <translation>&amp;Open Image File</translation>
+        <translation>&amp;Open Image File…</translation>
     </message>
     <message>
         <source>イメージをファイルへ保存(&amp;S)</source>
-        <translation>&amp;Save Image to File</translation>
+        <translation>&amp;Save Image to File…</translation>
     </message>
     <message>
         <source>イメージを閉じる(&amp;C)</source>
@@ -363,11 +378,11 @@
     </message>
     <message>
         <source>PNG形式で書き出す(&amp;P)...</source>
-        <translation>Export as &amp;PNG...</translation>
+        <translation>Export as &amp;PNG…</translation>
     </message>
     <message>
         <source>PNG形式で書き出す(余白で切り抜く)(&amp;T)...</source>
-        <translation>Export as PNG, &amp;Trimmed to Margin...</translation>
+        <translation>Export as PNG (Cropped to Le&amp;ttering)…</translation>
     </message>
     <message>
         <source>SVG形式で書き出す(&amp;V)...</source>
@@ -395,7 +410,7 @@
     </message>
     <message>
         <source>バージョン情報(&amp;A)...</source>
-        <translation>&amp;About Glyfana...</translation>
+        <translation>&amp;About Glyfana…</translation>
     </message>
 </context>
 <context>
@@ -410,15 +425,15 @@
     </message>
     <message>
         <source>イメージファイルを開く(&amp;I)</source>
-        <translation>Open &amp;Image File</translation>
+        <translation>Open &amp;Image File…</translation>
     </message>
     <message>
         <source>設定ファイルを開く(&amp;O)</source>
-        <translation>&amp;Open Settings File</translation>
+        <translation>&amp;Open Settings File…</translation>
     </message>
     <message>
         <source>設定をファイルに保存(&amp;S)</source>
-        <translation>&amp;Save Settings to File</translation>
+        <translation>&amp;Save Settings to File…</translation>
     </message>
     <message>
         <source>最近使ったファイル(&amp;R)</source>
@@ -454,11 +469,11 @@
     </message>
     <message>
         <source>バージョン情報(&amp;A)...</source>
-        <translation>&amp;About Glyfana...</translation>
+        <translation>&amp;About Glyfana…</translation>
     </message>
     <message>
-        <source>%1 が見つかりません。最近使ったファイルの一覧から削除しました。</source>
-        <translation>%1 was not found. It has been removed from the recent files.</translation>
+        <source>「%1」が見つかりません。最近使ったファイルの一覧から削除しました。</source>
+        <translation>“%1” was not found. It was removed from the list of recent files.</translation>
     </message>
     <message>
         <source>最近使ったファイル</source>
@@ -570,15 +585,15 @@
     </message>
     <message>
         <source>カラー</source>
-        <translation>Colours</translation>
+        <translation>Colors</translation>
     </message>
     <message>
         <source>カラー凡例</source>
-        <translation>Colour legend</translation>
+        <translation>Color legend</translation>
     </message>
     <message>
         <source>色%1</source>
-        <translation>Colour %1</translation>
+        <translation>Color %1</translation>
     </message>
     <message>
         <source>編集</source>

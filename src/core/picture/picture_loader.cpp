@@ -1,6 +1,7 @@
 #include "core/picture/picture_loader.h"
 
 #include "core/picture/byte_view.h"
+#include "core/picture/common_formats.h"
 #include "core/picture/dib_decoder.h"
 #include "core/picture/icon_decoder.h"
 #include "core/picture/metafile/metafile.h"
@@ -75,7 +76,7 @@ PictureLoadResult refused(const QString &error)
 
 } // namespace
 
-PictureLoadResult loadPictureFromBytes(const QByteArray &bytes)
+PictureLoadResult loadPictureFromBytes(const QByteArray &bytes, PictureKinds kinds)
 {
     const ByteView file(bytes);
     if (file.holds(0, 2) && file.byteAt(0) == 'B' && file.byteAt(1) == 'M')
@@ -86,10 +87,14 @@ PictureLoadResult loadPictureFromBytes(const QByteArray &bytes)
         MetafileResult played = renderMetafile(bytes);
         return {std::move(played.image), std::move(played.error)};
     }
+    if (kinds == PictureKinds::WithCommonFormats) {
+        if (const std::optional<CommonFormat> format = commonFormatOf(file))
+            return readCommonFormat(file, *format);
+    }
     return {QImage(), notAPictureMessage()};
 }
 
-PictureLoadResult loadPicture(const QString &path)
+PictureLoadResult loadPicture(const QString &path, PictureKinds kinds)
 {
     if (path.isEmpty())
         return refused(missingFileMessage());
@@ -123,7 +128,8 @@ PictureLoadResult loadPicture(const QString &path)
             return refused(pictureTooLargeMessage());
         const ByteView whole = open.from(0);
         loaded = loadPictureFromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(whole.data()),
-                                                              static_cast<qsizetype>(whole.size())));
+                                                              static_cast<qsizetype>(whole.size())),
+                                      kinds);
     }
     if (file.error() != QFileDevice::NoError)
         return refused(unreadableFileMessage());

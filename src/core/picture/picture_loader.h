@@ -8,6 +8,14 @@
 
 namespace glyfana {
 
+// Which kinds of picture a read takes: the Windows kinds below, or those and the formats people
+// commonly have (PNG, JPEG, GIF, WebP, TIFF) through Qt's readers.
+enum class PictureKinds
+{
+    Windows,
+    WithCommonFormats,
+};
+
 // A picture read from a file: the image, or a description of why there is none.
 struct PictureLoadResult
 {
@@ -30,9 +38,9 @@ struct PictureLoadResult
 // more than kMaxPictureSide pixels a side is refused before anything is allocated, except a BMP
 // whose file holds every pixel uncompressed, which may have up to kMaxHeldPicturePixels. Only
 // regular files are read (links to them included); a pipe or device is refused without waiting.
-PictureLoadResult loadPicture(const QString &path);
+PictureLoadResult loadPicture(const QString &path, PictureKinds kinds = PictureKinds::Windows);
 
 // The same for bytes already in memory.
-PictureLoadResult loadPictureFromBytes(const QByteArray &bytes);
+PictureLoadResult loadPictureFromBytes(const QByteArray &bytes, PictureKinds kinds = PictureKinds::Windows);
 
 } // namespace glyfana

@@ -10,6 +10,11 @@ RingWidths ringWidths(int bordering)
             static_cast<int>(roundToWhole(bordering * 0.6))};
 }
 
+RingWidths scaledRingWidths(RingWidths widths, int scale)
+{
+    return {widths.wide * scale, widths.middle * scale, widths.narrow * scale};
+}
+
 int extrusionSteps(int solid, double size)
 {
     return static_cast<int>(static_cast<short>(roundToWhole(solid * size * 0.01)));

@@ -14,6 +14,8 @@ struct RingWidths
     int narrow = 0;
 };
 RingWidths ringWidths(int bordering);
+// The same rings on a picture drawn that many times larger: the widths stay whole.
+RingWidths scaledRingWidths(RingWidths widths, int scale);
 
 // Extrusion steps of the solid type: Solid × size × 0.01, halves to even.
 int extrusionSteps(int solid, double size);

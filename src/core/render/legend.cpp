@@ -67,39 +67,60 @@ QString slotNumber(int slot)
     return QChar(static_cast<char16_t>(u'①' + slot));
 }
 
-QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
+QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine, int scale)
 {
-    QImage picture(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    scale = std::max(1, scale);
+    QImage picture(size.expandedTo(QSize(0, 0)) * scale, QImage::Format_RGB32);
     if (picture.isNull())
         return picture;
     picture.fill(toQColor(inputs.colours[0]));
     {
         QPainter strip(&picture);
-        strip.fillRect(QRect(kLegendStripLeft, 0, size.width() - kLegendStripLeft, size.height()),
+        strip.fillRect(QRect(kLegendStripLeft * scale, 0, (size.width() - kLegendStripLeft) * scale,
+                             size.height() * scale),
                        toQColor(inputs.windowColour));
     }
 
-    const FontSpec fontSpec = legendFontSpec();
+    FontSpec fontSpec = legendFontSpec();
+    const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(fontSpec.Size)) * scale;
+    fontSpec.Size *= static_cast<float>(scale);
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
     const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
-    const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(fontSpec.Size));
-    const std::vector<Layer> layers = decorationLayers(inputs.decorationType, kLegendWidths, depth,
-                                                       inputs.solid, kLegendAnchor, inputs.rounded);
+    const std::vector<Layer> layers =
+        decorationLayers(inputs.decorationType, scaledRingWidths(kLegendWidths, scale), depth,
+                         inputs.solid * scale, kLegendAnchor * scale, inputs.rounded);
     paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);
 
     // The numbers are printed as plain screen text, crisp in their colour.
     QFont numberFont = inputs.numberFont;
     numberFont.setStyleStrategy(QFont::NoAntialias);
+    if (scale > 1) {
+        if (numberFont.pixelSize() > 0)
+            numberFont.setPixelSize(numberFont.pixelSize() * scale);
+        else
+            numberFont.setPointSizeF(numberFont.pointSizeF() * scale);
+    }
     QPainter painter(&picture);
     painter.setFont(numberFont);
     const int ascent = QFontMetrics(numberFont, &picture).ascent();
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
         const QColor colour = toQColor(inputs.colours[static_cast<size_t>(row.slot)]);
         painter.setPen(colour);
-        painter.drawText(QPoint(kLegendNumberLeft, row.top + ascent), slotNumber(row.slot));
+        painter.drawText(QPoint(kLegendNumberLeft * scale, row.top * scale + ascent), slotNumber(row.slot));
         painter.setPen(row.slot == 0 ? toQColor(kWhite) : colour);
-        painter.drawLine(row.lineFrom, row.lineTo);
+        if (scale == 1) {
+            painter.drawLine(row.lineFrom, row.lineTo);
+            continue;
+        }
+        // Enlarged, a leader line runs through the middle of the pixels it covers at one, on
+        // the same device pixels those cover.
+        painter.save();
+        painter.scale(scale, scale);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF middle(0.5, 0.5);
+        painter.drawLine(QPointF(row.lineFrom) + middle, QPointF(row.lineTo) + middle);
+        painter.restore();
     }
     return picture;
 }

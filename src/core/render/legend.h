@@ -58,6 +58,9 @@ struct LegendInputs
 // The legend picture: the sample in the type's layers on colour ① at the left, the strip in the
 // window colour from x = 60, the numbers in their colours with their leader lines (that of ①
 // always white).
-QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine = RingEngine::Fast);
+// A scale above 1 draws it that many times larger in every length, for a screen of that many
+// device pixels to each logical one.
+QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine = RingEngine::Fast,
+                     int scale = 1);
 
 } // namespace glyfana

@@ -57,35 +57,42 @@ FontSpec previewFontSpec(const PreviewInputs &inputs)
 
 namespace {
 
-QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, TextRasterCache *cache)
+QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, TextRasterCache *cache,
+                   int scale)
 {
-    QImage picture(inner.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    scale = std::max(1, scale);
+    const QSize drawn = inner.expandedTo(QSize(0, 0)) * scale;
+    QImage picture(drawn, QImage::Format_RGB32);
     if (picture.isNull())
         return picture;
     picture.fill(toQColor(inputs.colours[0]));
 
     LOGFONT logFont;
     float pixelsPerPoint = 0.0f;
-    const TextFont font = MakeFont(previewFontSpec(inputs), logFont, pixelsPerPoint);
+    FontSpec fontSpec = previewFontSpec(inputs);
+    fontSpec.Size *= static_cast<float>(scale);
+    const TextFont font = MakeFont(fontSpec, logFont, pixelsPerPoint);
 
-    const QPoint centre(inner.width() / 2, inner.height() / 2);
-    const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText));
-    const std::vector<Layer> layers = decorationLayers(inputs.decorationType, ringWidths(inputs.bordering),
-                                                       steps, inputs.solid, centre, inputs.rounded);
+    const QPoint centre(drawn.width() / 2, drawn.height() / 2);
+    // The extrusion keeps its steps of one pixel, as many more of them as the scale asks.
+    const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText)) * scale;
+    const RingWidths widths = scaledRingWidths(ringWidths(inputs.bordering), scale);
+    const std::vector<Layer> layers =
+        decorationLayers(inputs.decorationType, widths, steps, inputs.solid * scale, centre, inputs.rounded);
     paintLayers(picture, font, previewSample(), layers, inputs.colours, engine, cache);
     return picture;
 }
 
 } // namespace
 
-QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine)
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine, int scale)
 {
-    return drawPreview(inputs, inner, engine, nullptr);
+    return drawPreview(inputs, inner, engine, nullptr, scale);
 }
 
-QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache)
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache, int scale)
 {
-    return drawPreview(inputs, inner, RingEngine::Fast, &cache);
+    return drawPreview(inputs, inner, RingEngine::Fast, &cache, scale);
 }
 
 } // namespace glyfana

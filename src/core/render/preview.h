@@ -45,11 +45,15 @@ double previewAngle(const QString &angleText);
 FontSpec previewFontSpec(const PreviewInputs &inputs);
 
 // The inner picture of the preview box: colour ① with the type's layers of the sample around
-// the centre, outlines and extrusion in the same pixel widths as a full-size picture.
-QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine = RingEngine::Fast);
+// the centre, outlines and extrusion in the same pixel widths as a full-size picture. A scale
+// above 1 draws the same design that many times larger in every length (the inner size, the
+// font, the ring widths, the extrusion and the shadow's offset), for a screen of that many device
+// pixels to each logical one.
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, RingEngine engine = RingEngine::Fast,
+                      int scale = 1);
 
 // The same picture through the fast engine, the sample's raster taken from the window's cache:
 // moving the Bordering or Solid slider, or a colour, draws the sample only once.
-QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache);
+QImage previewPicture(const PreviewInputs &inputs, QSize inner, TextRasterCache &cache, int scale = 1);
 
 } // namespace glyfana

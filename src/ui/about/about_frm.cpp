@@ -146,7 +146,7 @@ void AboutFrm::load()
     Label2[0]->adjustSize();
     Label1[1] = reliefCopy(Label1[0], 30, QStringLiteral("Label1(1)"));
     Label2[1] = reliefCopy(Label2[0], 15, QStringLiteral("Label2(1)"));
-    Image1->setPixmap(glyfanaIcon().pixmap(32, 32));
+    Image1->setPixmap(glyfanaIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
     HotLink = -1;
 }
 

@@ -18,12 +18,13 @@ namespace glyfana {
 
 Application::Application()
     : platform(ownPlatform), ownRecentFiles(std::make_unique<RecentFiles>()),
-      recentFiles(ownRecentFiles.get())
+      recentFiles(ownRecentFiles.get()), ownFrameStore(std::make_unique<FrameStateStore>()),
+      frameStore(ownFrameStore.get())
 {
 }
 
-Application::Application(Platform &platform, RecentFiles *recentFiles)
-    : platform(platform), recentFiles(recentFiles)
+Application::Application(Platform &platform, RecentFiles *recentFiles, FrameStateStore *frameStore)
+    : platform(platform), recentFiles(recentFiles), frameStore(frameStore)
 {
 }
 
@@ -35,7 +36,17 @@ void Application::Main()
     QApplication::setWindowIcon(glyfanaIcon());
 
     mdiFrm = std::make_unique<MDIFrm>();
-    mdiFrm->show();
+    const std::optional<FrameState> kept = frameStore ? frameStore->load() : std::nullopt;
+    if (kept)
+        mdiFrm->restoreFrameState(*kept);
+    if (kept && kept->maximised)
+        mdiFrm->showMaximized();
+    else
+        mdiFrm->show();
+    if (frameStore) {
+        // Both the exit command and closing the frame leave the event loop.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, mdiFrm.get(), [this] { saveFrameState(); });
+    }
 
     mainFrm = new MainFrm(platform);
     mainFrm->setCursor(Qt::WaitCursor);
@@ -50,6 +61,12 @@ void Application::Main()
     mainFrm->unsetCursor();
 }
 
+void Application::saveFrameState()
+{
+    if (frameStore && mdiFrm)
+        frameStore->save(mdiFrm->frameState());
+}
+
 void Application::connectCommands()
 {
     mdiFrm->aboutWindow = [this] { return AboutFrm::showAbout(platform.links, platform.messages); };
@@ -59,6 +76,10 @@ void Application::connectCommands()
     imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
     mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };
+    mdiFrm->onOpenInNewWindows = [this](const QStringList &paths) {
+        for (const QString &path : paths)
+            imageCommands->openInNewWindow(path);
+    };
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
@@ -68,14 +89,7 @@ void Application::connectCommands()
 
 void Application::openStartFiles(const QStringList &settingsFileList, const QStringList &pictures)
 {
-    for (const QString &path : settingsFileList)
-        settingsFiles->loadSettingsFile(path);
-    for (const QString &path : pictures) {
-        if (imageCommands->sharedWindow())
-            imageCommands->openInNewWindow(path);
-        else
-            imageCommands->showPictureInSharedWindow(path);
-    }
+    openSettingsFilesThenPictures(*settingsFiles, *imageCommands, settingsFileList, pictures);
 }
 
 } // namespace glyfana

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/app/frame_state.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/qt_platform.h"
 #include "ui/platform/remembered_folders.h"
@@ -23,12 +24,14 @@ struct CommandLine;
 class Application
 {
 public:
-    // The real dialogs (opening in the remembered folders), message boxes, link launcher and list
-    // of recent files.
+    // The real dialogs (opening in the remembered folders), message boxes, link launcher, list
+    // of recent files and the frame's state from the last run.
     Application();
     // The windows with outside effects of the caller's (tests script them); without a list of
-    // recent files nothing is recorded.
-    explicit Application(Platform &platform, RecentFiles *recentFiles = nullptr);
+    // recent files nothing is recorded, and without a frame store the frame opens at its first
+    // size and keeps nothing.
+    explicit Application(Platform &platform, RecentFiles *recentFiles = nullptr,
+                         FrameStateStore *frameStore = nullptr);
     ~Application();
 
     // Start-up: the frame, the settings window in it, the font list and the default design.
@@ -40,6 +43,8 @@ public:
     void openStartFiles(const QStringList &settingsFiles, const QStringList &pictures);
 
     MDIFrm &frame() { return *mdiFrm; }
+    // Keeps the frame's state for the next run; done when the program ends.
+    void saveFrameState();
     MainFrm &settings() { return *mainFrm; }
 
 private:
@@ -54,6 +59,8 @@ private:
     Platform &platform;
     std::unique_ptr<RecentFiles> ownRecentFiles;
     RecentFiles *recentFiles = nullptr;
+    std::unique_ptr<FrameStateStore> ownFrameStore;
+    FrameStateStore *frameStore = nullptr;
     std::unique_ptr<MDIFrm> mdiFrm;
     MainFrm *mainFrm = nullptr; // a child of the frame
     std::unique_ptr<ImageCommands> imageCommands;

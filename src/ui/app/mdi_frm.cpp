@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 
 namespace glyfana {
 
@@ -33,6 +36,10 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
     // A maximised image window stays the only maximised one: the settings window is never
     // maximised along with it when it is activated.
     area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Windows that reach past the workspace, or lie beyond it after the frame shrank, can be
+    // scrolled to.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area);
     resize(clientAreaSize());
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *child) {
@@ -41,7 +48,8 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent), menuSource(&MDIFrm::menus
             showMenusOf(child);
         else if (area->subWindowList().isEmpty())
             showMenusOf(nullptr);
-        rebuildWindowList();
+        if (child)
+            showFrameStateOf(child);
     });
 }
 
@@ -49,6 +57,29 @@ MDIFrm::~MDIFrm()
 {
     // The children go after the frame's own members: nothing may reach back while they do.
     disconnect(area, nullptr, this, nullptr);
+}
+
+FrameState MDIFrm::frameState() const
+{
+    const bool maximised = isMaximized();
+    return {maximised ? normalGeometry() : geometry(), maximised};
+}
+
+void MDIFrm::restoreFrameState(const FrameState &state)
+{
+    const QScreen *screen = QGuiApplication::screenAt(state.geometry.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect place = state.geometry;
+    if (screen) {
+        // A screen that has gone or shrunk since still shows the whole frame.
+        const QRect available = screen->availableGeometry();
+        place.setSize(place.size().boundedTo(available.size()));
+        place.moveLeft(std::clamp(place.left(), available.left(), available.right() + 1 - place.width()));
+        place.moveTop(std::clamp(place.top(), available.top(), available.bottom() + 1 - place.height()));
+    }
+    clientAreaFitted = true;
+    setGeometry(place);
 }
 
 void MDIFrm::setMenuSource(MenuSource source)
@@ -98,6 +129,44 @@ void MDIFrm::showMenusOf(QMdiSubWindow *child)
     }
 }
 
+// Built when the menu that holds it opens, never per window made: opening many windows at once
+// then costs no more than they do.
+// A maximised window lends the frame its caption and its buttons in the menu bar. A window that
+// is not maximised (the settings window never is) can come up over it; the frame then shows that
+// window as the active one, and the maximised window gets its caption and buttons back when it is
+// chosen again.
+void MDIFrm::showFrameStateOf(QMdiSubWindow *active)
+{
+    QMdiSubWindow *maximisedBehind = nullptr;
+    for (QMdiSubWindow *sibling : area->subWindowList()) {
+        if (sibling != active && sibling->isMaximized())
+            maximisedBehind = sibling;
+    }
+    const bool overMaximised = maximisedBehind && !active->isMaximized();
+    // The buttons leave the menu bar rather than hide, so that the toolkit takes the frame's
+    // caption for the frame's own; put back, they make it show the maximised window's again.
+    const std::array corners{Qt::TopLeftCorner, Qt::TopRightCorner};
+    const bool returning = !overMaximised && active == buttonsOwner && active->isMaximized();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (overMaximised && menuBar()->cornerWidget(corners[i])) {
+            lentButtons[i] = menuBar()->cornerWidget(corners[i]);
+            buttonsOwner = maximisedBehind;
+            menuBar()->setCornerWidget(nullptr, corners[i]);
+            lentButtons[i]->hide();
+        } else if (!overMaximised && lentButtons[i]) {
+            if (returning && !menuBar()->cornerWidget(corners[i])) {
+                menuBar()->setCornerWidget(lentButtons[i], corners[i]);
+                lentButtons[i]->show();
+            }
+            lentButtons[i] = nullptr;
+        }
+    }
+    if (overMaximised || returning)
+        setWindowTitle(QStringLiteral("Glyfana"));
+    if (!overMaximised)
+        buttonsOwner = nullptr;
+}
+
 void MDIFrm::rebuildWindowList()
 {
     for (QAction *action : listActions) {
@@ -118,13 +187,16 @@ void MDIFrm::rebuildWindowList()
     for (QMdiSubWindow *child : children) {
         auto *entry = new QAction(
             QLatin1Char('&') + QString::number(number++) + QLatin1Char(' ') + child->windowTitle(), this);
+        ++entriesMade;
         entry->setCheckable(true);
         entry->setChecked(child == active);
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(child)] {
-            if (target) {
+            if (!target)
+                return;
+            // A minimised window comes back; a maximised one stays so.
+            if (target->isMinimized())
                 target->showNormal();
-                area->setActiveSubWindow(target);
-            }
+            area->setActiveSubWindow(target);
         });
         listActions << entry;
     }
@@ -148,7 +220,6 @@ void MDIFrm::addChildWindow(QWidget *window)
     else
         child->move(newWindowPlace(child));
     child->show();
-    rebuildWindowList();
 }
 
 void MDIFrm::keepFixedChild(QMdiSubWindow *child)
@@ -161,34 +232,39 @@ void MDIFrm::keepFixedChild(QMdiSubWindow *child)
     });
 }
 
-// New windows cascade from the top left of the free part of the workspace, right of the settings
-// window where a whole window fits there and below it otherwise, so that the settings window
-// never covers their title bars.
+// New windows cascade inside the workspace, each a title bar's height further on: in the free
+// part right of or below the settings window where a whole window fits there; otherwise they lie
+// over the settings window as far right as the workspace allows and step down only, so the right
+// end of every title bar, with its buttons, stays clear of the settings window.
 QPoint MDIFrm::newWindowPlace(const QMdiSubWindow *child) const
 {
     const QSize workspaceSize = area->viewport()->size();
     // A sub-window not yet shown has not taken its widget's size yet.
-    const int frameWidth = child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
-    const int width =
-        std::max(child->width(), child->widget() ? child->widget()->width() + 2 * frameWidth : 0);
+    const QSize size = child->size().expandedTo(child->sizeHint());
     const int step = std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child));
     QPoint origin(0, 0);
+    QPoint stride(step, step);
     if (fixedChild && fixedChild->isVisible()) {
         const QRect fixed = fixedChild->geometry();
-        if (fixed.right() + 1 + width <= workspaceSize.width())
+        if (fixed.right() + 1 + size.width() <= workspaceSize.width()) {
             origin = QPoint(fixed.right() + 1, 0);
-        else
+        } else if (fixed.bottom() + 1 + size.height() <= workspaceSize.height()) {
             origin = QPoint(0, fixed.bottom() + 1);
+        } else {
+            origin = QPoint(std::max(0, workspaceSize.width() - size.width()), 0);
+            stride = QPoint(0, step);
+        }
     }
-    // Steps stay where a whole title bar is still inside the workspace.
-    const int room =
-        std::min(workspaceSize.width() - origin.x() - width, workspaceSize.height() - origin.y() - step);
+    // Only places where the whole window is inside the workspace; one larger than the workspace
+    // starts at the origin, and the workspace scrolls to the rest of it.
+    const int roomAcross = workspaceSize.width() - origin.x() - size.width();
+    const int roomDown = workspaceSize.height() - origin.y() - size.height();
+    const int room = stride.x() > 0 ? std::min(roomAcross, roomDown) : roomDown;
     const int places = std::max(1, room / step + 1);
     int others = 0;
     for (const QMdiSubWindow *sibling : area->subWindowList())
         others += sibling != child && sibling != fixedChild;
-    const int index = others % places;
-    return origin + QPoint(index * step, index * step);
+    return origin + stride * (others % places);
 }
 
 void MDIFrm::showAbout()
@@ -216,6 +292,12 @@ void MDIFrm::fileUsed(const QString &path)
 {
     if (onFileUsed)
         onFileUsed(path);
+}
+
+void MDIFrm::openInNewWindows(const QStringList &paths)
+{
+    if (onOpenInNewWindows)
+        onOpenInNewWindows(paths);
 }
 
 } // namespace glyfana

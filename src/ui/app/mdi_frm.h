@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/app/frame_state.h"
 #include "ui/common/settings_access.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -31,6 +33,12 @@ public:
 
     QMdiArea *workspace() const { return area; }
 
+    // The frame's normal place and size, and whether it is maximised.
+    FrameState frameState() const;
+    // Puts the frame where a state says, kept on a screen; the first show then keeps that size.
+    // A maximised state is shown by showing the frame maximised.
+    void restoreFrameState(const FrameState &state);
+
     // A child's menus; by default the actions of the child (or of the widget it holds) that
     // carry a menu, in their order.
     using MenuSource = std::function<QList<QMenu *>(QMdiSubWindow *child)>;
@@ -45,9 +53,15 @@ public:
     void fileUsed(const QString &path) override;
     // Where files reported by fileUsed go; nothing when not set.
     std::function<void(const QString &)> onFileUsed;
+    void openInNewWindows(const QStringList &paths) override;
+    // What opens them; nothing when not set.
+    std::function<void(const QStringList &)> onOpenInNewWindows;
 
     // The entries of the window list as they stand now (for the File menu of the active child).
     QList<QAction *> windowListActions() const { return listActions; }
+    // How many entries of the window list were made so far: the list is made when its menu opens,
+    // so opening windows makes none.
+    qint64 windowListEntriesMade() const { return entriesMade; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +71,7 @@ private:
     void keepFixedChild(QMdiSubWindow *child);
     QPoint newWindowPlace(const QMdiSubWindow *child) const;
     void showMenusOf(QMdiSubWindow *child);
+    void showFrameStateOf(QMdiSubWindow *active);
     void rebuildWindowList();
 
     QMdiArea *area = nullptr;
@@ -65,9 +80,13 @@ private:
     QPointer<QMenu> windowListMenu;
     QList<QAction *> listActions;
     QPointer<QWidget> about;
+    // A maximised window's buttons, out of the menu bar while the settings window is over it.
+    std::array<QPointer<QWidget>, 2> lentButtons;
+    QPointer<QMdiSubWindow> buttonsOwner;
     // The settings window: it keeps its size and place whatever its siblings do.
     QPointer<QMdiSubWindow> fixedChild;
     bool clientAreaFitted = false;
+    qint64 entriesMade = 0;
 };
 
 } // namespace glyfana

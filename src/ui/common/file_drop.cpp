@@ -1,5 +1,7 @@
 #include "ui/common/file_drop.h"
 
+#include "core/picture/common_formats.h"
+
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -39,15 +41,16 @@ bool acceptAsCopy(QDropEvent *event)
 
 } // namespace
 
-QString firstDroppedLocalFile(const QMimeData *data)
+QStringList droppedLocalFiles(const QMimeData *data)
 {
+    QStringList files;
     if (!data || !data->hasUrls())
-        return {};
+        return files;
     for (const QUrl &url : data->urls()) {
         if (url.isLocalFile())
-            return url.toLocalFile();
+            files << url.toLocalFile();
     }
-    return {};
+    return files;
 }
 
 bool isSettingsFileName(const QString &path)
@@ -57,7 +60,7 @@ bool isSettingsFileName(const QString &path)
 
 bool isPictureFileName(const QString &path)
 {
-    return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"});
+    return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"}) || isReadableCommonFormatName(path);
 }
 
 FileDropHandler::FileDropHandler(QWidget &target, Wants wants, Open open)
@@ -77,15 +80,16 @@ bool FileDropHandler::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return QObject::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
-    const QString path = firstDroppedLocalFile(drop->mimeData());
-    if (path.isEmpty() || !wants(path))
+    QStringList wanted = droppedLocalFiles(drop->mimeData());
+    wanted.removeIf([this](const QString &path) { return !wants(path); });
+    if (wanted.isEmpty())
         return QObject::eventFilter(watched, event);
     if (!acceptAsCopy(drop)) {
         drop->ignore();
         return true;
     }
     if (type == QEvent::Drop)
-        QTimer::singleShot(0, &target, [open = open, path] { open(path); });
+        QTimer::singleShot(0, &target, [open = open, wanted] { open(wanted); });
     return true;
 }
 

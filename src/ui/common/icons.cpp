@@ -64,9 +64,12 @@ void paintOutlinedCharacter(QPainter &painter, const QRectF &box, qreal faceWidt
     painter.restore();
 }
 
-QPixmap transparentPixmap(int side)
+// A side × side picture for a screen of the given whole ratio: that many device pixels to each
+// logical one, so the same drawing lands on all of them.
+QPixmap transparentPixmap(int side, int ratio = 1)
 {
-    QPixmap pixmap(side, side);
+    QPixmap pixmap(side * ratio, side * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
@@ -85,9 +88,9 @@ QPixmap frameIconPixmap(int side)
 }
 
 // A red character outlined in white on a blue square of groundSide pixels in a 16 × 16 picture.
-QPixmap characterOnBlue(int groundSide)
+QPixmap characterOnBlue(int groundSide, int ratio)
 {
-    QPixmap pixmap = transparentPixmap(16);
+    QPixmap pixmap = transparentPixmap(16, ratio);
     QPainter painter(&pixmap);
     painter.fillRect(0, 0, groundSide, groundSide, kBlue);
     const qreal margin = groundSide / 5.0;
@@ -108,9 +111,9 @@ void paintOpenFolder(QPainter &painter, int top)
     painter.drawPolygon(QPolygon({{0, 14}, {3, flapTop}, {15, flapTop}, {12, 14}}));
 }
 
-QPixmap openFolderPixmap(bool withArrow)
+QPixmap openFolderPixmap(bool withArrow, int ratio)
 {
-    QPixmap pixmap = transparentPixmap(16);
+    QPixmap pixmap = transparentPixmap(16, ratio);
     QPainter painter(&pixmap);
     paintOpenFolder(painter, withArrow ? 6 : 3);
     if (withArrow) {
@@ -126,9 +129,9 @@ QPixmap openFolderPixmap(bool withArrow)
     return pixmap;
 }
 
-QPixmap floppyPixmap()
+QPixmap floppyPixmap(int ratio)
 {
-    QPixmap pixmap = transparentPixmap(16);
+    QPixmap pixmap = transparentPixmap(16, ratio);
     QPainter painter(&pixmap);
     const QColor body(0, 0, 128);
     painter.setPen(kBlack);
@@ -173,9 +176,9 @@ QPixmap handPixmap()
 
 // The character with a margin of ground around it and corner marks drawn close about it: a picture
 // cut to its lettering.
-QPixmap fitToLetteringPixmap()
+QPixmap fitToLetteringPixmap(int ratio)
 {
-    QPixmap pixmap = transparentPixmap(16);
+    QPixmap pixmap = transparentPixmap(16, ratio);
     QPainter painter(&pixmap);
     painter.fillRect(2, 2, 12, 12, kBlue);
     paintOutlinedCharacter(painter, QRectF(4, 4, 8, 8), 1.5, kRed, {{kWhite, 1.0}});
@@ -189,12 +192,18 @@ QPixmap fitToLetteringPixmap()
     return pixmap;
 }
 
-QIcon iconOf(const QPixmap &pixmap)
+} // namespace
+
+QIcon iconAtRatios(const std::function<QPixmap(int ratio)> &draw)
 {
+    // Screens of ratios between take the larger drawing, reduced smoothly.
     QIcon icon;
-    icon.addPixmap(pixmap);
+    for (const int ratio : {1, 2})
+        icon.addPixmap(draw(ratio));
     return icon;
 }
+
+namespace {
 
 } // namespace
 
@@ -203,37 +212,38 @@ QIcon glyfanaIcon()
     QIcon icon;
     icon.addPixmap(frameIconPixmap(32));
     icon.addPixmap(frameIconPixmap(16));
+    icon.addPixmap(frameIconPixmap(64));
     return icon;
 }
 
 QIcon openFolderArrowIcon()
 {
-    return iconOf(openFolderPixmap(true));
+    return iconAtRatios([](int ratio) { return openFolderPixmap(true, ratio); });
 }
 
 QIcon floppyIcon()
 {
-    return iconOf(floppyPixmap());
+    return iconAtRatios(&floppyPixmap);
 }
 
 QIcon letteringSampleIcon()
 {
-    return iconOf(characterOnBlue(15));
+    return iconAtRatios([](int ratio) { return characterOnBlue(15, ratio); });
 }
 
 QIcon openFolderIcon()
 {
-    return iconOf(openFolderPixmap(false));
+    return iconAtRatios([](int ratio) { return openFolderPixmap(false, ratio); });
 }
 
 QIcon imageWindowIcon()
 {
-    return iconOf(characterOnBlue(16));
+    return iconAtRatios([](int ratio) { return characterOnBlue(16, ratio); });
 }
 
 QIcon fitToLetteringIcon()
 {
-    return iconOf(fitToLetteringPixmap());
+    return iconAtRatios(&fitToLetteringPixmap);
 }
 
 QCursor handCursor()

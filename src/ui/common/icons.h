@@ -2,12 +2,20 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QPixmap>
+
+#include <functional>
 
 namespace glyfana {
 
 // The program's own pictures, drawn in code so that no image file ships with it.
 
-// The frame window's icon, 32 × 32 and 16 × 16: a red character outlined in white and blue.
+// An icon drawn for screens of one and of two device pixels to each logical one: draw makes the
+// picture for a whole ratio, its device pixel ratio set to it.
+QIcon iconAtRatios(const std::function<QPixmap(int ratio)> &draw);
+
+// The frame window's icon, 32 × 32 and 16 × 16, and 64 × 64 for the About box on a screen of
+// ratio 2: a red character outlined in white and blue.
 QIcon glyfanaIcon();
 
 // Settings toolbar: an open yellow folder with a curved arrow above it.

@@ -1,8 +1,9 @@
 #include "ui/common/recent_files.h"
 
+#include "ui/common/store_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <utility>
@@ -11,10 +12,9 @@ namespace glyfana {
 
 namespace {
 
-const QString &listKey()
+QString entryKey(int number)
 {
-    static const QString key = QStringLiteral("RecentFiles/files");
-    return key;
+    return QStringLiteral("RecentFiles/File%1").arg(number);
 }
 
 QString absolutePath(const QString &path)
@@ -37,8 +37,10 @@ QString RecentFiles::defaultStorePath()
 
 QStringList RecentFiles::files() const
 {
-    const QSettings settings(storePath, QSettings::IniFormat);
-    QStringList stored = settings.value(listKey()).toStringList();
+    const StoreFile::Entries entries = StoreFile::entries(storePath);
+    QStringList stored;
+    for (int number = 1; number <= kLength; ++number)
+        stored << entries.value(entryKey(number));
     // The file is ours, yet a hand-edited one may hold empty entries, repeats or a longer list.
     stored.removeAll(QString());
     stored.removeDuplicates();
@@ -70,13 +72,14 @@ void RecentFiles::clear()
 
 void RecentFiles::store(const QStringList &list)
 {
-    {
-        QSettings settings(storePath, QSettings::IniFormat);
-        if (list.isEmpty())
-            settings.remove(listKey());
+    StoreFile::Entries entries = StoreFile::entries(storePath);
+    for (int number = 1; number <= kLength; ++number) {
+        if (number <= list.size())
+            entries.insert(entryKey(number), list[number - 1]);
         else
-            settings.setValue(listKey(), list);
+            entries.remove(entryKey(number));
     }
+    StoreFile::write(storePath, entries);
     emit changed();
 }
 

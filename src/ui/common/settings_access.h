@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QStringList>
 
 class QWidget;
 
@@ -37,6 +38,8 @@ public:
     virtual void showAbout() = 0;
     // A picture file was opened or saved, for the list of recent files.
     virtual void fileUsed(const QString &path) = 0;
+    // Opens each picture file in an image window of its own, as further files given at start.
+    virtual void openInNewWindows(const QStringList &paths) = 0;
 };
 
 } // namespace glyfana

@@ -22,6 +22,15 @@ void give(const QObject &window, const char *name, QKeyCombination key,
     }
 }
 
+// A key that acts on the command from elsewhere (the text box, the child window's own frame) is
+// shown beside the menu item all the same. The item holds it only while its own menu has the
+// focus, so it takes the key from nowhere else.
+void showKeyBeside(QAction &action, const QKeySequence &key)
+{
+    action.setShortcut(key);
+    action.setShortcutContext(Qt::WidgetShortcut);
+}
+
 } // namespace
 
 void addSettingsWindowShortcuts(QObject &settings, QLineEdit *text)
@@ -42,6 +51,7 @@ void addSettingsWindowShortcuts(QObject &settings, QLineEdit *text)
     createKey->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     createKey->setContext(Qt::WidgetShortcut);
     QObject::connect(createKey, &QShortcut::activated, create, &QAction::trigger);
+    showKeyBeside(*create, createKey->key());
 }
 
 void addImageWindowShortcuts(QObject &window)
@@ -53,6 +63,8 @@ void addImageWindowShortcuts(QObject &window)
     const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
     if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey))
         give(window, "MNU_F_C", closeKey[0]);
+    else if (QAction *close = command(window, "MNU_F_C"))
+        showKeyBeside(*close, closeKey);
     give(window, "MNU_E_C", Qt::CTRL | Qt::Key_C);
 }
 

@@ -1,16 +1,21 @@
 #include "ui/image/export_icon.h"
 
+#include "ui/common/icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace glyfana {
 
-QIcon pngExportIcon()
+namespace {
+
+QPixmap pngExportPixmap(int ratio)
 {
     constexpr int side = 16;
     constexpr int check = 4;
-    QPixmap pixmap(side, side);
+    QPixmap pixmap(side * ratio, side * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     for (int y = 1; y < side - 1; y += check) {
@@ -36,10 +41,14 @@ QIcon pngExportIcon()
     painter.setPen(QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(letter);
     painter.end();
+    return pixmap;
+}
 
-    QIcon icon;
-    icon.addPixmap(pixmap);
-    return icon;
+} // namespace
+
+QIcon pngExportIcon()
+{
+    return iconAtRatios(&pngExportPixmap);
 }
 
 } // namespace glyfana

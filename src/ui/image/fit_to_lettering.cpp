@@ -3,8 +3,10 @@
 #include "core/render/lettering_fit.h"
 #include "ui/image/image_frm.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -23,7 +25,39 @@ QRect placeInside(QRect window, QSize workspace)
     return window;
 }
 
-void fitWindowToLettering(ImageFrm &window)
+namespace {
+
+// Grows the window that holds the workspace so that the workspace reaches the wanted size, as far
+// as the screen's available area allows, keeping the window on it. Returns the workspace's size
+// after the growth, which its layout carries out later.
+QSize growFrameFor(QMdiArea &area, QSize wanted)
+{
+    const QSize workspace = area.viewport()->size();
+    const QSize missing = (wanted - workspace).expandedTo(QSize(0, 0));
+    QWidget *frame = area.window();
+    const QScreen *screen = frame->screen();
+    if ((missing.width() == 0 && missing.height() == 0) || !screen ||
+        frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return workspace;
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = frame->frameGeometry().size() - frame->size();
+    const QSize grown =
+        (frame->size() + missing).boundedTo(available.size() - decoration).expandedTo(frame->size());
+    if (grown == frame->size())
+        return workspace;
+    const QRect outside =
+        placeInside(QRect(frame->frameGeometry().topLeft() - available.topLeft(), grown + decoration),
+                    available.size())
+            .translated(available.topLeft());
+    const QSize growth = grown - frame->size();
+    frame->resize(grown);
+    frame->move(outside.topLeft());
+    return workspace + growth;
+}
+
+} // namespace
+
+void fitWindowToLettering(ImageFrm &window, MessageBoxes &messages)
 {
     const QSize picture = window.hasLoadedPicture()
                               ? window.loadedPictureSize()
@@ -42,7 +76,18 @@ void fitWindowToLettering(ImageFrm &window)
         subWindow->showNormal();
     const QSize frame = subWindow->size() - window.size();
     const QRect wanted(subWindow->pos(), inner + frame);
-    subWindow->setGeometry(placeInside(wanted, area->viewport()->size()));
+    const QSize workspace = growFrameFor(*area, wanted.size());
+    subWindow->setGeometry(placeInside(wanted, workspace));
+    if (workspace.width() < wanted.width() || workspace.height() < wanted.height()) {
+        messages.show(&window,
+                      QCoreApplication::translate(
+                          "FitToLettering", "文字全体を表示するには %1 × %2 ピクセルの画像が必要ですが、"
+                                            "画面に収まりません。")
+                          .arg(picture.width())
+                          .arg(picture.height()),
+                      QCoreApplication::translate("FitToLettering", "文字に合わせる"),
+                      MessageBoxes::Icon::Information);
+    }
 }
 
 } // namespace glyfana

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/print_font.h"
+#include "ui/platform/message_boxes.h"
 
 #include <QRect>
 #include <QSize>
@@ -21,7 +22,9 @@ QSize letteringFitSize(const ImageDesign &design, int decorationType, int margin
 QRect placeInside(QRect window, QSize workspace);
 
 // The fit command "文字に合わせる": one resize of the window (and move, where needed) so that its
-// picture box shows the lettering fitted, or a loaded picture at its natural size.
-void fitWindowToLettering(ImageFrm &window);
+// picture box shows the lettering fitted, or a loaded picture at its natural size. Where the
+// workspace is too small the frame grows within the screen's available area; where the screen is
+// too small as well, the window takes what there is and a message names the size needed.
+void fitWindowToLettering(ImageFrm &window, MessageBoxes &messages);
 
 } // namespace glyfana

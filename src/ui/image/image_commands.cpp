@@ -36,7 +36,7 @@ public:
 PictureLoadResult loadPictureShowingBusy(const QString &path)
 {
     const BusyCursor busy;
-    return loadPicture(path);
+    return loadPicture(path, PictureKinds::WithCommonFormats);
 }
 
 // A picture file read for showing, or null after the user has been told why it cannot be.
@@ -86,7 +86,7 @@ QString fileCaption(const QString &path)
 std::optional<QString> openPictureIntoWindow(ImageFrm &window, Platform &platform)
 {
     const ImageFrm::KeptOpen kept(window);
-    const DialogOutcome outcome = platform.dialogs.showOpen(&window, imageFileRequest(QString()));
+    const DialogOutcome outcome = platform.dialogs.showOpen(&window, imageOpenRequest());
     if (outcome.cancelled())
         return std::nullopt;
     if (outcome.status == DialogOutcome::Status::Failed) {

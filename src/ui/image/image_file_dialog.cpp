@@ -1,5 +1,7 @@
 #include "ui/image/image_file_dialog.h"
 
+#include "core/picture/common_formats.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -29,6 +31,19 @@ QString imageFileFilter()
 FileDialogRequest imageFileRequest(const QString &fileName)
 {
     return fileDialogRequest(fileName, imageFileFilter(), QStringLiteral("bmp"));
+}
+
+FileDialogRequest imageOpenRequest()
+{
+    FileDialogRequest request = imageFileRequest(QString());
+    request.filter = withCommonFormats(request.filter);
+    return request;
+}
+
+QString withCommonFormats(const QString &filter)
+{
+    const QString common = readableCommonFormatsFilter();
+    return common.isEmpty() ? filter : filter + QLatin1Char('|') + common;
 }
 
 DialogOutcome showPictureSaveDialog(QWidget *parent, Dialogs &dialogs, FileDialogRequest request)

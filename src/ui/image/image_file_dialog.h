@@ -13,6 +13,12 @@ QString imageFileFilter();
 // The request every image-file dialog is shown with: the filter, default extension "bmp", flags 4.
 FileDialogRequest imageFileRequest(const QString &fileName);
 
+// The open dialogs' request: the image-file filter followed by the common formats Qt can read here.
+FileDialogRequest imageOpenRequest();
+
+// A filter with a pair for each common format Qt can read here after its own.
+QString withCommonFormats(const QString &filter);
+
 // Shows the save dialog; when it refuses the proposed name as no file name, shows it again
 // proposing "無題".
 DialogOutcome showPictureSaveDialog(QWidget *parent, Dialogs &dialogs, FileDialogRequest request);

@@ -78,7 +78,7 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     pictureBox->setObjectName(QStringLiteral("Picture1"));
     buildMenus();
     addImageWindowShortcuts(*this);
-    acceptPictureDrops(*this, platform);
+    acceptPictureDrops(*this, platform, windows);
     resize(sizeHint());
     layoutChildren();
 }
@@ -240,7 +240,7 @@ void ImageFrm::copyPicture()
 
 void ImageFrm::fitToLettering()
 {
-    fitWindowToLettering(*this);
+    fitWindowToLettering(*this, platform.messages);
 }
 
 QSize ImageFrm::sizeForPicture(QSize picture) const

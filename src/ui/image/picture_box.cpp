@@ -24,6 +24,9 @@ void PictureBox::paintEvent(QPaintEvent *)
         qDrawWinPanel(&painter, rect(), palette(), true);
     if (innerSize().isEmpty())
         return;
+    // The picture keeps its own pixels, one to each logical pixel; a screen of more device pixels
+    // shows it enlarged smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(kBorderPixels, kBorderPixels), source());
 }
 

@@ -11,7 +11,7 @@ namespace glyfana {
 
 bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &path)
 {
-    const PictureLoadResult loaded = loadPicture(path);
+    const PictureLoadResult loaded = loadPicture(path, PictureKinds::WithCommonFormats);
     if (!loaded.ok()) {
         platform.messages.show(&window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
                                QCoreApplication::translate("ImageCommands", "イメージを開く"),
@@ -22,10 +22,12 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
     return true;
 }
 
-void acceptPictureDrops(ImageFrm &window, Platform &platform)
+void acceptPictureDrops(ImageFrm &window, Platform &platform, AppWindows &windows)
 {
-    new FileDropHandler(window, &isPictureFileName, [&window, &platform](const QString &path) {
-        openDroppedPicture(window, platform, path);
+    // The window shows the first picture of a drop; each further one gets a window of its own.
+    new FileDropHandler(window, &isPictureFileName, [&window, &platform, &windows](const QStringList &paths) {
+        openDroppedPicture(window, platform, paths.front());
+        windows.openInNewWindows(paths.mid(1));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/settings_access.h"
 #include "ui/platform/platform.h"
 
 #include <QString>
@@ -12,7 +13,8 @@ class ImageFrm;
 // after its dialog: the caption stays. A file that cannot be read is reported and changes nothing.
 bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &path);
 
-// Lets the window take picture files dropped on it.
-void acceptPictureDrops(ImageFrm &window, Platform &platform);
+// Lets the window take picture files dropped on it: the first it shows itself, the others go to
+// windows of their own.
+void acceptPictureDrops(ImageFrm &window, Platform &platform, AppWindows &windows);
 
 } // namespace glyfana

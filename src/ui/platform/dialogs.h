@@ -72,7 +72,8 @@ public:
     virtual ~Dialogs() = default;
     virtual DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) = 0;
-    virtual DialogOutcome showColour(QWidget *parent) = 0;
+    // Opens at the colour being replaced.
+    virtual DialogOutcome showColour(QWidget *parent, const QColor &initial) = 0;
 };
 
 // The common dialog's filter "desc|pat|desc|pat" as Qt's "desc (pat1 pat2);;…" list.

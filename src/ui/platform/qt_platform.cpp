@@ -84,13 +84,12 @@ DialogOutcome QtDialogs::showSave(QWidget *parent, const FileDialogRequest &requ
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-DialogOutcome QtDialogs::showColour(QWidget *parent)
+DialogOutcome QtDialogs::showColour(QWidget *parent, const QColor &initial)
 {
     ModalBox<QColorDialog> modal(parent);
     QColorDialog &dialog = *modal.box;
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
-    // The dialog starts from its own default, black, never from the colour being replaced.
-    dialog.setCurrentColor(QColor(0, 0, 0));
+    dialog.setCurrentColor(initial);
     if (dialog.exec() != QDialog::Accepted || !modal.box || !dialog.selectedColor().isValid())
         return cancelledOutcome();
     DialogOutcome outcome;

@@ -11,7 +11,7 @@ class QtDialogs : public Dialogs
 public:
     DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) override;
     DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) override;
-    DialogOutcome showColour(QWidget *parent) override;
+    DialogOutcome showColour(QWidget *parent, const QColor &initial) override;
 };
 
 class QtMessageBoxes : public MessageBoxes

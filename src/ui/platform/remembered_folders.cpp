@@ -1,8 +1,9 @@
 #include "ui/platform/remembered_folders.h"
 
+#include "ui/common/store_file.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace glyfana {
@@ -36,7 +37,7 @@ RememberedFolders::RememberedFolders(QString file) : file(std::move(file)) {}
 
 QString RememberedFolders::folderFor(FileKind kind) const
 {
-    const QString last = QSettings(file, QSettings::IniFormat).value(keyOf(kind)).toString();
+    const QString last = StoreFile::entries(file).value(keyOf(kind));
     if (!last.isEmpty() && QDir::isAbsolutePath(last) && QFileInfo(last).isDir())
         return last;
     return firstTimeFolder(kind);
@@ -47,10 +48,11 @@ void RememberedFolders::remember(FileKind kind, const QString &chosenPath)
     const QString folder = QFileInfo(chosenPath).absolutePath();
     if (chosenPath.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    QSettings store(file, QSettings::IniFormat);
-    store.setValue(keyOf(kind), folder);
-    // Written now: the program may end by the exit command without unwinding.
-    store.sync();
+    StoreFile::Entries entries = StoreFile::entries(file);
+    if (entries.value(keyOf(kind)) == folder)
+        return;
+    entries.insert(keyOf(kind), folder);
+    StoreFile::write(file, entries);
 }
 
 RememberingDialogs::RememberingDialogs(Dialogs &shown, RememberedFolders &folders)
@@ -84,9 +86,9 @@ DialogOutcome RememberingDialogs::showSave(QWidget *parent, const FileDialogRequ
     return remembered(placed, shown.showSave(parent, placed));
 }
 
-DialogOutcome RememberingDialogs::showColour(QWidget *parent)
+DialogOutcome RememberingDialogs::showColour(QWidget *parent, const QColor &initial)
 {
-    return shown.showColour(parent);
+    return shown.showColour(parent, initial);
 }
 
 } // namespace glyfana

@@ -36,7 +36,7 @@ public:
 
     DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) override;
     DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) override;
-    DialogOutcome showColour(QWidget *parent) override;
+    DialogOutcome showColour(QWidget *parent, const QColor &initial) override;
 
 private:
     FileDialogRequest inRememberedFolder(FileDialogRequest request) const;

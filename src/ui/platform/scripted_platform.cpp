@@ -52,9 +52,9 @@ void ScriptedDialogs::answerFailure(int errorNumber, const QString &description)
     answers.push_back(outcome);
 }
 
-DialogOutcome ScriptedDialogs::next(Shown::Kind kind, const FileDialogRequest &request)
+DialogOutcome ScriptedDialogs::next(Shown shown)
 {
-    shownDialogs.push_back({kind, request});
+    shownDialogs.push_back(std::move(shown));
     runWhileShown(whileShown);
     if (answers.empty()) {
         DialogOutcome cancelled;
@@ -68,17 +68,17 @@ DialogOutcome ScriptedDialogs::next(Shown::Kind kind, const FileDialogRequest &r
 
 DialogOutcome ScriptedDialogs::showOpen(QWidget *, const FileDialogRequest &request)
 {
-    return next(Shown::Kind::Open, request);
+    return next({Shown::Kind::Open, request, {}});
 }
 
 DialogOutcome ScriptedDialogs::showSave(QWidget *, const FileDialogRequest &request)
 {
-    return next(Shown::Kind::Save, request);
+    return next({Shown::Kind::Save, request, {}});
 }
 
-DialogOutcome ScriptedDialogs::showColour(QWidget *)
+DialogOutcome ScriptedDialogs::showColour(QWidget *, const QColor &initial)
 {
-    return next(Shown::Kind::Colour, {});
+    return next({Shown::Kind::Colour, {}, initial});
 }
 
 void RecordingMessageBoxes::show(QWidget *, const QString &text, const QString &title, Icon icon)

@@ -24,6 +24,7 @@ public:
         };
         Kind kind;
         FileDialogRequest request;
+        QColor initialColour; // for the colour dialog
     };
 
     void answerOk(const QString &path);
@@ -33,7 +34,7 @@ public:
 
     DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) override;
     DialogOutcome showSave(QWidget *parent, const FileDialogRequest &request) override;
-    DialogOutcome showColour(QWidget *parent) override;
+    DialogOutcome showColour(QWidget *parent, const QColor &initial) override;
 
     const std::vector<Shown> &shown() const { return shownDialogs; }
     bool scriptEmpty() const { return answers.empty(); }
@@ -43,7 +44,7 @@ public:
     std::function<void()> whileShown;
 
 private:
-    DialogOutcome next(Shown::Kind kind, const FileDialogRequest &request);
+    DialogOutcome next(Shown shown);
     std::deque<DialogOutcome> answers;
     std::vector<Shown> shownDialogs;
 };

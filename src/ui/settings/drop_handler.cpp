@@ -12,8 +12,12 @@ void acceptSettingsWindowDrops(MainFrm &settingsWindow, SettingsFileCommands &se
     new FileDropHandler(
         settingsWindow,
         [](const QString &path) { return isSettingsFileName(path) || isPictureFileName(path); },
-        [&settingsWindow, &settingsFiles, &images](const QString &path) {
-            openSettingsOrPicture(settingsWindow, settingsFiles, images, path);
+        [&settingsFiles, &images](const QStringList &paths) {
+            QStringList settingsFileList = paths;
+            settingsFileList.removeIf([](const QString &path) { return !isSettingsFileName(path); });
+            QStringList pictures = paths;
+            pictures.removeIf(&isSettingsFileName);
+            openSettingsFilesThenPictures(settingsFiles, images, settingsFileList, pictures);
         });
 }
 

@@ -5,6 +5,7 @@
 #include "core/text/leading_number.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
+#include "ui/common/screen_picture.h"
 #include "ui/settings/accessible_caption.h"
 #include "ui/settings/colour_button.h"
 #include "ui/settings/picture_view.h"
@@ -211,15 +212,19 @@ LegendInputs MainFrm::legendInputs() const
 void MainFrm::drawPreviewFrom(const PreviewInputs &inputs)
 {
     const QSize size = picture1->innerSize();
-    picture1->picture() = previewPicture(inputs, size, previewRaster);
-    previewDrawnFrom = DrawnFrom<PreviewInputs>{inputs, size};
+    const qreal ratio = picture1->devicePixelRatioF();
+    picture1->picture() = pictureForScreen(
+        size, ratio, [&](int scale) { return previewPicture(inputs, size, previewRaster, scale); });
+    previewDrawnFrom = DrawnFrom<PreviewInputs>{inputs, size, ratio};
 }
 
 void MainFrm::drawLegendFrom(const LegendInputs &inputs)
 {
     const QSize size = picture2->innerSize();
-    picture2->picture() = legendPicture(inputs, size);
-    legendDrawnFrom = DrawnFrom<LegendInputs>{inputs, size};
+    const qreal ratio = picture2->devicePixelRatioF();
+    picture2->picture() = pictureForScreen(
+        size, ratio, [&](int scale) { return legendPicture(inputs, size, RingEngine::Fast, scale); });
+    legendDrawnFrom = DrawnFrom<LegendInputs>{inputs, size, ratio};
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
         QLabel *slotLabel = label2[static_cast<size_t>(row.slot)];
         QPalette recoloured = slotLabel->palette();
@@ -251,7 +256,8 @@ void MainFrm::refreshPreviewBeforePaint()
         return;
     const PreviewInputs inputs = previewInputs();
     if (!previewDrawnFrom || previewDrawnFrom->inputs != inputs ||
-        previewDrawnFrom->size != picture1->innerSize())
+        previewDrawnFrom->size != picture1->innerSize() ||
+        previewDrawnFrom->ratio != picture1->devicePixelRatioF())
         drawPreviewFrom(inputs);
 }
 
@@ -259,7 +265,8 @@ void MainFrm::refreshLegendBeforePaint()
 {
     const LegendInputs inputs = legendInputs();
     if (!legendDrawnFrom || legendDrawnFrom->inputs != inputs ||
-        legendDrawnFrom->size != picture2->innerSize())
+        legendDrawnFrom->size != picture2->innerSize() ||
+        legendDrawnFrom->ratio != picture2->devicePixelRatioF())
         drawLegendFrom(inputs);
 }
 
@@ -356,12 +363,11 @@ void MainFrm::numberBoxCheck(int index)
 
 void MainFrm::colourButtonClick(int index)
 {
-    const DialogOutcome outcome = platform.dialogs.showColour(this);
-    if (outcome.status == DialogOutcome::Status::Ok) {
-        const Colour picked = fromQColor(outcome.colour);
-        if (picked != 0)
-            command1[static_cast<size_t>(index)]->setColour(picked);
-    }
+    ColourButton *button = command1[static_cast<size_t>(index)];
+    const DialogOutcome outcome = platform.dialogs.showColour(this, toQColor(button->colour()));
+    // Every confirmed colour is taken, black too: only Cancel (or a failure) reports nothing.
+    if (outcome.status == DialogOutcome::Status::Ok && outcome.colour.isValid())
+        button->setColour(fromQColor(outcome.colour));
     DrawPreview();
     DrawLegend();
     commitDesignStep();

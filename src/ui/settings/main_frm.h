@@ -210,6 +210,7 @@ private:
     {
         Inputs inputs;
         QSize size;
+        qreal ratio = 1; // the screen's device pixel ratio
     };
     std::optional<DrawnFrom<PreviewInputs>> previewDrawnFrom;
     // The sample's raster, kept while slider steps leave the font and the sample as they are.

@@ -146,7 +146,7 @@ void MainFrm::openRecentFile(const QString &path)
         if (recent)
             recent->remove(path);
         platform.messages.show(this,
-                               tr("%1 が見つかりません。最近使ったファイルの一覧から削除しました。")
+                               tr("「%1」が見つかりません。最近使ったファイルの一覧から削除しました。")
                                    .arg(QDir::toNativeSeparators(path)),
                                tr("最近使ったファイル"), MessageBoxes::Icon::Exclamation);
         return;

@@ -2,6 +2,7 @@
 
 #include "ui/common/file_drop.h"
 #include "ui/image/image_commands.h"
+#include "ui/image/image_file_dialog.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/settings_file_commands.h"
 
@@ -28,7 +29,8 @@ SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
 void SettingsToolbarOpen::open()
 {
     const DialogOutcome outcome = platform.dialogs.showOpen(
-        &window, fileDialogRequest(QString(), settingsToolbarFilter(), QStringLiteral("ini")));
+        &window,
+        fileDialogRequest(QString(), withCommonFormats(settingsToolbarFilter()), QStringLiteral("ini")));
     if (outcome.status != DialogOutcome::Status::Ok) {
         if (!outcome.cancelled())
             platform.messages.show(&window, outcome.description,
@@ -46,6 +48,20 @@ void openSettingsOrPicture(MainFrm &window, SettingsFileCommands &settingsFiles,
         settingsFiles.loadSettingsFile(path);
     else if (images.showPictureInSharedWindow(path))
         window.recordRecentFile(path);
+}
+
+void openSettingsFilesThenPictures(SettingsFileCommands &settingsFiles, ImageCommands &images,
+                                   const QStringList &settingsFileList, const QStringList &pictures)
+{
+    for (const QString &path : settingsFileList)
+        settingsFiles.loadSettingsFile(path);
+    bool sharedShown = false;
+    for (const QString &path : pictures) {
+        if (sharedShown)
+            images.openInNewWindow(path);
+        else
+            sharedShown = images.showPictureInSharedWindow(path);
+    }
 }
 
 void SettingsToolbarOpen::openFile(const QString &path)

@@ -3,6 +3,7 @@
 #include "ui/platform/platform.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace glyfana {
 
@@ -20,6 +21,13 @@ QString settingsToolbarFilter();
 // read goes there through its loading.
 void openSettingsOrPicture(MainFrm &window, SettingsFileCommands &settingsFiles, ImageCommands &images,
                            const QString &path);
+
+// Several files at once, given at start or dropped: the settings files in their order (so the
+// last one read holds), then the pictures, the first that opens in the shared image window and
+// each further one in an image window of its own. A file that cannot be read is reported as from
+// the menus.
+void openSettingsFilesThenPictures(SettingsFileCommands &settingsFiles, ImageCommands &images,
+                                   const QStringList &settingsFileList, const QStringList &pictures);
 
 // The open command of the settings window's toolbar: one dialog for settings files and
 // pictures, the file's extension deciding whether it loads into the controls or into the shared

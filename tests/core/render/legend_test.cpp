@@ -220,3 +220,39 @@ TEST(Legend, shadow_followsSolidIntoTheStrip)
     // The shadow at (50, 60) reaches past x = 60, over the strip's fill but left of the numbers.
     EXPECT_TRUE(holdsColour(picture, QRect(kLegendStripLeft, 50, 10, 15), far.colours[1]));
 }
+
+// For a screen of two device pixels to a logical one the legend is drawn at twice every length:
+// the strip and the leader lines stand on the device pixels their logical ones cover, and the
+// sample is drawn afresh rather than enlarged.
+TEST(Legend, atScaleTwo_isTheSameLegendDrawnTwiceAsLarge)
+{
+    const auto wholly = [](const QImage &picture, const QRect &area, Colour colour) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (pixelAt(picture, x, y) != rgbOf(colour))
+                    return false;
+            }
+        }
+        return true;
+    };
+    const LegendInputs inputs = inputsOf(1);
+    const QImage single = legendPicture(inputs, kLegendSize);
+    const QImage doubled = legendPicture(inputs, kLegendSize, RingEngine::Fast, 2);
+    ASSERT_EQ(doubled.size(), kLegendSize * 2);
+    // Between the leader lines' ends and the numbers the strip shows through from top to bottom.
+    const int gap = (kLegendLineEnd + kLegendNumberLeft) / 2;
+    ASSERT_TRUE(wholly(single, QRect(gap, 0, 1, single.height()), kWindowColour));
+    EXPECT_TRUE(wholly(doubled, QRect(2 * gap, 0, 2, doubled.height()), kWindowColour));
+    for (const LegendRow &row : legendRows(1)) {
+        if (row.lineFrom.y() != row.lineTo.y())
+            continue;
+        const Colour line =
+            row.slot == 0 ? rgbColour(255, 255, 255) : inputs.colours[static_cast<size_t>(row.slot)];
+        const QPoint middle((row.lineFrom.x() + row.lineTo.x()) / 2, row.lineFrom.y());
+        EXPECT_EQ(pixelAt(single, middle.x(), middle.y()), rgbOf(line)) << row.slot;
+        EXPECT_TRUE(wholly(doubled, QRect(middle * 2, QSize(2, 2)), line)) << row.slot;
+    }
+    const QRect sample(QPoint(0, 0), QSize(2 * kLegendStripLeft, doubled.height()));
+    EXPECT_NE(doubled.copy(sample),
+              single.scaled(kLegendSize * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(sample));
+}

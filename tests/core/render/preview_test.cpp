@@ -275,3 +275,50 @@ TEST(Preview, numberBoxesHoldingAnything_stillDraw)
     EXPECT_EQ(picture.size(), kPreviewInner);
     EXPECT_GT(coloursIn(picture).size(), 1u);
 }
+
+namespace {
+
+struct ScaledCase
+{
+    const char *name;
+    int type;
+};
+
+class ScaledPreview : public ::testing::TestWithParam<ScaledCase>
+{
+};
+
+} // namespace
+
+// For a screen of two device pixels to a logical one the preview is drawn afresh at twice every
+// length, not enlarged: its lettering reaches twice as far (the rings' widths too, or the ink
+// would fall short by a ring), and its pixels do not come in equal pairs.
+TEST_P(ScaledPreview, atScaleTwo_isTheSameDesignDrawnTwiceAsLarge)
+{
+    const PreviewInputs inputs = inputsOf(GetParam().type, QStringLiteral("50"), 8, 6);
+    const QImage single = previewPicture(inputs, kPreviewInner);
+    const QImage doubled = previewPicture(inputs, kPreviewInner, RingEngine::Fast, 2);
+    ASSERT_EQ(doubled.size(), kPreviewInner * 2);
+
+    const QRect ink = inkBounds(single, inputs.colours[0]);
+    const QRect doubledInk = inkBounds(doubled, inputs.colours[0]);
+    ASSERT_FALSE(ink.isEmpty());
+    // Glyph outlines are hinted at each size, so the edges may move by a pixel or two.
+    EXPECT_NEAR(doubledInk.width(), 2 * ink.width(), 4);
+    EXPECT_NEAR(doubledInk.height(), 2 * ink.height(), 4);
+    EXPECT_NEAR(doubledInk.center().x(), 2 * ink.center().x(), 3);
+    EXPECT_NEAR(doubledInk.center().y(), 2 * ink.center().y(), 3);
+
+    EXPECT_NE(doubled, single.scaled(kPreviewInner * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    int unequalPairs = 0;
+    for (int y = 0; y < doubled.height(); ++y) {
+        for (int x = 0; x + 1 < doubled.width(); x += 2)
+            unequalPairs += doubled.pixel(x, y) != doubled.pixel(x + 1, y);
+    }
+    EXPECT_GT(unequalPairs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ScaledPreview,
+                         ::testing::Values(ScaledCase{"solid", 0}, ScaledCase{"threeOutlines", 1},
+                                           ScaledCase{"shadow", 4}),
+                         [](const auto &info) { return std::string(info.param.name); });

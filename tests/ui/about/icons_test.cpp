@@ -48,7 +48,8 @@ struct IconCase
 {
     const char *name;
     QIcon (*make)();
-    QList<int> sides;
+    QList<int> sides;   // in device pixels, every ratio's together
+    QList<int> logical; // the sizes it is drawn at, each for screens of ratio 1 and 2
 };
 
 class IconSizes : public ::testing::TestWithParam<IconCase>
@@ -65,27 +66,33 @@ TEST_P(IconSizes, icon_offersItsSizes_andDrawsSomething)
     }
     std::sort(sides.begin(), sides.end());
     EXPECT_EQ(sides, GetParam().sides);
-    for (int side : GetParam().sides) {
-        const QImage image = imageOf(icon, side);
-        ASSERT_EQ(image.size(), QSize(side, side));
-        int opaque = 0;
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                opaque += isOpaque(image.pixel(x, y));
+    for (const int logical : GetParam().logical) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage image =
+                icon.pixmap(QSize(logical, logical), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+            const int side = static_cast<int>(logical * ratio);
+            ASSERT_EQ(image.size(), QSize(side, side)) << "ratio " << ratio;
+            int opaque = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    opaque += isOpaque(image.pixel(x, y));
+                }
             }
+            EXPECT_GT(opaque, side * side / 4) << "side " << side;
         }
-        EXPECT_GT(opaque, side * side / 4) << "side " << side;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconSizes,
-                         ::testing::Values(IconCase{"frame", glyfanaIcon, {16, 32}},
-                                           IconCase{"openFolderArrow", openFolderArrowIcon, {16}},
-                                           IconCase{"floppy", floppyIcon, {16}},
-                                           IconCase{"letteringSample", letteringSampleIcon, {16}},
-                                           IconCase{"openFolder", openFolderIcon, {16}},
-                                           IconCase{"imageWindow", imageWindowIcon, {16}},
-                                           IconCase{"fitToLettering", fitToLetteringIcon, {16}}),
+                         // Each 16-pixel icon is drawn once more for screens of two device pixels
+                         // to one logical pixel; the frame's also in 64 for the About box there.
+                         ::testing::Values(IconCase{"frame", glyfanaIcon, {16, 32, 64}, {16, 32}},
+                                           IconCase{"openFolderArrow", openFolderArrowIcon, {16, 32}, {16}},
+                                           IconCase{"floppy", floppyIcon, {16, 32}, {16}},
+                                           IconCase{"letteringSample", letteringSampleIcon, {16, 32}, {16}},
+                                           IconCase{"openFolder", openFolderIcon, {16, 32}, {16}},
+                                           IconCase{"imageWindow", imageWindowIcon, {16, 32}, {16}},
+                                           IconCase{"fitToLettering", fitToLetteringIcon, {16, 32}, {16}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrameIcon, largeIcon_centreIsRedWithWhiteAndBlueOutlines)

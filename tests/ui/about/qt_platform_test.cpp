@@ -80,7 +80,7 @@ TEST(QtDialogs, fileDialog_isQtsOwn_opensInTheRequestedFolder_showsFiltersAsWrit
               (QStringList{QString::fromUtf16(u"設定ファイル(*.ini)"), QString::fromUtf16(u"すべて(*.*)")}));
 }
 
-TEST(QtDialogs, colourDialog_isQtsOwn_startsFromBlack)
+TEST(QtDialogs, colourDialog_isQtsOwn_startsFromTheColourGiven)
 {
     QColor start;
     bool native = true;
@@ -92,12 +92,13 @@ TEST(QtDialogs, colourDialog_isQtsOwn_startsFromBlack)
         dialog->accept();
     });
 
-    const DialogOutcome outcome = QtDialogs().showColour(nullptr);
+    const QColor given(12, 34, 56);
+    const DialogOutcome outcome = QtDialogs().showColour(nullptr, given);
 
     EXPECT_FALSE(native);
-    EXPECT_EQ(start, QColor(0, 0, 0));
+    EXPECT_EQ(start, given);
     ASSERT_EQ(outcome.status, DialogOutcome::Status::Ok);
-    EXPECT_EQ(outcome.colour, QColor(0, 0, 0));
+    EXPECT_EQ(outcome.colour, given);
 }
 
 } // namespace

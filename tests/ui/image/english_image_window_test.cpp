@@ -37,6 +37,45 @@ TEST_F(EnglishImageWindowTest, everyCaptionAndTooltip_isEnglish)
     }
 }
 
+// The English items as a reader of English expects them: an item that opens a dialog ends in an
+// ellipsis, and the key that closes the window is shown beside its item.
+struct EnglishItemCase
+{
+    const char *objectName;
+    const char *caption;
+};
+
+class EnglishImageWindowItems : public EnglishImageWindowTest,
+                                public ::testing::WithParamInterface<EnglishItemCase>
+{
+};
+
+TEST_P(EnglishImageWindowItems, item_readsAsEnglishWritesIt)
+{
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    const QAction *item = window->findChild<QAction *>(QLatin1String(GetParam().objectName));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QString::fromUtf8(GetParam().caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, EnglishImageWindowItems,
+                         ::testing::Values(EnglishItemCase{"MNU_F_O", "&Open Image File…"},
+                                           EnglishItemCase{"MNU_F_S", "&Save Image to File…"},
+                                           EnglishItemCase{"MNU_F_P", "Export as &PNG…"},
+                                           EnglishItemCase{"MNU_F_T",
+                                                           "Export as PNG (Cropped to Le&ttering)…"},
+                                           EnglishItemCase{"MNU_H_A", "&About Glyfana…"}),
+                         [](const auto &info) { return std::string(info.param.objectName); });
+
+TEST_F(EnglishImageWindowTest, closeItem_showsTheKeyThatClosesTheWindow)
+{
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QAction *>(QStringLiteral("MNU_F_C"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_W));
+}
+
 TEST_F(EnglishImageWindowTest, accessKeys_areUniqueInTheMenuBarAndInEachMenu)
 {
     ImageFrm *window = createWith(QStringLiteral("ABC"));

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -100,6 +101,56 @@ TEST_F(ImageWindowTest, fitWiderThanTheWorkspace_takesAllOfIt_andLiesInsideIt)
     EXPECT_LE(sub->height(), workspace.height());
     EXPECT_TRUE(QRect(QPoint(0, 0), workspace).contains(sub->geometry())) << sub->geometry().x();
 }
+
+// A frame smaller than the fitted window, on a screen that holds either size or neither.
+struct SmallFrameCase
+{
+    const char *name;
+    int size;
+    int width;
+    bool fitsOnTheScreen;
+};
+
+class FitInASmallFrame : public ImageWindowTest, public ::testing::WithParamInterface<SmallFrameCase>
+{
+};
+
+TEST_P(FitInASmallFrame, frameGrowsWithinTheScreen_orAMessageNamesTheSizeNeeded)
+{
+    windows.area.setGeometry(QRect(QPoint(10, 10), QSize(400, 300)));
+    QCoreApplication::processEvents();
+    settings.design.ImageSpec.Size = static_cast<std::int16_t>(GetParam().size);
+    settings.design.ImageSpec.Aspect = static_cast<std::int16_t>(GetParam().width);
+    ImageFrm *window = createWith(QStringLiteral("ABCDEFGHIJ"));
+    ASSERT_NE(window, nullptr);
+    const QSize needed = letteringFitSize(window->design(), settings.type);
+    ASSERT_GT(needed.width(), 400);
+
+    window->fitToLettering();
+    QCoreApplication::processEvents();
+
+    const QRect screen = windows.area.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(windows.area.frameGeometry()));
+    const QRect workspace(QPoint(0, 0), windows.area.viewport()->size());
+    EXPECT_TRUE(workspace.contains(subWindowOf(*window)->geometry()));
+    if (GetParam().fitsOnTheScreen) {
+        EXPECT_EQ(window->pictureSize(), needed);
+        EXPECT_TRUE(messages.messages().empty());
+    } else {
+        EXPECT_EQ(windows.area.frameGeometry().width(), screen.width())
+            << "the frame takes the screen's width";
+        EXPECT_LT(window->pictureSize().width(), needed.width());
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_TRUE(messages.messages()[0].text.contains(
+            QStringLiteral("%1 × %2").arg(needed.width()).arg(needed.height())))
+            << messages.messages()[0].text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FitInASmallFrame,
+                         ::testing::Values(SmallFrameCase{"growsTheFrame", 86, 100, true},
+                                           SmallFrameCase{"widerThanTheScreen", 100, 300, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ImageWindowTest, fitNearTheWorkspaceEdge_movesTheWindowOnlyIntoIt)
 {

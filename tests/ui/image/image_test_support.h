@@ -94,11 +94,13 @@ public:
     void addChildWindow(QWidget *window) override { area.addSubWindow(window)->show(); }
     void showAbout() override { ++aboutRequests; }
     void fileUsed(const QString &path) override { usedFiles.push_back(path); }
+    void openInNewWindows(const QStringList &paths) override { openedInNewWindows << paths; }
 
     QMdiArea area;
     bool aboutOpen = false;
     int aboutRequests = 0;
     std::vector<QString> usedFiles;
+    QStringList openedInNewWindows;
 };
 
 class ImageWindowTest : public ::testing::Test

@@ -2,10 +2,13 @@
 
 #include "core/picture/bmp_writer.h"
 #include "core/picture/picture_loader.h"
+#include "support/common_formats.h"
+#include "support/file_helpers.h"
 #include "ui/image/image_file_dialog.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QtEndian>
 
 namespace glyfana::testing {
@@ -91,16 +94,94 @@ protected:
     ImageFrm *window = nullptr;
 };
 
-TEST_F(OpenCommandTest, openDialog_isAskedWithTheImageFilterAndNoName)
+TEST_F(OpenCommandTest, openDialog_isAskedWithTheImageFilterThenTheCommonFormatsAndNoName)
 {
     openedWindow().openPictureFile();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const auto &shown = dialogs.shown().front();
     EXPECT_EQ(shown.kind, ScriptedDialogs::Shown::Kind::Open);
     EXPECT_TRUE(shown.request.fileName.isEmpty());
-    EXPECT_EQ(shown.request.filter, imageFileFilter());
+    EXPECT_EQ(shown.request.filter, withInstalledCommonFormats(imageFileFilter()));
     EXPECT_EQ(shown.request.defaultExt, QStringLiteral("bmp"));
     EXPECT_EQ(shown.request.flags, 4);
+}
+
+// A picture in one of the common formats, made in the test: by Qt's writer where it has one, or
+// as the bytes of a one-pixel GIF.
+struct CommonFormatCase
+{
+    const char *name;
+    const char *fileName;
+    const char *writer; // null: the file is `bytes`
+    QByteArray bytes;
+    int tolerance; // lossy formats come back near the colour written
+};
+
+QByteArray onePixelRedGif()
+{
+    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                      35);
+}
+
+class CommonFormatOpen : public OpenCommandTest, public ::testing::WithParamInterface<CommonFormatCase>
+{
+};
+
+TEST_P(CommonFormatOpen, picture_opensAtItsNaturalSizeAndColours)
+{
+    const CommonFormatCase &row = GetParam();
+    const QString path = pathIn(QLatin1String(row.fileName));
+    QSize size(1, 1);
+    if (row.writer) {
+        if (!QImageWriter::supportedImageFormats().contains(row.writer))
+            GTEST_SKIP() << "no writer for " << row.writer;
+        QImage picture(7, 5, QImage::Format_RGB32);
+        picture.fill(qRgb(255, 0, 0));
+        size = picture.size();
+        ASSERT_TRUE(picture.save(path, row.writer));
+    } else {
+        writeFile(path, row.bytes);
+    }
+    dialogs.answerOk(path);
+    ImageFrm &shown = openedWindow();
+    shown.openPictureFile();
+
+    EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
+    ASSERT_TRUE(shown.hasLoadedPicture());
+    EXPECT_EQ(shown.loadedPictureSize(), size);
+    const QColor corner = QColor::fromRgb(paintedPicture(shown).pixel(0, 0));
+    EXPECT_NEAR(corner.red(), 255, row.tolerance);
+    EXPECT_NEAR(corner.green(), 0, row.tolerance);
+    EXPECT_NEAR(corner.blue(), 0, row.tolerance);
+    EXPECT_EQ(windows.usedFiles, std::vector<QString>{path});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CommonFormatOpen,
+                         ::testing::Values(CommonFormatCase{"png", "red.png", "png", {}, 0},
+                                           CommonFormatCase{"jpeg", "red.jpg", "jpeg", {}, 8},
+                                           CommonFormatCase{"webp", "red.webp", "webp", {}, 8},
+                                           CommonFormatCase{"tiff", "red.tif", "tiff", {}, 0},
+                                           CommonFormatCase{"gif", "red.gif", nullptr, onePixelRedGif(), 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OpenCommandTest, pngWithABrokenChunk_isRefusedByTheCheckerWithAMessage)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = pathIn(QStringLiteral("broken.png"));
+    ASSERT_TRUE(picture.save(path, "png"));
+    QByteArray bytes = readAll(path);
+    // The header chunk's checksum no longer matches.
+    bytes[20] = static_cast<char>(bytes[20] ^ 0x40);
+    writeFile(path, bytes);
+    dialogs.answerOk(path);
+    ImageFrm &shown = openedWindow();
+    shown.openPictureFile();
+
+    EXPECT_FALSE(shown.hasLoadedPicture());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(path));
 }
 
 TEST_F(OpenCommandTest, ownBmp_showsAtTheTopLeftOnColourOne)

@@ -72,7 +72,7 @@ class PictureDrop : public PictureDropTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(PictureDrop, drop_opensTheFirstLocalPictureFileIntoTheWindow)
+TEST_P(PictureDrop, drop_opensTheFirstLocalPictureAmongItsFilesIntoTheWindow)
 {
     QList<QUrl> urls;
     for (const char *file : GetParam().files)
@@ -99,10 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
         DropRow{"webAddressBeforeAFile", {"http", "red.bmp"}, Qt::CopyAction, true, qRgb(255, 0, 0)},
         DropRow{"linkOnly", {"red.bmp"}, Qt::LinkAction, true, qRgb(255, 0, 0)},
         DropRow{"settingsFile", {"design.ini"}, Qt::CopyAction, false, 0},
-        DropRow{"firstFileNoPicture", {"design.ini", "red.bmp"}, Qt::CopyAction, false, 0},
+        DropRow{
+            "settingsFileBeforeAPicture", {"design.ini", "red.bmp"}, Qt::CopyAction, true, qRgb(255, 0, 0)},
         DropRow{"onlyAWebAddress", {"http"}, Qt::CopyAction, false, 0},
         DropRow{"moveOnly", {"red.bmp"}, Qt::MoveAction, false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PictureDropTest, severalPictures_theFirstHere_eachFurtherOneInAWindowOfItsOwn)
+{
+    ASSERT_TRUE(dragAndDrop(*window,
+                            {local("blue.BMP"), local("design.ini"), local("red.bmp"), local("broken.bmp")},
+                            Qt::CopyAction));
+    EXPECT_EQ(loadedColour(), qRgb(0, 0, 255));
+    EXPECT_EQ(windows.openedInNewWindows,
+              (QStringList{pathIn(QStringLiteral("red.bmp")), pathIn(QStringLiteral("broken.bmp"))}));
+}
 
 TEST_F(PictureDropTest, dropThatMayMove_isTakenAsACopySoTheSourceKeepsItsFile)
 {

@@ -190,8 +190,8 @@ TEST_F(EnglishSettingsMessagesTest, dialogsAndMessages_speakEnglish)
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_EQ(messages.messages()[0].title, QStringLiteral("Recent Files"));
     EXPECT_EQ(messages.messages()[0].text,
-              QDir::toNativeSeparators(gone) +
-                  QStringLiteral(" was not found. It has been removed from the recent files."));
+              QStringLiteral("“%1” was not found. It was removed from the list of recent files.")
+                  .arg(QDir::toNativeSeparators(gone)));
     EXPECT_EQ(messages.messages()[1].title, QStringLiteral("Open Image"));
 
     const QString missing = pathIn(QStringLiteral("missing.ini"));

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -18,15 +20,26 @@ using namespace glyfana;
 
 namespace {
 
-// A child window with one menu of its own, as image windows have.
-QWidget *childWithMenu(const QString &title, const QString &menuTitle)
+// A child that asks for a size of its own, as an image window does.
+class SizedChild : public QWidget
 {
-    auto *child = new QWidget;
+public:
+    explicit SizedChild(QSize size) : size(size) {}
+    QSize sizeHint() const override { return size; }
+
+private:
+    QSize size;
+};
+
+// A child window with one menu of its own, as image windows have.
+QWidget *childWithMenu(const QString &title, const QString &menuTitle, QSize size = QSize(200, 100))
+{
+    auto *child = new SizedChild(size);
     child->setWindowTitle(title);
     auto *menu = new QMenu(menuTitle, child);
     menu->addAction(QStringLiteral("item"));
     child->addAction(menu->menuAction());
-    child->resize(200, 100);
+    child->resize(size);
     return child;
 }
 
@@ -189,27 +202,98 @@ TEST_F(FrameTest, settingsWindowMaximisedItself_returnsToItsSizeAndPlace)
     EXPECT_TRUE(settings->Picture3()->visibleRegion().isEmpty()) << "the scratch picture shows";
 }
 
-TEST_F(FrameTest, newWindows_cascadeWhereTheSettingsWindowLeavesTheirTitleBarsFree)
+// New windows of the image window's size, made one after another in a frame of its first size.
+struct PlacementCase
 {
+    const char *name;
+    QSize widget;
+};
+
+class PlacementTest : public FrameTest, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(PlacementTest, newWindows_lieWhollyInsideTheWorkspace_theirTitleBarButtonsClearOfTheSettingsWindow)
+{
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->workspace()->viewport()->size(), MDIFrm::clientAreaSize());
     const QRect settingsPlace = settings->geometry();
     const QRect workspace(QPoint(0, 0), frame->workspace()->viewport()->size());
     QList<QMdiSubWindow *> made;
-    for (int i = 0; i < 4; ++i) {
-        QWidget *image =
-            childWithMenu(QStringLiteral("イメージ - %1").arg(i + 1), QStringLiteral("Image(&I)"));
-        image->resize(347, 138);
+    for (int i = 0; i < 6; ++i) {
+        QWidget *image = childWithMenu(QStringLiteral("イメージ - %1").arg(i + 1),
+                                       QStringLiteral("Image(&I)"), GetParam().widget);
         frame->addChildWindow(image);
         made << qobject_cast<QMdiSubWindow *>(image->parentWidget());
     }
+    QCoreApplication::processEvents();
     for (int i = 0; i < made.size(); ++i) {
         const QRect place = made[i]->geometry();
-        // The title bar's strip: the window's top rows.
-        const QRect titleBar(place.topLeft(), QSize(place.width(), 20));
-        EXPECT_FALSE(titleBar.intersects(settingsPlace)) << i;
-        EXPECT_TRUE(workspace.contains(titleBar)) << i;
-        if (i > 0) {
-            EXPECT_GT(place.x(), made[i - 1]->x()) << i;
-            EXPECT_GT(place.y(), made[i - 1]->y()) << i;
-        }
+        EXPECT_TRUE(workspace.contains(place)) << i;
+        // The title bar's right end, where its buttons are.
+        const QRect buttons(place.right() - 40, place.top(), 40, 18);
+        EXPECT_FALSE(buttons.intersects(settingsPlace)) << i;
     }
+    // While there is room, each window steps on from the one before.
+    EXPECT_NE(made[1]->pos(), made[0]->pos());
+    EXPECT_FALSE(frame->workspace()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(frame->workspace()->verticalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlacementTest,
+                         ::testing::Values(PlacementCase{"imageWindow", QSize(351, 163)},
+                                           PlacementCase{"narrowEnoughForTheRight", QSize(120, 80)},
+                                           PlacementCase{"lowEnoughForBelow", QSize(400, 90)}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FrameTest, aWindowReachingPastTheWorkspace_canBeScrolledTo)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    auto *imageWindow = qobject_cast<QMdiSubWindow *>(image->parentWidget());
+    const QSize workspace = frame->workspace()->viewport()->size();
+    imageWindow->move(workspace.width() - 50, workspace.height() - 30);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frame->workspace()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(frame->workspace()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(FrameTest, settingsWindowChosenOverAMaximisedImageWindow_keepsTheFrameConsistentAndTheImageMaximised)
+{
+    QWidget *image = childWithMenu(QStringLiteral("イメージ - 1"), QStringLiteral("Image(&I)"));
+    frame->addChildWindow(image);
+    auto *imageWindow = qobject_cast<QMdiSubWindow *>(image->parentWidget());
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    frame->workspace()->setActiveSubWindow(imageWindow);
+    imageWindow->showMaximized();
+    QCoreApplication::processEvents();
+    const auto cornersShown = [this] {
+        int shown = 0;
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+            const QWidget *widget = frame->menuBar()->cornerWidget(corner);
+            shown += widget && widget->isVisibleTo(frame.get());
+        }
+        return shown;
+    };
+    ASSERT_EQ(frame->windowTitle(), QString::fromUtf16(u"Glyfana - [イメージ - 1]"));
+    ASSERT_EQ(cornersShown(), 2);
+
+    const auto choose = [this](int number) {
+        emit frame->menuBar()->actions().front()->menu()->aboutToShow();
+        frame->windowListActions().at(number)->trigger();
+        QCoreApplication::processEvents();
+    };
+    choose(1);
+    EXPECT_EQ(frame->workspace()->activeSubWindow(), settings);
+    EXPECT_EQ(frame->menuBar()->actions().front()->text(), QString::fromUtf16(u"ファイル(&F)"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Glyfana"));
+    EXPECT_EQ(cornersShown(), 0) << "the image window's buttons are left in the menu bar";
+    EXPECT_TRUE(imageWindow->isMaximized());
+
+    choose(2);
+    EXPECT_EQ(frame->workspace()->activeSubWindow(), imageWindow);
+    EXPECT_TRUE(imageWindow->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf16(u"Glyfana - [イメージ - 1]"));
+    EXPECT_EQ(cornersShown(), 2);
 }

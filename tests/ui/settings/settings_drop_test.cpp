@@ -75,7 +75,7 @@ class SettingsDrop : public SettingsDropTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(SettingsDrop, dropOnTheSettingsWindow_loadsSettingsOrOpensPicturesByTheFirstFile)
+TEST_P(SettingsDrop, dropOnTheSettingsWindow_loadsItsSettingsFilesAndOpensItsPictures)
 {
     const WindowState before = stateOf(*settings);
     QStringList paths;
@@ -93,7 +93,7 @@ TEST_P(SettingsDrop, dropOnTheSettingsWindow_loadsSettingsOrOpensPicturesByTheFi
     }
     if (GetParam().opensPicture) {
         EXPECT_EQ(sharedColour(), qRgb(255, 0, 0));
-        EXPECT_EQ(images->sharedWindow()->windowTitle(), fileCaption(paths.front()));
+        EXPECT_EQ(images->sharedWindow()->windowTitle(), fileCaption(pathIn(QStringLiteral("red.bmp"))));
     } else {
         EXPECT_EQ(images->sharedWindow(), nullptr);
     }
@@ -110,14 +110,48 @@ INSTANTIATE_TEST_SUITE_P(
                               {QStringLiteral("design.ini"), QStringLiteral("red.bmp")},
                               true,
                               true,
-                              false},
+                              true},
                       DropRow{"pictureBeforeSettings",
                               {QStringLiteral("red.bmp"), QStringLiteral("design.ini")},
+                              true,
+                              true,
+                              true},
+                      DropRow{"otherKindBeforeAPicture",
+                              {QStringLiteral("notes.txt"), QStringLiteral("red.bmp")},
                               true,
                               false,
                               true},
                       DropRow{"otherKind", {QStringLiteral("notes.txt")}, false, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDropTest, severalFiles_settingsFirstTheLastHolding_thenEveryPictureInAWindowOfItsOwn)
+{
+    writeFile(pathIn(QStringLiteral("later.ini")), "[Font]\r\nFontSize=33\r\n");
+    QStringList pictures;
+    for (const auto &[name, colour] :
+         {std::pair{"a.bmp", qRgb(0, 0, 255)}, std::pair{"b.bmp", qRgb(0, 255, 0)},
+          std::pair{"c.bmp", qRgb(9, 9, 9)}}) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        pictures << pathIn(QLatin1String(name));
+        ASSERT_TRUE(picture.save(pictures.back(), "BMP"));
+    }
+    // Pictures and settings files mixed, and one picture that cannot be read among them.
+    ASSERT_TRUE(dropFiles(*settings, {pictures[0], pathIn(QStringLiteral("design.ini")), pictures[1],
+                                      pathIn(QStringLiteral("broken.bmp")),
+                                      pathIn(QStringLiteral("later.ini")), pictures[2]}));
+
+    EXPECT_EQ(settings->Slider1(0)->value(), 33);
+    EXPECT_EQ(settings->Slider2(0)->value(), 9) << "the first file's own keys were read too";
+    QStringList captions;
+    for (ImageFrm *window : imageWindows())
+        captions << window->windowTitle();
+    EXPECT_EQ(captions,
+              (QStringList{fileCaption(pictures[0]), fileCaption(pictures[1]), fileCaption(pictures[2])}));
+    EXPECT_EQ(images->sharedWindow()->windowTitle(), fileCaption(pictures[0]));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("broken.bmp")));
+}
 
 TEST_F(SettingsDropTest, settingsFileOnTheTextBox_loadsWithoutTypingItsName)
 {

@@ -2,6 +2,7 @@
 
 #include "core/ini/save_ini_module.h"
 #include "core/render/presets.h"
+#include "support/common_formats.h"
 #include "ui/settings/picture_view.h"
 
 #include <QApplication>
@@ -139,7 +140,10 @@ public:
         runModal(parent);
         return script.showSave(parent, request);
     }
-    DialogOutcome showColour(QWidget *parent) override { return script.showColour(parent); }
+    DialogOutcome showColour(QWidget *parent, const QColor &initial) override
+    {
+        return script.showColour(parent, initial);
+    }
 
 private:
     static void runModal(QWidget *parent)
@@ -169,12 +173,14 @@ TEST_P(DialogRequestTest, command_showsItsDialogWithTheSettingsFileOptions)
     EXPECT_EQ(
         shown.request.filter,
         row.toolbarFilter
-            ? text(u"関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;"
-                   u"*.wmf;*.emf|文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*."
-                   u"ico|カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|メタファ"
-                   u"イル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf")
+            ? withInstalledCommonFormats(text(
+                  u"関連ファイル(*.ini,*.bmp,*.ico,*.cur,*.rle,*.wmf,*.emf)|*.ini;*.bmp;*.ico;*.cur;*.rle;"
+                  u"*.wmf;*.emf|文字設定ファイル(*.ini)|*.ini|ビットマップ(*.bmp)|*.bmp|アイコン(*.ico)|*."
+                  u"ico|カーソル ファイル(*.cur)|*.cur|run-length エンコード ファイル(*.rle)|*.rle|メタファ"
+                  u"イル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf"))
             : text(u"設定ファイル(*.ini)|*.ini"));
-    EXPECT_EQ(qtFilters(shown.request.filter).size(), row.toolbarFilter ? 8 : 1);
+    EXPECT_EQ(qtFilters(shown.request.filter).size(),
+              row.toolbarFilter ? 8 + installedCommonFormatPairs().size() : 1);
     EXPECT_EQ(shown.request.defaultExt, QStringLiteral("ini"));
     EXPECT_EQ(shown.request.flags, 4);
 }

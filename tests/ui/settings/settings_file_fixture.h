@@ -36,6 +36,8 @@ protected:
         files = std::make_unique<SettingsFileCommands>(*settings, platform);
         toolbarOpen = std::make_unique<SettingsToolbarOpen>(*settings, platform, *files, *images);
         connectSettingsFileCommands(*settings, *files, *toolbarOpen);
+        // Files the image windows open go to the recent files, as in the program.
+        frame->onFileUsed = [this](const QString &path) { settings->recordRecentFile(path); };
         redraws.clear();
     }
 

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberBoxCase{"angleLettersAreNoZero", 2, 90, u"abc", 90}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_P(ColourDialogTest, colourButton_takesAConfirmedColourOtherThanBlackThenRedrawsBoth)
+TEST_P(ColourDialogTest, colourButton_opensAtItsColour_takesAnyConfirmedColourThenRedrawsBoth)
 {
     const ColourCase &row = GetParam();
     const Colour before = settings->Command1(1)->colour();
@@ -180,6 +180,7 @@ TEST_P(ColourDialogTest, colourButton_takesAConfirmedColourOtherThanBlackThenRed
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown().front().kind, ScriptedDialogs::Shown::Kind::Colour);
+    EXPECT_EQ(dialogs.shown().front().initialColour, toQColor(before));
     EXPECT_EQ(settings->Command1(1)->colour(), row.changes ? fromQColor(row.confirmed) : before);
     EXPECT_EQ(redraws, "PL");
     EXPECT_EQ(settings->focusWidget(), settings->Text1(0));
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, ColourDialogTest,
     ::testing::Values(ColourCase{"confirmed", ColourCase::Answer::Confirm, QColor(12, 34, 56), true},
                       ColourCase{"confirmedNearBlack", ColourCase::Answer::Confirm, QColor(0, 0, 1), true},
-                      ColourCase{"confirmedBlack", ColourCase::Answer::Confirm, QColor(0, 0, 0), false},
+                      ColourCase{"confirmedBlack", ColourCase::Answer::Confirm, QColor(0, 0, 0), true},
                       ColourCase{"cancelled", ColourCase::Answer::Cancel, QColor(), false},
                       ColourCase{"failed", ColourCase::Answer::Failure, QColor(), false}),
     [](const auto &info) { return std::string(info.param.name); });

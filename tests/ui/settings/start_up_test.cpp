@@ -182,6 +182,27 @@ TEST_F(StartedProgram, filesGiven_settingsInTheirOrderThenPicturesIntoTheSharedA
         << "the files that opened, newest first";
 }
 
+TEST_F(StartedProgram, manyPicturesGiven_eachOpensOnce_andTheWindowListIsMadeOnlyWhenShown)
+{
+    constexpr int kPictures = 60;
+    QStringList pictures;
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int i = 0; i < kPictures; ++i) {
+        pictures << pathIn(QStringLiteral("p%1.bmp").arg(i));
+        ASSERT_TRUE(picture.save(pictures.back()));
+    }
+    const qint64 before = program.frame().windowListEntriesMade();
+    program.openStartFiles({}, pictures);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(captions().size(), kPictures + 1);
+    EXPECT_EQ(program.frame().windowListEntriesMade(), before);
+
+    emit program.frame().menuBar()->actions().front()->menu()->aboutToShow();
+    // One entry for each window: the work grows with the windows, not with their square.
+    EXPECT_EQ(program.frame().windowListEntriesMade() - before, kPictures + 1);
+}
+
 TEST_F(StartedProgram, startingDesign_isNoStepToUndo)
 {
     EXPECT_EQ(program.settings().undoStack()->count(), 0);
