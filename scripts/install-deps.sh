@@ -6,14 +6,14 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev
+  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libdeflate-dev
   qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
 )
 if [ "${1:-}" = --test ]; then
   packages+=(
     git clang clang-format
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpng-dev python3-pil
     dpkg-dev file binutils lintian appstream desktop-file-utils
   )
 fi

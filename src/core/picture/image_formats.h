@@ -10,8 +10,9 @@
 
 namespace glyfana {
 
-// The formats pictures are written in. BMP is the program's own 24-bit writer; the others go
-// through Qt's image writers, WebP and TIFF only where their plug-ins are installed.
+// The formats pictures are written in. BMP is the program's own 24-bit writer, PNG the writer of
+// png_writer.h; the others go through Qt's image writers, WebP and TIFF only where their plug-ins
+// are installed.
 enum class PictureFormat
 {
     Bmp,
