@@ -8,14 +8,17 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPainterPath>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -176,6 +179,43 @@ TEST_P(FlatPng, readBackByQtAndLibpngAsDrawn_noLargerThanQtsWriter)
     EXPECT_EQ(qt.dotsPerMeterY(), picture.dotsPerMeterY());
 
     EXPECT_LE(file.size(), qtWriterBytes(picture).size());
+}
+
+// Pillow's pixels of the file as straight RGBA, or nothing when no Python with Pillow is here.
+std::optional<QByteArray> decodeWithPillow(const QByteArray &file)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        return std::nullopt;
+    out.close();
+    // Debian's python3-pil belongs to the system's Python, which a Python manager may hide.
+    for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess process;
+        process.start(
+            python,
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys\nfrom PIL import Image\n"
+                            "sys.stdout.buffer.write(Image.open(sys.argv[1]).convert('RGBA').tobytes())"),
+             path});
+        if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0)
+            return process.readAllStandardOutput();
+    }
+    return std::nullopt;
+}
+
+TEST_P(FlatPng, readBackByPillowAsDrawn)
+{
+    const FlatCase &row = GetParam();
+    const QImage picture = flatPicture(row.format, row.size, row.transparent);
+    const std::optional<QByteArray> pillow = decodeWithPillow(encodePng(picture));
+    if (!pillow)
+        GTEST_SKIP() << "no Python with Pillow";
+    const Decoded expected = expectedPixels(picture);
+    EXPECT_TRUE(QByteArray(reinterpret_cast<const char *>(expected.rgba.data()),
+                           static_cast<qsizetype>(expected.rgba.size())) == *pillow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
