@@ -163,6 +163,14 @@ void filterRows(const QImage &image, std::vector<std::uint8_t> &rows)
     std::uint8_t *out = rows.data();
     for (int y = 0; y < image.height(); ++y, out += length + 1) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        // A row that repeats the one above is all zeros under Up, which packs tighter than the
+        // same bytes again.
+        if (y > 0 &&
+            std::memcmp(line, image.constScanLine(y - 1), static_cast<std::size_t>(width) * 4) == 0) {
+            out[0] = Up;
+            std::memset(out + 1, 0, length);
+            continue;
+        }
         unpackRow(line, width, alpha, current.data());
         Filter best = NoFilter;
         if (!rowIsFlat(line, width)) {

@@ -27,9 +27,9 @@ bool pictureIsFlat(const QImage &image);
 bool fitsPngEncoder(const QImage &image);
 
 // An RGB32 or ARGB32 (straight alpha) picture as a PNG file of 8-bit RGB, or RGBA when the picture
-// has an alpha channel, compressed in one piece: flat rows unfiltered, each other row by the
-// filter whose bytes sum smallest as signed values. The dots per metre are kept as Qt keeps them.
-// Empty when the picture does not fit the encoder or memory runs short.
+// has an alpha channel, compressed in one piece: a row that repeats the one above by Up, other
+// flat rows unfiltered, each other row by the filter whose bytes sum smallest as signed values. The dots per
+// metre are kept as Qt keeps them. Empty when the picture does not fit the encoder or memory runs short.
 QByteArray encodeTrueColourPng(const QImage &image, int level = kPngDeflateLevel);
 
 } // namespace glyfana

@@ -300,15 +300,18 @@ class FilteredRows : public ::testing::TestWithParam<bool>
 {
 };
 
-TEST_P(FilteredRows, everyFilterUsed_flatRowsUnfiltered_readBackAsDrawn)
+TEST_P(FilteredRows, everyFilterUsed_repeatedRowsUp_otherFlatRowsUnfiltered_readBackAsDrawn)
 {
-    const QImage picture = bandedPicture(GetParam());
+    QImage picture = bandedPicture(GetParam());
+    // Row 20 is flat but for a short mark, so neither it nor row 21 repeats the row above.
+    for (int x = 10; x < 15; ++x)
+        picture.setPixel(x, 20, qRgba(90, 10, 200, 255));
     const QByteArray file = encodeTrueColourPng(picture);
     const std::vector<int> filters = rowFilters(file, picture);
     ASSERT_EQ(filters.size(), 80u);
     EXPECT_EQ(std::set<int>(filters.begin(), filters.end()), (std::set<int>{0, 1, 2, 3, 4}));
     for (int y = 0; y < 50; ++y)
-        EXPECT_EQ(filters[static_cast<std::size_t>(y)], 0) << "row " << y;
+        EXPECT_EQ(filters[static_cast<std::size_t>(y)], y == 0 || y == 20 || y == 21 ? 0 : 2) << "row " << y;
 
     EXPECT_TRUE(decodeWithLibpng(file).rgba == expectedPixels(picture).rgba);
     EXPECT_EQ(QImage::fromData(file, "PNG").convertToFormat(QImage::Format_ARGB32),
