@@ -205,7 +205,7 @@ struct EncoderMemory
 
 // Rows kept beyond one picture are capped, so a thread that once wrote a large picture gives its
 // memory back.
-constexpr std::size_t kKeptRowBytes = std::size_t{8} << 20;
+constexpr std::size_t kKeptRowBytes = std::size_t{4} << 20;
 
 } // namespace
 
