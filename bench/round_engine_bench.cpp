@@ -76,7 +76,7 @@ template <CoverageRegion (*grow)(const CoverageRegion &, int, QRect)> void oneRi
     const QRect region = raster.rect.adjusted(-halfSide, -halfSide, halfSide, halfSide);
     for (auto _ : state)
         benchmark::DoNotOptimize(grow(raster, halfSide, region));
-    state.counters["nsPerPixel"] =
+    state.counters["perPixel"] =
         benchmark::Counter(static_cast<double>(region.width()) * region.height(),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
