@@ -4,12 +4,14 @@
 #include "core/render/preview.h"
 #include "core/render/print_font.h"
 #include "core/render/text_raster_cache.h"
+#include "core/render/vector_loops.h"
 #include "core/text/face_names.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace glyfana;
@@ -144,22 +146,42 @@ void previewReference(benchmark::State &state)
     previewRedraw(state, RingEngine::Reference);
 }
 
+constexpr std::size_t kFloorPixels = std::size_t{1200} * 300;
+
+// A saturating add per byte, built like the drawing's hot loops: for AVX2 where the processor
+// has it, else for the baseline.
+GLYFANA_VECTOR_LOOP void saturatingAdd(std::uint8_t *__restrict bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(std::min(255, bytes[i] + 3));
+}
+
 // The floor of compositing one layer: one read-modify-write pass over a 1200 × 300 picture of
 // 32-bit pixels (a saturating add per channel), so that every figure reads as a multiple of it.
 void physicalLimit(benchmark::State &state)
 {
-    std::vector<std::uint32_t> pixels(std::size_t{1200} * 300, 0x00406080u);
+    std::vector<std::uint32_t> pixels(kFloorPixels, 0x00406080u);
     for (auto _ : state) {
-        auto *bytes = reinterpret_cast<std::uint8_t *>(pixels.data());
-        const std::size_t count = pixels.size() * 4;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes[i] = static_cast<std::uint8_t>(std::min(255, bytes[i] + 3));
+        saturatingAdd(reinterpret_cast<std::uint8_t *>(pixels.data()), pixels.size() * 4);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
 }
 
+// The same picture copied once by memcpy: what moving its bytes costs at all.
+void memcpyPass(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> from(kFloorPixels, 0x00406080u);
+    std::vector<std::uint32_t> to(kFloorPixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(physicalLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(memcpyPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);

@@ -76,20 +76,25 @@ template <CoverageRegion (*grow)(const CoverageRegion &, int, QRect)> void oneRi
     const QRect region = raster.rect.adjusted(-halfSide, -halfSide, halfSide, halfSide);
     for (auto _ : state)
         benchmark::DoNotOptimize(grow(raster, halfSide, region));
+    state.counters["perPixel"] =
+        benchmark::Counter(static_cast<double>(region.width()) * region.height(),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(oneRing<squareDilation>)
     ->Name("oneRingSquare")
     ->Unit(benchmark::kMillisecond)
     ->Arg(1)
-    ->Arg(6)
-    ->Arg(18);
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200);
 BENCHMARK(oneRing<roundDilation>)
     ->Name("oneRingRound")
     ->Unit(benchmark::kMillisecond)
     ->Arg(1)
-    ->Arg(6)
-    ->Arg(18);
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200);
 BENCHMARK(defaultDesignSquare)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignRound)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultDesignSquareReference)->Unit(benchmark::kMillisecond)->Iterations(3);

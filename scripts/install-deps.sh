@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libpolyclipping-dev zlib1g-dev
+  qt6-base-dev qt6-l10n-tools libgl-dev libharfbuzz-dev libpolyclipping-dev zlib1g-dev libdeflate-dev
   qt6-image-formats-plugins qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
 )
@@ -15,7 +15,7 @@ if [ "${1:-}" = --test ]; then
   packages+=(
     git clang clang-format
     fonts-noto-color-emoji
-    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
+    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev libpng-dev python3-pil
     dpkg-dev file binutils lintian appstream desktop-file-utils locales
     zsh fish
   )

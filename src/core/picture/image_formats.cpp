@@ -1,6 +1,7 @@
 #include "core/picture/image_formats.h"
 
 #include "core/picture/bmp_writer.h"
+#include "core/picture/png_writer.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -112,6 +113,8 @@ QString writePicture(const QImage &image, PictureFormat format, int quality, QIO
                QStringLiteral(" format holds lettering, not pictures");
     if (format == PictureFormat::Bmp)
         return writeBmp(image, out);
+    if (format == PictureFormat::Png)
+        return writePng(image, out);
     if (!formatInstalled(format))
         return QStringLiteral("the ") + formatName(format) + QStringLiteral(" format is not installed");
     QImageWriter writer(&out, writerName(format));

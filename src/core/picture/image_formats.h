@@ -10,9 +10,9 @@
 
 namespace glyfana {
 
-// The formats pictures are written in. BMP is the program's own 24-bit writer; the others go
-// through Qt's image writers, WebP and TIFF only where their plug-ins are installed. SVG and PDF
-// hold lettering as outlines (core/vector), never a picture's pixels.
+// The formats pictures are written in. BMP is the program's own 24-bit writer, PNG the writer of
+// png_writer.h; the others go through Qt's image writers, WebP and TIFF only where their plug-ins
+// are installed. SVG and PDF hold lettering as outlines (core/vector), never a picture's pixels.
 enum class PictureFormat
 {
     Bmp,

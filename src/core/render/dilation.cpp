@@ -122,6 +122,96 @@ GLYFANA_VECTOR_LOOP void slantedWindowMaximum(const std::uint8_t *padded, int pa
     }
 }
 
+// to[c] = max(first[c], second[c]) for a whole row.
+GLYFANA_VECTOR_LOOP void rowMaximum(const std::uint8_t *first, const std::uint8_t *second, int columns,
+                                    std::uint8_t *to)
+{
+    for (int c = 0; c < columns; ++c)
+        to[c] = std::max(first[c], second[c]);
+}
+
+// out row y = max of rows y - halfSide … y + halfSide of the source, for the output's rows; the
+// source holds rows first … first + count - 1 (each of columns values, stride apart) and is zero
+// beyond them. Windows reaching past the source's first row are running maxima from that row,
+// windows past its last row running maxima back from it, and windows wholly inside meet a block
+// scheme: with blocks of one window's length laid from the first row, the maximum from a row to
+// its block's end and the maximum from the next block's start to a row cover any window. A few
+// row maxima per output row, whatever the half-side; output rows no window of which meets the
+// source stay zero.
+void columnWindowMaximum(const std::uint8_t *source, int stride, int first, int count, int columns,
+                         int halfSide, int outTop, int outRows, std::uint8_t *out)
+{
+    const int last = first + count - 1;
+    const int window = 2 * halfSide + 1;
+    const auto sourceRow = [&](int y) { return source + areaOf(stride, y - first); };
+    const auto outRow = [&](int y) { return out + areaOf(columns, y - outTop); };
+    const int outBottom = outTop + outRows - 1;
+    const auto columnBytes = static_cast<std::size_t>(columns);
+
+    // Windows that hold the source's first row: y - halfSide <= first, y + halfSide >= first.
+    const int headEnd = std::min(first + halfSide, outBottom);
+    int reached = first - 1;
+    for (int y = std::max(first - halfSide, outTop); y <= headEnd; ++y) {
+        std::uint8_t *to = outRow(y);
+        const int bottom = std::min(y + halfSide, last);
+        if (reached < first) {
+            std::memcpy(to, sourceRow(first), columnBytes);
+            reached = first;
+        } else {
+            std::memcpy(to, outRow(y - 1), columnBytes);
+        }
+        for (; reached < bottom; ++reached)
+            rowMaximum(to, sourceRow(reached + 1), columns, to);
+    }
+
+    // Windows that hold the last row but not the first.
+    const int tailStart = std::max({last - halfSide, first + halfSide + 1, outTop});
+    reached = last + 1;
+    for (int y = std::min(last + halfSide, outBottom); y >= tailStart; --y) {
+        std::uint8_t *to = outRow(y);
+        const int top = y - halfSide;
+        if (reached > last) {
+            std::memcpy(to, sourceRow(last), columnBytes);
+            reached = last;
+        } else {
+            std::memcpy(to, outRow(y + 1), columnBytes);
+        }
+        for (; reached > top; --reached)
+            rowMaximum(to, sourceRow(reached - 1), columns, to);
+    }
+
+    // Windows wholly inside: rows first + halfSide + 1 … last - halfSide - 1 of the output.
+    const int middleStart = std::max(first + halfSide + 1, outTop);
+    const int middleEnd = std::min(last - halfSide - 1, outBottom);
+    if (middleStart > middleEnd)
+        return;
+    // The rows the middle windows read, and each one's maximum to its block's end.
+    const int readTop = middleStart - halfSide;
+    const int readBottom = middleEnd + halfSide;
+    std::vector<std::uint8_t> &suffix = scratch.suffix;
+    suffix.resize(areaOf(columns, readBottom - readTop + 1));
+    const auto suffixRow = [&](int y) { return suffix.data() + areaOf(columns, y - readTop); };
+    const auto blockStarts = [&](int y) { return (y - first) % window == 0; };
+    for (int y = readBottom; y >= readTop; --y) {
+        if (y == readBottom || blockStarts(y + 1))
+            std::memcpy(suffixRow(y), sourceRow(y), columnBytes);
+        else
+            rowMaximum(sourceRow(y), suffixRow(y + 1), columns, suffixRow(y));
+    }
+    // The maximum from a block's start to each middle window's last row, carried down the rows.
+    std::vector<std::uint8_t> &prefix = scratch.spare;
+    prefix.resize(columnBytes);
+    const int firstBottom = middleStart + halfSide;
+    for (int y = firstBottom - (firstBottom - first) % window; y <= readBottom; ++y) {
+        if (blockStarts(y))
+            std::memcpy(prefix.data(), sourceRow(y), columnBytes);
+        else
+            rowMaximum(prefix.data(), sourceRow(y), columns, prefix.data());
+        if (y >= firstBottom)
+            rowMaximum(suffixRow(y - window + 1), prefix.data(), columns, outRow(y - halfSide));
+    }
+}
+
 } // namespace
 
 CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect region)
@@ -132,25 +222,25 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
     const int window = 2 * halfSide + 1;
     const int width = region.width();
 
-    // Rows first, over the output's columns and every row a column window reaches: each row of
-    // the input is laid out padded by the half-side on both sides, then all rows are done at once.
-    const QRect rowsRect(region.left(), region.top() - halfSide, width, region.height() + 2 * halfSide);
-    const int lineWidth = width + 2 * halfSide;
-    std::vector<std::uint8_t> &lines = scratch.lines;
-    lines.assign(areaOf(lineWidth, rowsRect.height()), 0);
+    // Rows first, over the output's columns and only the input's rows that a column window
+    // reaches: each is laid out padded by the half-side on both sides, then all are done at once.
     const int lineLeft = region.left() - halfSide;
-    const int firstRow = std::max(rowsRect.top(), in.rect.top());
-    const int lastRow = std::min(rowsRect.bottom(), in.rect.bottom());
+    const int lineWidth = width + 2 * halfSide;
+    const int firstRow = std::max(region.top() - halfSide, in.rect.top());
+    const int lastRow = std::min(region.bottom() + halfSide, in.rect.bottom());
     const int left = std::max(lineLeft, in.rect.left());
     const int right = std::min(lineLeft + lineWidth - 1, in.rect.right());
-    if (left <= right) {
-        for (int y = firstRow; y <= lastRow; ++y)
-            std::memcpy(lines.data() + areaOf(lineWidth, y - rowsRect.top()) + (left - lineLeft),
-                        in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
-    }
+    if (firstRow > lastRow || left > right)
+        return out;
+    std::vector<std::uint8_t> &lines = scratch.lines;
+    lines.assign(areaOf(lineWidth, lastRow - firstRow + 1), 0);
+    for (int y = firstRow; y <= lastRow; ++y)
+        std::memcpy(lines.data() + areaOf(lineWidth, y - firstRow) + (left - lineLeft),
+                    in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
     windowMaximumByDoubling(lines, window, scratch.spare);
 
-    slantedWindowMaximum(lines.data(), lineWidth, region.height(), width, window, 0, out.values.data());
+    columnWindowMaximum(lines.data(), lineWidth, firstRow, lastRow - firstRow + 1, width, halfSide,
+                        region.top(), region.height(), out.values.data());
     return out;
 }
 

@@ -6,8 +6,9 @@
 
 namespace glyfana {
 
-// Sliding-window maxima in the manner of van Herk and Gil-Werman: a few comparisons per pixel
-// whatever the window's length, so a ring costs the same at half-side 1 and 18.
+// Sliding-window maxima: along rows by doubling, over the input's own rows only; down columns in
+// the manner of van Herk and Gil-Werman, a few row maxima per output row whatever the window's
+// length. So a ring costs about the same per output pixel at half-side 1 and 200.
 
 // out(x, y) = max of in(x + dx, y + dy) over |dx|, |dy| <= halfSide, for the pixels of region:
 // the coverage grown by the full square (rows, then columns). A negative half-side gives zero.

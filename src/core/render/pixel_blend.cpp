@@ -61,11 +61,12 @@ template <Ground ground>
     }
 }
 
-constexpr int kRun = 8;
+constexpr int kRun = 32;
 
-// Most coverage is nothing or full, so runs of eight coverage bytes that agree are skipped or
-// filled with the colour; only the rest is blended. Always inlined, so that each build of a row
-// loop walks and blends as wide as that build.
+// Most coverage is nothing or full, so runs of 32 coverage bytes that agree are skipped or
+// filled with the colour; only the rest is blended, a whole run at once, which the vector builds
+// blend far faster than runs of eight. Always inlined, so that each build of a row loop walks and
+// blends as wide as that build.
 template <Ground ground>
 [[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
@@ -73,11 +74,17 @@ template <Ground ground>
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
-        std::uint64_t eight;
-        std::memcpy(&eight, alpha + column, sizeof eight);
-        if (eight == ~std::uint64_t{0})
+        std::uint64_t all = ~std::uint64_t{0};
+        std::uint64_t any = 0;
+        for (int word = 0; word < kRun; word += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, alpha + column + word, sizeof eight);
+            all &= eight;
+            any |= eight;
+        }
+        if (all == ~std::uint64_t{0})
             std::fill(pixel + column, pixel + column + kRun, solid);
-        else if (eight != 0)
+        else if (any != 0)
             blendPixels<ground>(pixel + column, alpha + column, kRun, channels);
     }
     blendPixels<ground>(pixel + column, alpha + column, width - column, channels);

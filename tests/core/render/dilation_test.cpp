@@ -102,7 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Windows, SlidingMaxima,
                                            WindowCase{"sevenCornerOverlap", 7, QRect(0, 0, 16, 25)},
                                            WindowCase{"windowLongerThanInput", 30, QRect(-5, 0, 70, 60)},
                                            WindowCase{"singleRowAbove", 3, QRect(5, 18, 30, 1)},
-                                           WindowCase{"regionFarAway", 4, QRect(200, 200, 5, 5)}),
+                                           WindowCase{"regionFarAway", 4, QRect(200, 200, 5, 5)},
+                                           WindowCase{"windowAsTallAsInput", 8,
+                                                      kInput.adjusted(-8, -8, 8, 8)},
+                                           WindowCase{"windowJustShorter", 7, kInput.adjusted(-7, -7, 7, 7)},
+                                           WindowCase{"windowJustTaller", 9, kInput.adjusted(-9, -9, 9, 9)},
+                                           WindowCase{"threeBlocksGrown", 2, kInput.adjusted(-2, -2, 2, 2)},
+                                           WindowCase{"oneMiddleRowsOnly", 1, QRect(8, 25, 30, 4)},
+                                           WindowCase{"fourCutAtTopAndBottom", 4, QRect(8, 22, 30, 10)},
+                                           WindowCase{"threeFromBelow", 3, QRect(5, 30, 30, 20)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct DotCase
