@@ -28,18 +28,30 @@ std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options,
 {
     const ImageDesign design = designWithText(options, text);
     if (options.fitMargin) {
-        const std::optional<FittedPicture> fitted =
-            fitPictureSize(design, options.type, *options.fitMargin, options.engine);
-        if (!fitted)
-            return nothingToKeep(options, text);
-        const QSize size = fitted->picture;
-        if (size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide)
-            return OptionError{QStringLiteral("--canvas fit: the text \"") + text +
-                               QStringLiteral("\" needs a picture of ") +
-                               (fitted->complete ? QString() : QStringLiteral("more than ")) +
+        const auto tooLarge = [](QSize size, const QString &about) {
+            return OptionError{QStringLiteral("--canvas fit: the lettering needs a picture of ") + about +
                                QString::number(size.width()) + QLatin1Char('x') +
                                QString::number(size.height()) +
                                QStringLiteral(" pixels; at most 16384 on each side can be written")};
+        };
+        const auto overLimit = [](QSize size) {
+            return size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide;
+        };
+        // Lettering far over the limit is refused from its measures, before anything is drawn.
+        const std::optional<MeasuredBox> measured = measuredLetteringBox(design, options.type);
+        if (!measured)
+            return nothingToKeep(options, text);
+        const int margin = *options.fitMargin;
+        const QSize expected = measured->box.size() + QSize(2 * margin, 2 * margin);
+        if (overLimit(expected - QSize(2 * measured->tolerance, 2 * measured->tolerance)))
+            return tooLarge(expected, QStringLiteral("about "));
+        const std::optional<FittedPicture> fitted =
+            fitPictureSize(design, options.type, margin, options.engine);
+        if (!fitted)
+            return nothingToKeep(options, text);
+        if (overLimit(fitted->picture))
+            return tooLarge(fitted->picture, fitted->complete ? QString() : QStringLiteral("more than "));
+        const QSize size = fitted->picture;
         return PicturePlan{size, fitted->pictureOffsetTwips, QRect(QPoint(0, 0), size), false};
     }
     PicturePlan plan{options.canvas, kImagePictureOffsetTwips, QRect(QPoint(0, 0), options.canvas), false};

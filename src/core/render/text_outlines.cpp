@@ -9,6 +9,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <optional>
 
 namespace glyfana {
 
@@ -53,6 +54,7 @@ public:
     }
 
     TextOutlines outlines;
+    std::optional<QRect> reach;
 
 private:
     void stroke(const QPainterPath &path)
@@ -75,6 +77,11 @@ private:
         FlatFill flat = flattenFill(fill);
         if (flat.edges.empty())
             return;
+        if (reach && !reach->contains(flat.pixels)) {
+            outlines.beyond |= flat.pixels;
+            if (!reach->intersects(flat.pixels))
+                return;
+        }
         outlines.pixels |= flat.pixels;
         outlines.fills.push_back(std::move(flat));
     }
@@ -130,6 +137,20 @@ TextOutlines textOutlines(const TextFont &font, const QString &text)
         painter.setPen(Qt::black);
         drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
     }
+    return std::move(device.recorder.outlines);
+}
+
+TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach)
+{
+    OutlineDevice device;
+    device.recorder.reach = reach;
+    TextReach glyphReach{reach, {}};
+    {
+        QPainter painter(&device);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always, &glyphReach);
+    }
+    device.recorder.outlines.beyond |= glyphReach.skipped;
     return std::move(device.recorder.outlines);
 }
 

@@ -17,11 +17,17 @@ struct TextOutlines
 {
     std::vector<FlatFill> fills;
     QRect pixels; // every pixel some fill reaches, from the reference point
+    QRect beyond; // with a reach: every pixel the text's ink may cover outside it
 };
 
 // Records drawAnchoredText's painting of the text without drawing it: the program rasterises
 // the outlines itself, on the calling thread, where Qt's raster engine would hand the spans of
 // large fills to its thread pool and wait for them.
 TextOutlines textOutlines(const TextFont &font, const QString &text);
+
+// Only the outlines of what may fall inside reach, so that a long text costs its layout and the
+// outlines near the reach; what lies outside is told by beyond. An empty reach keeps no outlines:
+// beyond is then the box of the whole text's ink, by the glyphs' measures.
+TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach);
 
 } // namespace glyfana

@@ -1,6 +1,7 @@
 #include "core/text/text_draw.h"
 
 #include "core/text/face_tables.h"
+#include "core/text/glyph_reach.h"
 #include "core/text/outline_offsets.h"
 #include "core/text/synthetic_bold.h"
 #include "core/text/vertical_layout.h"
@@ -57,7 +58,8 @@ QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
 }
 
 // One horizontal line centred on the painter's origin along its baseline.
-void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines)
+void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines,
+             TextReach *reach)
 {
     if (line.isEmpty())
         return;
@@ -79,9 +81,25 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
     const qreal advance =
         laid ? laid->advance : QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
     const QPointF start(-advance / 2.0, 0.0);
+    const qreal em = styled.pixelSize();
+    const QPointF top = laid ? start + QPointF(0.0, -laid->ascent) : start;
+    // Measuring glyphs loads them: the near ones are chosen before the faces are cleared.
+    std::optional<NearGlyphs> near;
+    if (laid && reach &&
+        !lineWithinReach(*reach, painter.combinedTransform(), start, laid->advance, laid->ascent, em)) {
+        near = glyphsWithinReach(laid->runs, *reach, painter.combinedTransform(), top, em);
+        if (!near->runs.isEmpty() && near->left < kGlyphsLeftOutBeforeCutting)
+            near.reset();
+    }
     if (laid)
         clearLeftoverGlyphOffsets(laid->runs);
-    if (bold)
+    if (near) {
+        if (bold)
+            drawGlyphRuns(painter, movedBy(near->runs, top), true, em);
+        else
+            for (const QGlyphRun &run : near->runs)
+                painter.drawGlyphRun(top, run);
+    } else if (bold)
         drawGlyphRuns(painter, movedBy(laid->runs, start + QPointF(0.0, -laid->ascent)), true,
                       styled.pixelSize());
     else if (laid)
@@ -116,7 +134,7 @@ QStringList textLines(const QString &text)
 }
 
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
-                      OutlinesTaken outlines)
+                      OutlinesTaken outlines, TextReach *reach)
 {
     if (text.isEmpty())
         return;
@@ -144,10 +162,17 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
         painter.rotate(-font.angle);
         painter.scale(font.widthScale, 1.0);
         const int first = -((count - 1) * spacing / 2);
+        const QFontMetricsF metrics(font.font, painter.device());
         for (int index = 0; index < count; ++index) {
             painter.save();
             painter.translate(0, first + index * spacing);
-            drawRow(painter, font, lines[index], outlines);
+            if (reach && lineBandMissesReach(*reach, painter.combinedTransform(), metrics.ascent(),
+                                             metrics.descent(), font.font.pixelSize())) {
+                if (mayHaveInk(lines[index]))
+                    reach->skipped |= painter.combinedTransform().mapRect(QRect(0, -1, 1, 1));
+            } else {
+                drawRow(painter, font, lines[index], outlines, reach);
+            }
             painter.restore();
         }
     }

@@ -1,3 +1,4 @@
+#include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
@@ -147,6 +148,50 @@ TEST_F(PictureMemory, largePictures_holdLittleBesideTheirOwnPixels)
 TEST_F(PictureMemory, counter_seesAPicturesPixels)
 {
     EXPECT_GE(peakWhile([&] { PrintFontTransparent(design, 1, picture); }), pictureBytes);
+}
+
+// Text of 50-character lines, as long as asked, on a canvas that shows a few of them.
+ImageDesign longLetteringDesign(int characters)
+{
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog again!");
+    QString text;
+    while (text.size() < characters)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line.left(characters - text.size());
+    ImageDesign design = designOf(text, 100, 10, 5);
+    return design;
+}
+
+TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatAShortTextDoes)
+{
+    const QSize canvas(1200, 300);
+    const ImageDesign shortText = longLetteringDesign(20);
+    const ImageDesign longText = longLetteringDesign(30000);
+    for (const bool rounded : {false, true}) {
+        ImageDesign shortOne = shortText;
+        ImageDesign longOne = longText;
+        shortOne.Rounded = longOne.Rounded = rounded;
+        const std::ptrdiff_t shortCheck = peakWhile([&] { letteringCutByPicture(shortOne, 0, canvas); });
+        const std::ptrdiff_t longCheck =
+            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(longOne, 0, canvas)); });
+        // The text's own layout is the only part that grows with it: a few dozen bytes a character.
+        const std::ptrdiff_t layout = std::ptrdiff_t{30000} * 64;
+        EXPECT_LE(longCheck, shortCheck + layout) << "rounded " << rounded;
+        const std::ptrdiff_t shortDrawing = peakWhile([&] { PrintFont(shortOne, 0, canvas); });
+        const std::ptrdiff_t longDrawing = peakWhile([&] { PrintFont(longOne, 0, canvas); });
+        EXPECT_LE(longDrawing, shortDrawing + layout) << "rounded " << rounded;
+    }
+}
+
+TEST_F(PictureMemory, fittingAVeryLongText_measuresWithoutDrawing)
+{
+    ImageDesign design = designOf(QString(100000, QLatin1Char('A')), 50);
+    design.Rounded = true;
+    std::optional<LetteringExtent> extent;
+    const std::ptrdiff_t held = peakWhile([&] { extent = letteringExtent(design, 1); });
+    ASSERT_TRUE(extent);
+    EXPECT_FALSE(extent->complete);
+    EXPECT_GT(extent->bounds.width(), 16384);
+    EXPECT_LE(held, std::ptrdiff_t{100000} * 64);
 }
 
 } // namespace
