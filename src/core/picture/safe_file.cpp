@@ -127,6 +127,11 @@ void forgetTemporary(int slot)
     entry.taken.store(false, std::memory_order_release);
 }
 
+// The signals that end the process, whose handler removes the temporary files first. Going past
+// the file size limit is not one of them: with SIGXFSZ ignored, the write fails with EFBIG and the
+// save reports it and cleans up like any other failed write.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
+
 // Other threads go on while the handler runs. Once ending is set no temporary file is begun, and
 // the handler waits for those being made (with the signals held off on their threads) so that
 // each one is in the registry when it is removed.
@@ -151,7 +156,7 @@ int createTemporary(const QByteArray &prefix, QByteArray &name, int &slot)
 {
     sigset_t ends;
     sigemptyset(&ends);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : kEndingSignals)
         sigaddset(&ends, signalNumber);
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &ends, &before);
@@ -583,8 +588,9 @@ void removeTemporaryFilesOnSignals()
     };
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : kEndingSignals)
         ::sigaction(signalNumber, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace glyfana

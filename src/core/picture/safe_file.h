@@ -119,7 +119,8 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
                          bool producerSeeks = false);
 
 // Removes the temporary files of saves still in progress when the process is ended by SIGINT,
-// SIGTERM or SIGHUP, then ends it as the signal would have.
+// SIGTERM, SIGHUP, SIGQUIT or SIGXCPU, then ends it as the signal would have. SIGXFSZ is ignored,
+// so that a write past the file size limit fails (EFBIG) and its save reports it instead.
 void removeTemporaryFilesOnSignals();
 
 // Takes note of the file descriptors open now, at the start of the process: an open stream named
