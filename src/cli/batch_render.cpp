@@ -4,6 +4,7 @@
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
 #include "cli/ordered_work.h"
+#include "cli/shown_names.h"
 #include "cli/target_check.h"
 
 #include <QDir>
@@ -75,7 +76,8 @@ int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
 
 int renderBatch(const RenderOptions &options)
 {
-    const QString source = isStandardStream(options.batch) ? QStringLiteral("standard input") : options.batch;
+    const QString source =
+        isStandardStream(options.batch) ? QStringLiteral("standard input") : shownName(options.batch);
     const BatchTexts read = readBatchTexts(options.batch);
     if (!read.error.isEmpty())
         return refuse(QStringLiteral("--batch: cannot read ") + source + QStringLiteral(": ") + read.error,
@@ -117,7 +119,7 @@ int renderBatch(const RenderOptions &options)
     QStringList files;
     std::optional<QString> folderRefusal;
     if (const QFileInfo folder(options.outputFolder); folder.exists() && !folder.isDir())
-        folderRefusal = options.outputFolder + QStringLiteral(" is not a folder");
+        folderRefusal = shownName(options.outputFolder) + QStringLiteral(" is not a folder");
     for (std::size_t index = 0; index < count && !folderRefusal; ++index) {
         files << names.next(nameTextOf(textOf(index)));
         const QString path = target.filePath(files.last());
@@ -126,7 +128,7 @@ int renderBatch(const RenderOptions &options)
     }
     const QStringList madeFolders = missingFolders(options.outputFolder);
     if (!folderRefusal && !QDir().mkpath(options.outputFolder))
-        folderRefusal = QStringLiteral("cannot make the folder ") + options.outputFolder;
+        folderRefusal = QStringLiteral("cannot make the folder ") + shownName(options.outputFolder);
     if (folderRefusal) {
         removeEmptyFolders(madeFolders);
         planEveryLine();
@@ -178,9 +180,9 @@ int renderBatch(const RenderOptions &options)
                 printLine(QString::number(index + 1) + QLatin1Char('/') + total + QLatin1Char(' ') + name);
             const WriteResult written = file.commit();
             if (!written.ok) {
-                status = refuse(QStringLiteral("--out-dir: cannot write ") + target.filePath(name) +
-                                    QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") +
-                                    written.error,
+                status = refuse(QStringLiteral("--out-dir: cannot write ") +
+                                    shownName(target.filePath(name)) + QStringLiteral(" (") +
+                                    lineLabel(index) + QStringLiteral("): ") + written.error,
                                 1);
                 return false;
             }

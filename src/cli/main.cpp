@@ -1,6 +1,7 @@
 #include "cli/batch_render.h"
 #include "cli/lettering_output.h"
 #include "cli/render_options.h"
+#include "cli/shown_names.h"
 #include "cli/target_check.h"
 
 #include "core/picture/image_formats.h"
@@ -97,15 +98,15 @@ int main(int argc, char **argv)
     if (!options.batch.isEmpty())
         return renderBatch(options);
     if (const std::optional<QString> refusal = singleTargetRefusal(options.output))
-        return refuse(QStringLiteral("-o: ") + options.output + QStringLiteral(" ") + *refusal, 1);
+        return refuse(QStringLiteral("-o: ") + shownName(options.output) + QStringLiteral(" ") + *refusal, 1);
 
     QImage picture;
     bool cut = false;
     if (!options.picture.isEmpty()) {
         PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
-            return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
-                              loaded.error,
+            return refuse(QStringLiteral("--picture: cannot read ") + shownName(options.picture) +
+                              QStringLiteral(": ") + loaded.error,
                           1);
         picture = options.transparent ? loaded.image
                                       : composeOnGround(std::move(loaded.image), options.design.colours[0]);
@@ -121,8 +122,9 @@ int main(int argc, char **argv)
         preparePicture(std::move(picture), options.output, options, SaveRule::StreamsAndDevices);
     const WriteResult written = file.commit();
     if (!written.ok)
-        return refuse(
-            QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
+        return refuse(QStringLiteral("-o: cannot write ") + shownName(options.output) + QStringLiteral(": ") +
+                          written.error,
+                      1);
     if (cut)
         printLine(stderr, cutWarning(options, {}));
     return 0;

@@ -1,5 +1,7 @@
 #include "cli/render_options.h"
 
+#include "cli/shown_names.h"
+
 #include "cli/output_options.h"
 #include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
@@ -43,14 +45,14 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
 {
     switch (state) {
     case SettingsFileState::Missing:
-        return tr(": no such file: ") + path;
+        return tr(": no such file: ") + shownName(path);
     case SettingsFileState::Unreadable:
-        return tr(": cannot read ") + path;
+        return tr(": cannot read ") + shownName(path);
     case SettingsFileState::NoSettings:
     case SettingsFileState::Read:
         break;
     }
-    return tr(": ") + path + tr(" holds none of the settings keys");
+    return tr(": ") + shownName(path) + tr(" holds none of the settings keys");
 }
 
 bool takesValue(const QString &option)
