@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -114,6 +115,9 @@ private:
     int m_slot = -1;
     // The file being replaced, held until this is destroyed: see prepareFile.
     int m_replaced = -1;
+    // The complete picture for a target written where it stands (see prepareFile).
+    QByteArray m_overwrite;
+    bool m_overwriting = false;
 };
 PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
                          bool producerSeeks = false);
