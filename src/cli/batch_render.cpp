@@ -54,6 +54,21 @@ void removeEmptyFolders(const QStringList &innermostFirst)
         QDir().rmdir(folder);
 }
 
+// How many encoded pictures may wait in memory ahead of the one being written: a few per worker,
+// as long as they take no more than an eighth of the memory (at four bytes a pixel, as a BMP).
+std::size_t picturesAhead(int workers, qint64 largestPicturePixels)
+{
+    const std::size_t most = resultsAhead(workers);
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return most;
+    const qint64 budget = qint64(pages) * pageSize / 8;
+    const qint64 fits = budget / std::max<qint64>(1, largestPicturePixels * 4);
+    return static_cast<std::size_t>(
+        std::clamp<qint64>(fits, std::max(workers, 1), static_cast<qint64>(most)));
+}
+
 } // namespace
 
 int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
@@ -158,19 +173,20 @@ int renderBatch(const RenderOptions &options)
         const std::lock_guard<std::mutex> guard(committedLock);
         done.swap(committed);
     };
-    runInOrder<PreparedFile>(
+    // Workers draw and encode ahead in memory; each file is written and put in place in line order
+    // on this thread, so a full disk or any other failure stops the batch at the line where one
+    // worker would have stopped, and the pictures before it are the same whatever the workers.
+    runInOrder<EncodedPicture>(
         team ? &*team : nullptr, writeJobs, count,
         [&](std::size_t index) {
             letGoOfCommitted();
             plans.makeAll();
             const PicturePlan *plan = plans.waitFor(index);
             if (plan == nullptr)
-                return PreparedFile();
-            QImage picture = drawLettering(options, textOf(index), *plan);
-            return preparePicture(std::move(picture), target.filePath(files[static_cast<qsizetype>(index)]),
-                                  options, SaveRule::NewOrRegularOnly);
+                return EncodedPicture();
+            return encodePicture(drawLettering(options, textOf(index), *plan), options);
         },
-        [&](std::size_t index, PreparedFile &file) {
+        [&](std::size_t index, EncodedPicture &encoded) {
             if (index == 0 && (status = refusedLine())) {
                 lineRefused = true;
                 return false;
@@ -178,6 +194,12 @@ int renderBatch(const RenderOptions &options)
             const QString &name = files[static_cast<qsizetype>(index)];
             if (showProgress)
                 printLine(QString::number(index + 1) + QLatin1Char('/') + total + QLatin1Char(' ') + name);
+            PreparedFile file =
+                prepareFile(target.filePath(name), SaveRule::NewOrRegularOnly, [&](QIODevice &out) {
+                    out.write(encoded.bytes);
+                    return encoded.error;
+                });
+            encoded.bytes = QByteArray();
             const WriteResult written = file.commit();
             if (!written.ok) {
                 status = refuse(QStringLiteral("--out-dir: cannot write ") +
@@ -191,7 +213,8 @@ int renderBatch(const RenderOptions &options)
             const std::lock_guard<std::mutex> guard(committedLock);
             committed.push_back(std::move(file));
             return true;
-        });
+        },
+        picturesAhead(writeJobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels));
     // The pictures drawn ahead of a refused line are gone with their temporary files by now.
     if (lineRefused)
         removeEmptyFolders(madeFolders);

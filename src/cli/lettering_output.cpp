@@ -3,6 +3,8 @@
 #include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
 
+#include <QBuffer>
+
 namespace glyfana {
 
 namespace {
@@ -86,16 +88,37 @@ QString cutWarning(const RenderOptions &options, const QString &name)
            QStringLiteral(" canvas (try --canvas fit)");
 }
 
+namespace {
+
+// The image writers take straight alpha; converted in place, the picture is not held twice.
+void straightenForWriting(QImage &image, PictureFormat format)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
+        image.convertTo(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule)
 {
     const int quality = options.quality.value_or(kDefaultQuality);
     const PictureFormat format = options.format;
-    // The image writers take straight alpha; converted here in place, the picture is not held twice.
-    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
-        image.convertTo(QImage::Format_ARGB32);
+    straightenForWriting(image, format);
     return prepareFile(
         path, rule, [&](QIODevice &out) { return writePicture(image, format, quality, out); },
         format == PictureFormat::Tiff);
+}
+
+EncodedPicture encodePicture(QImage image, const RenderOptions &options)
+{
+    straightenForWriting(image, options.format);
+    EncodedPicture encoded;
+    QBuffer buffer(&encoded.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    encoded.error = writePicture(image, options.format, options.quality.value_or(kDefaultQuality), buffer);
+    if (!encoded.error.isEmpty())
+        encoded.bytes = QByteArray();
+    return encoded;
 }
 
 } // namespace glyfana

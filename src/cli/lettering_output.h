@@ -3,6 +3,7 @@
 #include "cli/render_options.h"
 #include "core/picture/safe_file.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -35,5 +36,14 @@ QString cutWarning(const RenderOptions &options, const QString &name);
 
 // Writes the picture in the options' format by the rule (hand it over: it may be converted in place).
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule);
+
+// The picture encoded in the options' format, in memory, or why it could not be encoded: a batch's
+// workers run ahead this way, while files are put in place in line order.
+struct EncodedPicture
+{
+    QByteArray bytes;
+    QString error;
+};
+EncodedPicture encodePicture(QImage image, const RenderOptions &options);
 
 } // namespace glyfana

@@ -292,3 +292,49 @@ TEST_F(BatchSafety, endedBySignal_leavesNoTemporaryBesideThePictures)
 }
 
 } // namespace
+
+namespace {
+
+// A batch that fills a 2 MB disk, in a mount namespace of its own: the pictures left, with their
+// checksums, and what the run said.
+struct FullDiskRun
+{
+    QByteArray files;
+    QByteArray said;
+};
+
+FullDiskRun fillTheDisk(const QString &folder, int jobs)
+{
+    const QString script =
+        QStringLiteral(
+            "unshare --mount --propagation private sh -c 'mkdir -p disk && "
+            "mount -t tmpfs -o size=2m tmpfs disk && \"$R\" --batch list --out-dir disk/out --jobs %1; "
+            "echo \"exit $?\"; cd disk/out && ls -A && cksum -- *'")
+            .arg(jobs);
+    const RunResult run = runShell(script, folder);
+    return {run.standardOutput, run.standardError};
+}
+
+} // namespace
+
+TEST_F(BatchSafety, fullDisk_leavesTheSameCompletePicturesWhateverTheWorkers)
+{
+    if (runShell(QStringLiteral("unshare --mount --propagation private mount -t tmpfs tmpfs /mnt"),
+                 folder.path())
+            .exitCode != 0)
+        GTEST_SKIP() << "this machine lets no test mount a small disk";
+    QByteArray lines;
+    for (int line = 0; line < 2000; ++line)
+        lines += "Line " + QByteArray::number(line) + '\n';
+    writeFile(path("list"), lines);
+    const FullDiskRun one = fillTheDisk(folder.path(), 1);
+    ASSERT_TRUE(one.said.contains("No space left on device")) << one.said.toStdString();
+    const qsizetype pictures = one.files.count(".bmp\n");
+    ASSERT_GT(pictures, 0) << one.files.toStdString();
+    ASSERT_LT(pictures, 2000);
+    for (const int jobs : {4, 16, 32}) {
+        const FullDiskRun many = fillTheDisk(folder.path(), jobs);
+        EXPECT_EQ(many.files, one.files) << "--jobs " << jobs;
+        EXPECT_EQ(many.said, one.said) << "--jobs " << jobs;
+    }
+}
