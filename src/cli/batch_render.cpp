@@ -1,5 +1,6 @@
 #include "cli/batch_render.h"
 
+#include "cli/address_space.h"
 #include "cli/batch_plans.h"
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
@@ -63,7 +64,9 @@ std::size_t picturesAhead(int workers, qint64 largestPicturePixels)
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return most;
-    const qint64 budget = qint64(pages) * pageSize / 8;
+    qint64 budget = qint64(pages) * pageSize / 8;
+    if (const std::optional<qint64> left = addressSpaceLeft())
+        budget = std::min(budget, *left / 8);
     const qint64 fits = budget / std::max<qint64>(1, largestPicturePixels * 4);
     return static_cast<std::size_t>(
         std::clamp<qint64>(fits, std::max(workers, 1), static_cast<qint64>(most)));
@@ -73,20 +76,21 @@ std::size_t picturesAhead(int workers, qint64 largestPicturePixels)
 
 int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
 {
-    if (asked > 0)
-        return asked;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    int jobs = std::max(1, QThread::idealThreadCount());
-    if (pages > 0 && pageSize > 0) {
-        // A picture in the making holds its pixels, the layers' coverages and its text raster:
-        // about this many bytes per pixel at the deepest decoration.
-        constexpr qint64 kBytesPerPixel = 16;
-        const qint64 quarter = qint64(pages) * pageSize / 4;
-        const qint64 perPicture = std::max<qint64>(1, largestPicturePixels * kBytesPerPixel);
-        jobs = static_cast<int>(std::clamp<qint64>(quarter / perPicture, 1, jobs));
+    // A picture in the making holds its pixels, the layers' coverages and its text raster: about
+    // this many bytes per pixel at the deepest decoration.
+    constexpr qint64 kBytesPerPixel = 16;
+    const qint64 perPicture = std::max<qint64>(1, largestPicturePixels * kBytesPerPixel);
+    int jobs = asked;
+    if (asked <= 0) {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        jobs = std::max(1, QThread::idealThreadCount());
+        if (pages > 0 && pageSize > 0)
+            jobs = static_cast<int>(std::clamp<qint64>(qint64(pages) * pageSize / 4 / perPicture, 1, jobs));
     }
-    return std::min({jobs, kMaxJobs, static_cast<int>(std::max<std::size_t>(1, pictures))});
+    jobs = std::min({jobs, kMaxJobs, static_cast<int>(std::max<std::size_t>(1, pictures))});
+    // Asked for or not, workers never take more address space than the process may have.
+    return jobsWithinAddressSpace(jobs, perPicture);
 }
 
 int renderBatch(const RenderOptions &options)
@@ -106,8 +110,13 @@ int renderBatch(const RenderOptions &options)
     const qint64 canvasPixels = qint64(options.canvas.width()) * options.canvas.height();
     const int planJobs = jobsFor(options.jobs, canvasPixels, count);
     std::optional<WorkerTeam> team;
+    const auto makeTeam = [&](int size) {
+        team.emplace(size);
+        if (team->size() == 0)
+            team.reset();
+    };
     if (planJobs > 1)
-        team.emplace(planJobs);
+        makeTeam(planJobs);
     BatchPlans plans(options, read.texts);
     const auto planEveryLine = [&] {
         if (!team) {
@@ -159,7 +168,7 @@ int renderBatch(const RenderOptions &options)
     const int writeJobs =
         jobsFor(options.jobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels, count);
     if (writeJobs > (team ? team->size() : 1))
-        team.emplace(writeJobs);
+        makeTeam(writeJobs);
     const bool showProgress = isatty(fileno(stderr)) != 0;
     const QString total = QString::number(count);
     std::optional<int> status;
@@ -184,11 +193,20 @@ int renderBatch(const RenderOptions &options)
             const PicturePlan *plan = plans.waitFor(index);
             if (plan == nullptr)
                 return EncodedPicture();
-            return encodePicture(drawLettering(options, textOf(index), *plan), options);
+            try {
+                return encodePicture(drawLettering(options, textOf(index), *plan), options);
+            } catch (const std::bad_alloc &) {
+                return EncodedPicture{{}, QString(), true};
+            }
         },
         [&](std::size_t index, EncodedPicture &encoded) {
             if (index == 0 && (status = refusedLine())) {
                 lineRefused = true;
+                return false;
+            }
+            if (encoded.outOfMemory) {
+                status = refuse(
+                    QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") + kOutOfMemory, 1);
                 return false;
             }
             const QString &name = files[static_cast<qsizetype>(index)];

@@ -43,7 +43,11 @@ struct EncodedPicture
 {
     QByteArray bytes;
     QString error;
+    bool outOfMemory = false; // there was not memory enough to draw it
 };
+
+// What a run says when a picture needs more memory than it could have.
+inline const QString kOutOfMemory = QStringLiteral("not enough memory to draw the picture");
 EncodedPicture encodePicture(QImage image, const RenderOptions &options);
 
 } // namespace glyfana

@@ -51,6 +51,9 @@ int refuse(const QString &message, int exitStatus)
     return exitStatus;
 }
 
+// Draws and writes the picture, or the batch, the options ask for; the exit status.
+int render(const RenderOptions &options);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,6 +98,17 @@ int main(int argc, char **argv)
     // lettering written as BMP or PNG needs none of them.
     if (options.picture.isEmpty() && formatWrittenWithoutPlugins(options.format))
         QCoreApplication::setLibraryPaths({});
+    try {
+        return render(options);
+    } catch (const std::bad_alloc &) {
+        return refuse(kOutOfMemory, 1);
+    }
+}
+
+namespace {
+
+int render(const RenderOptions &options)
+{
     if (!options.batch.isEmpty())
         return renderBatch(options);
     if (const std::optional<QString> refusal = singleTargetRefusal(options.output))
@@ -129,3 +143,5 @@ int main(int argc, char **argv)
         printLine(stderr, cutWarning(options, {}));
     return 0;
 }
+
+} // namespace

@@ -338,3 +338,41 @@ TEST_F(BatchSafety, fullDisk_leavesTheSameCompletePicturesWhateverTheWorkers)
         EXPECT_EQ(many.said, one.said) << "--jobs " << jobs;
     }
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYFANA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(GLYFANA_ADDRESS_SANITIZER)
+#define GLYFANA_ADDRESS_SANITIZER 1
+#endif
+
+// Under a limit on the address space (set in the shell's own child, by setrlimit), many workers
+// asked for: the batch completes, or stops with one line and status 1, and never crashes.
+class BatchUnderLimit : public BatchSafety, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(BatchUnderLimit, manyWorkers_completeOrStopWithOneLine)
+{
+#ifdef GLYFANA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+    QByteArray lines;
+    for (int line = 0; line < 300; ++line)
+        lines += "Line " + QByteArray::number(line) + '\n';
+    writeFile(path("list"), lines);
+    const RunResult run = runShell(
+        QStringLiteral("ulimit -v %1 && exec \"$R\" --batch list --out-dir out --jobs 64").arg(GetParam()),
+        folder.path());
+    ASSERT_NE(run.exitCode, -1) << "ended by a signal: " << run.standardError.toStdString();
+    if (run.exitCode == 0) {
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files).size(), 300);
+    } else {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kilobytes, BatchUnderLimit, ::testing::Values(300000, 1000000, 4000000));
