@@ -46,7 +46,12 @@ void measureFarTooLong(benchmark::State &state)
 } // namespace
 
 BENCHMARK_CAPTURE(cutCheckAndDrawing, twentyCharacters, 20, false)->Unit(benchmark::kMillisecond);
+// Three lines: as much lettering as the canvas shows of the longer texts.
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeLines, 150, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeThousandCharacters, 3000, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutCheckAndDrawing, thirtyThousandCharacters, 30000, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeHundredThousandCharacters, 300000, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutCheckAndDrawing, twentyCharactersRound, 20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutCheckAndDrawing, thirtyThousandCharactersRound, 30000, true)
     ->Unit(benchmark::kMillisecond);
