@@ -1,5 +1,6 @@
 #include "cli/lettering_output.h"
 
+#include "cli/shown_names.h"
 #include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
 
@@ -16,10 +17,18 @@ ImageDesign designWithText(const RenderOptions &options, const QString &text)
     return design;
 }
 
+// A text as a one-line message quotes it: its start, with line breaks and control characters
+// escaped.
+QString quotedText(const QString &text)
+{
+    constexpr qsizetype kQuoted = 40;
+    return text.size() <= kQuoted ? shownName(text) : shownName(text.left(kQuoted)) + QStringLiteral("…");
+}
+
 OptionError nothingToKeep(const RenderOptions &options, const QString &text)
 {
     const QString option = options.fitMargin ? QStringLiteral("--canvas fit") : QStringLiteral("--crop");
-    return OptionError{option + QStringLiteral(": the text \"") + text +
+    return OptionError{option + QStringLiteral(": the text \"") + quotedText(text) +
                        QStringLiteral("\" draws nothing to ") +
                        (options.fitMargin ? QStringLiteral("fit to") : QStringLiteral("crop to"))};
 }
