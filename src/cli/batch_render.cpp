@@ -148,7 +148,7 @@ int renderBatch(const RenderOptions &options)
         files << names.next(nameTextOf(textOf(index)));
         const QString path = target.filePath(files.last());
         if (const std::optional<QString> refused = batchTargetRefusal(path))
-            folderRefusal = path + QLatin1Char(' ') + *refused;
+            folderRefusal = shownName(path) + QLatin1Char(' ') + *refused;
     }
     const QStringList madeFolders = missingFolders(options.outputFolder);
     if (!folderRefusal && !QDir().mkpath(options.outputFolder))

@@ -376,3 +376,46 @@ TEST_P(BatchUnderLimit, manyWorkers_completeOrStopWithOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kilobytes, BatchUnderLimit, ::testing::Values(300000, 1000000, 4000000));
+
+// Run as an unprivileged user (root writes into read-only files): a file the user could not open
+// for writing stops the run before any picture is drawn or written, with the system's reason.
+struct UnwritableCase
+{
+    const char *name;
+    const char *command; // in a folder holding "list" (lines A, B, C) and out/B.bmp, read-only
+    const char *message;
+};
+
+class UnwritableTargets : public BatchSafety, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableTargets, refusedBeforeAnythingIsWritten_withTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's read-only file needs root";
+    writeFile(path("list"), "A\nB\nC\n");
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    writeFile(path("out/B.bmp"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("out/B.bmp")).constData(), 0444), 0);
+    for (const char *open : {"", "out"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath(QString::fromLatin1(open))).constData(), 0777),
+                  0);
+    const RunResult run =
+        runShell(QStringLiteral("exec setpriv --reuid=65534 --regid=65534 --clear-groups ") +
+                     QString::fromUtf8(GetParam().command),
+                 folder.path());
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(GetParam().message)) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")), QStringList{QStringLiteral("B.bmp")});
+    EXPECT_EQ(readAll(path("out/B.bmp")), QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableTargets,
+    ::testing::Values(UnwritableCase{"batch", "\"$R\" --batch list --out-dir out",
+                                     "out/B.bmp cannot be written: Permission denied"},
+                      UnwritableCase{"single", "\"$R\" --text B -o out/B.bmp",
+                                     "-o: out/B.bmp cannot be written: Permission denied"}),
+    [](const ::testing::TestParamInfo<UnwritableCase> &info) { return std::string(info.param.name); });

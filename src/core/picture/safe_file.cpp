@@ -304,6 +304,13 @@ QByteArray temporaryPrefix(const QByteArray &target)
     return folder + '.' + name + '.';
 }
 
+// Whether the process may open the file for writing, as its effective user and groups; errno
+// tells why not.
+bool writableByUser(const QByteArray &file)
+{
+    return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0;
+}
+
 // Whether the folder a file is in lets this process make a new file there.
 bool folderTakesNewFiles(const QByteArray &file)
 {
@@ -404,6 +411,14 @@ OpenedForReading openRegularFileForReading(const QString &path)
     opened.descriptor = descriptor;
     opened.size = status.st_size;
     return opened;
+}
+
+QString replacementRefusal(const QString &path)
+{
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::RegularFile && kind != EntryKind::LinkToRegularFile)
+        return {};
+    return writableByUser(QFile::encodeName(path)) ? QString() : systemReason(errno);
 }
 
 bool ruleAccepts(SaveRule rule, EntryKind kind)
@@ -532,7 +547,7 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     };
     if (::stat(file.m_target.constData(), &standing) == 0) {
         // Refused where a plain write would be: a read-only file, or one the user may not write.
-        if (::faccessat(AT_FDCWD, file.m_target.constData(), W_OK, AT_EACCESS) != 0) {
+        if (!writableByUser(file.m_target)) {
             file.m_result = {false, systemReason(errno)};
             return file;
         }

@@ -67,6 +67,11 @@ enum class SaveRule
     NewOrRegularOnly,
 };
 
+// Why a save cannot replace the regular file (or the link to one) at the path where a plain write
+// could not either: the system's reason, for a read-only file or one the user may not write. Empty
+// when it can, and when no regular file stands there.
+QString replacementRefusal(const QString &path);
+
 // Whether a save by the rule takes what stands at its path.
 bool ruleAccepts(SaveRule rule, EntryKind kind);
 // Whether a save writes into what stands there (a stream, a device, a FIFO) rather than renaming a
