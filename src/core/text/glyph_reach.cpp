@@ -4,6 +4,8 @@
 #include <QPolygonF>
 #include <QRawFont>
 
+#include <optional>
+
 namespace glyfana {
 
 namespace {
@@ -24,14 +26,29 @@ bool lineWithinReach(const TextReach &reach, const QTransform &transform, QPoint
     return QRectF(reach.area).contains(transform.mapRect(line));
 }
 
+namespace {
+
+// The reach's area seen from the line's own coordinates; nothing when there is no telling.
+std::optional<QRectF> localReach(const TextReach &reach, const QTransform &transform)
+{
+    if (reach.area.isEmpty() || !transform.isInvertible())
+        return std::nullopt;
+    return transform.inverted().map(QPolygonF(QRectF(reach.area))).boundingRect();
+}
+
+} // namespace
+
 bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qreal ascent, qreal descent,
                          qreal em)
 {
-    if (reach.area.isEmpty() || !transform.isInvertible())
-        return false;
-    const QPolygonF corners = transform.inverted().map(QPolygonF(QRectF(reach.area)));
-    const QRectF local = corners.boundingRect();
-    return local.bottom() < -ascent - em || local.top() > descent + em;
+    const std::optional<QRectF> local = localReach(reach, transform);
+    return local && (local->bottom() < -ascent - em || local->top() > descent + em);
+}
+
+bool columnBandMissesReach(const TextReach &reach, const QTransform &transform, qreal halfWidth)
+{
+    const std::optional<QRectF> local = localReach(reach, transform);
+    return local && (local->right() < -halfWidth || local->left() > halfWidth);
 }
 
 bool mayHaveInk(const QString &line)

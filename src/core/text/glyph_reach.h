@@ -19,6 +19,8 @@ bool lineWithinReach(const TextReach &reach, const QTransform &transform, QPoint
 // with any visible character then counts as skipped ink.
 bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qreal ascent, qreal descent,
                          qreal em);
+// The same for a vertical column, whose glyphs keep within halfWidth of its middle.
+bool columnBandMissesReach(const TextReach &reach, const QTransform &transform, qreal halfWidth);
 bool mayHaveInk(const QString &line);
 
 // The glyphs of the runs, drawn at offset under the transform, whose ink may reach the area; the

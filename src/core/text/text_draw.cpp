@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -155,7 +156,14 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
                 continue;
             painter.save();
             painter.translate(first - index * across, 0);
-            drawVerticalColumn(painter, font, lines[index], outlines);
+            // A column's glyphs keep within its spacing and a few ems of its middle.
+            const qreal halfWidth = across + 2.0 * font.font.pixelSize() * std::max(1.0, font.widthScale);
+            if (reach && columnBandMissesReach(*reach, painter.combinedTransform(), halfWidth)) {
+                if (mayHaveInk(lines[index]))
+                    reach->skipped |= painter.combinedTransform().mapRect(QRect(-1, 0, 1, 1));
+            } else {
+                drawVerticalColumn(painter, font, lines[index], outlines);
+            }
             painter.restore();
         }
     } else {

@@ -134,6 +134,7 @@ struct LongTextCase
     float angle;
     bool underline;
     QSize whole; // large enough for all of the lettering
+    bool vertical = false;
 };
 
 class LongTextCut : public ::testing::TestWithParam<LongTextCase>
@@ -146,6 +147,7 @@ TEST_P(LongTextCut, decidesAsTheWholeLetteringMeasuredDoes)
     ImageDesign design = designOf(row.text, 10);
     design.ImageSpec.Escape = row.angle;
     design.ImageSpec.Underline = row.underline;
+    design.ImageSpec.UpToDown = row.vertical;
     const QSize canvas(317, 109);
     // The whole canvas's reference point stands where the small one's does, moved by place.
     const QPoint reference = imageReferencePoint(canvas);
@@ -167,31 +169,39 @@ QString repeated(const char *part, int times)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LongTextCut,
-    ::testing::Values(LongTextCase{"longLine", repeated("A", 1500), 0, false, {14000, 200}},
-                      LongTextCase{"longLineTurned", repeated("A", 1500), 45, false, {10000, 10000}},
-                      LongTextCase{"inkInTheMiddleOfLongSpaces",
-                                   repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
-                                   0,
-                                   false,
-                                   {3000, 200}},
-                      LongTextCase{"underlinedSpacesReachFar",
-                                   repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
-                                   0,
-                                   true,
-                                   {6000, 200}},
-                      LongTextCase{
-                          "manyLines", repeated("AB\n", 300) + QStringLiteral("AB"), 0, false, {400, 6000}},
-                      LongTextCase{"inkOnTheMiddleLineOnly",
-                                   repeated("\n", 150) + QStringLiteral("AB") + repeated("\n", 150),
-                                   0,
-                                   false,
-                                   {400, 6000}},
-                      LongTextCase{"farGlyphsAmongSpaces",
-                                   QStringLiteral("AB") + repeated(" ", 400) + QStringLiteral("x") +
-                                       repeated(" ", 400) + QStringLiteral("y"),
-                                   0,
-                                   false,
-                                   {6000, 200}}),
+    ::testing::Values(
+        LongTextCase{"longLine", repeated("A", 1500), 0, false, {14000, 200}},
+        LongTextCase{"longLineTurned", repeated("A", 1500), 45, false, {10000, 10000}},
+        LongTextCase{"inkInTheMiddleOfLongSpaces",
+                     repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
+                     0,
+                     false,
+                     {3000, 200}},
+        LongTextCase{"underlinedSpacesReachFar",
+                     repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
+                     0,
+                     true,
+                     {6000, 200}},
+        LongTextCase{"manyLines", repeated("AB\n", 300) + QStringLiteral("AB"), 0, false, {400, 6000}},
+        LongTextCase{"inkOnTheMiddleLineOnly",
+                     repeated("\n", 150) + QStringLiteral("AB") + repeated("\n", 150),
+                     0,
+                     false,
+                     {400, 6000}},
+        LongTextCase{
+            "manyColumns", repeated("AB\n", 300) + QStringLiteral("AB"), 0, false, {6000, 400}, true},
+        LongTextCase{"inkInTheMiddleColumnOnly",
+                     repeated("\n", 150) + QStringLiteral("AB") + repeated("\n", 150),
+                     0,
+                     false,
+                     {6000, 400},
+                     true},
+        LongTextCase{"farGlyphsAmongSpaces",
+                     QStringLiteral("AB") + repeated(" ", 400) + QStringLiteral("x") + repeated(" ", 400) +
+                         QStringLiteral("y"),
+                     0,
+                     false,
+                     {6000, 200}}),
     [](const ::testing::TestParamInfo<LongTextCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <malloc.h>
+#include <utility>
 
 // The bytes this program holds from the C allocator, which QImage and operator new both draw
 // on: every allocation and release is counted here before glibc's own allocator serves it.
@@ -161,24 +162,24 @@ ImageDesign longLetteringDesign(int characters)
     return design;
 }
 
-TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatAShortTextDoes)
+TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatTheCanvasNeeds)
 {
     const QSize canvas(1200, 300);
-    const ImageDesign shortText = longLetteringDesign(20);
     const ImageDesign longText = longLetteringDesign(30000);
-    for (const bool rounded : {false, true}) {
-        ImageDesign shortOne = shortText;
-        ImageDesign longOne = longText;
-        shortOne.Rounded = longOne.Rounded = rounded;
-        const std::ptrdiff_t shortCheck = peakWhile([&] { letteringCutByPicture(shortOne, 0, canvas); });
-        const std::ptrdiff_t longCheck =
-            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(longOne, 0, canvas)); });
-        // The text's own layout is the only part that grows with it: a few dozen bytes a character.
-        const std::ptrdiff_t layout = std::ptrdiff_t{30000} * 64;
-        EXPECT_LE(longCheck, shortCheck + layout) << "rounded " << rounded;
-        const std::ptrdiff_t shortDrawing = peakWhile([&] { PrintFont(shortOne, 0, canvas); });
-        const std::ptrdiff_t longDrawing = peakWhile([&] { PrintFont(longOne, 0, canvas); });
-        EXPECT_LE(longDrawing, shortDrawing + layout) << "rounded " << rounded;
+    // The canvas's pixels and coverages, and the text's own layout: a few dozen bytes a character.
+    // Measuring the whole lettering, as the cut check once did, held over a gigabyte.
+    const std::ptrdiff_t canvasBytes = std::ptrdiff_t{1200} * 300 * 4;
+    const std::ptrdiff_t budget = 4 * canvasBytes + std::ptrdiff_t{30000} * 64;
+    for (const auto &[rounded, vertical] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        ImageDesign design = longText;
+        design.Rounded = rounded;
+        design.ImageSpec.UpToDown = vertical;
+        const std::ptrdiff_t check =
+            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(design, 0, canvas)); });
+        EXPECT_LE(check, budget) << "rounded " << rounded << " vertical " << vertical;
+        const std::ptrdiff_t drawing = peakWhile([&] { PrintFont(design, 0, canvas); });
+        EXPECT_LE(drawing, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
     }
 }
 
