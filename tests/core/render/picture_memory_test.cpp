@@ -1,5 +1,6 @@
 #include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
+#include "core/render/text_raster_cache.h"
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
 
@@ -180,6 +181,9 @@ TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatTheCanvasNeeds)
         EXPECT_LE(check, budget) << "rounded " << rounded << " vertical " << vertical;
         const std::ptrdiff_t drawing = peakWhile([&] { PrintFont(design, 0, canvas); });
         EXPECT_LE(drawing, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
+        TextRasterCache window;
+        const std::ptrdiff_t painted = peakWhile([&] { PrintFont(design, 0, canvas, window); });
+        EXPECT_LE(painted, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
     }
 }
 
