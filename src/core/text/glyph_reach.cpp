@@ -67,12 +67,12 @@ bool mayHaveInk(const QString &line)
     return false;
 }
 
-NearGlyphs glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach, const QTransform &transform,
-                             QPointF offset, qreal em)
+QList<QGlyphRun> glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach,
+                                   const QTransform &transform, QPointF offset, qreal em)
 {
     const QRectF area(reach.area);
     const qreal padding = glyphPadding(em);
-    NearGlyphs near;
+    QList<QGlyphRun> near;
     for (const QGlyphRun &run : runs) {
         const QRawFont face = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -85,6 +85,13 @@ NearGlyphs glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach, con
             auto found = measured.constFind(glyphs[i]);
             if (found == measured.constEnd())
                 found = measured.insert(glyphs[i], face.boundingRect(glyphs[i]));
+            // A run's first glyph is always drawn: the run's outlines are placed from it, and from
+            // the same glyph as the whole line's, they come out the same to the last bit.
+            if (i == 0) {
+                keptGlyphs << glyphs[i];
+                keptPositions << positions[i];
+                continue;
+            }
             if (found->isEmpty())
                 continue;
             const QRectF box = found->translated(positions[i] + offset);
@@ -93,7 +100,6 @@ NearGlyphs glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach, con
                 keptPositions << positions[i];
             } else {
                 reach.skipped |= transform.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
-                ++near.left;
             }
         }
         if (keptGlyphs.isEmpty())
@@ -101,7 +107,7 @@ NearGlyphs glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach, con
         QGlyphRun part = run;
         part.setGlyphIndexes(keptGlyphs);
         part.setPositions(keptPositions);
-        near.runs << part;
+        near << part;
     }
     return near;
 }

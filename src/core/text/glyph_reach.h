@@ -23,19 +23,9 @@ bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qr
 bool columnBandMissesReach(const TextReach &reach, const QTransform &transform, qreal halfWidth);
 bool mayHaveInk(const QString &line);
 
-// The glyphs of the runs, drawn at offset under the transform, whose ink may reach the area; the
-// ink box of every other glyph is added to the reach's skipped pixels.
-struct NearGlyphs
-{
-    QList<QGlyphRun> runs;
-    qsizetype left = 0; // glyphs with ink left out
-};
-NearGlyphs glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach, const QTransform &transform,
-                             QPointF offset, qreal em);
-
-// Below this many glyphs left out, a line that reaches the area at all is drawn whole, exactly as
-// without a reach: glyph runs are filled one per face where a line is filled one per script item,
-// which can shade a pixel that two glyphs share differently.
-constexpr qsizetype kGlyphsLeftOutBeforeCutting = 256;
+// The glyphs of the runs, drawn at offset under the transform, whose ink may reach the area, and
+// each run's first glyph; the ink box of every other glyph is added to the reach's skipped pixels.
+QList<QGlyphRun> glyphsWithinReach(const QList<QGlyphRun> &runs, TextReach &reach,
+                                   const QTransform &transform, QPointF offset, qreal em);
 
 } // namespace glyfana

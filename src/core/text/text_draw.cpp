@@ -58,6 +58,23 @@ QList<QGlyphRun> movedBy(QList<QGlyphRun> runs, QPointF offset)
     return runs;
 }
 
+// Draws a glyph run with the arithmetic of a laid-out line: the painter moved to the run's first
+// glyph, the others placed from it, so every outline point comes out the same to the last bit.
+void drawRunFromItsFirstGlyph(QPainter &painter, QPointF lineTop, QGlyphRun run)
+{
+    QList<QPointF> positions = run.positions();
+    if (positions.isEmpty())
+        return;
+    const QPointF first = positions.front();
+    for (QPointF &position : positions)
+        position -= first;
+    run.setPositions(positions);
+    painter.save();
+    painter.translate(lineTop + first);
+    painter.drawGlyphRun(QPointF(0.0, 0.0), run);
+    painter.restore();
+}
+
 // One horizontal line centred on the painter's origin along its baseline.
 void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines,
              TextReach *reach)
@@ -83,23 +100,24 @@ void drawRow(QPainter &painter, const TextFont &font, const QString &line, Outli
         laid ? laid->advance : QFontMetricsF(glyphFont, painter.device()).horizontalAdvance(line);
     const QPointF start(-advance / 2.0, 0.0);
     const qreal em = styled.pixelSize();
+    // A laid-out line is placed at its start cut to Qt's 1/64 pixel, towards zero, and its glyphs
+    // from there; glyph runs drawn by themselves are placed from the same cut start, so each glyph
+    // lands where the whole line puts it.
     const QPointF top = laid ? start + QPointF(0.0, -laid->ascent) : start;
+    const QPointF cutTop(std::trunc(top.x() * 64.0) / 64.0, top.y());
     // Measuring glyphs loads them: the near ones are chosen before the faces are cleared.
-    std::optional<NearGlyphs> near;
+    std::optional<QList<QGlyphRun>> near;
     if (laid && reach &&
-        !lineWithinReach(*reach, painter.combinedTransform(), start, laid->advance, laid->ascent, em)) {
+        !lineWithinReach(*reach, painter.combinedTransform(), start, laid->advance, laid->ascent, em))
         near = glyphsWithinReach(laid->runs, *reach, painter.combinedTransform(), top, em);
-        if (!near->runs.isEmpty() && near->left < kGlyphsLeftOutBeforeCutting)
-            near.reset();
-    }
     if (laid)
         clearLeftoverGlyphOffsets(laid->runs);
     if (near) {
         if (bold)
-            drawGlyphRuns(painter, movedBy(near->runs, top), true, em);
+            drawGlyphRuns(painter, movedBy(*near, top), true, em);
         else
-            for (const QGlyphRun &run : near->runs)
-                painter.drawGlyphRun(top, run);
+            for (const QGlyphRun &run : *near)
+                drawRunFromItsFirstGlyph(painter, cutTop, run);
     } else if (bold)
         drawGlyphRuns(painter, movedBy(laid->runs, start + QPointF(0.0, -laid->ascent)), true,
                       styled.pixelSize());
