@@ -1,6 +1,7 @@
 #include "cli/batch_plans.h"
 
 #include <algorithm>
+#include <new>
 #include <variant>
 
 namespace glyfana {
@@ -19,8 +20,11 @@ void BatchPlans::makeAll()
         if (index >= count_)
             return;
         if (index < firstRefused_.load(std::memory_order_acquire)) {
-            std::variant<PicturePlan, OptionError> planned =
-                planPicture(options_, texts_[static_cast<qsizetype>(index)]);
+            std::variant<PicturePlan, OptionError> planned = OptionError{kOutOfMemory, 1};
+            try {
+                planned = planPicture(options_, texts_[static_cast<qsizetype>(index)]);
+            } catch (const std::bad_alloc &) {
+            }
             if (auto *refused = std::get_if<OptionError>(&planned)) {
                 refusals_[index] = std::move(*refused);
                 std::size_t first = firstRefused_.load(std::memory_order_relaxed);

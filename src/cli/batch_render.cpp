@@ -1,10 +1,12 @@
 #include "cli/batch_render.h"
 
+#include "cli/address_space.h"
 #include "cli/batch_plans.h"
 #include "cli/batch_progress.h"
 #include "cli/batch_texts.h"
 #include "cli/lettering_output.h"
 #include "cli/ordered_work.h"
+#include "cli/shown_names.h"
 #include "cli/target_check.h"
 
 #include <QDir>
@@ -55,29 +57,48 @@ void removeEmptyFolders(const QStringList &innermostFirst)
         QDir().rmdir(folder);
 }
 
+// How many encoded pictures may wait in memory ahead of the one being written: a few per worker,
+// as long as they take no more than an eighth of the memory (at four bytes a pixel, as a BMP).
+std::size_t picturesAhead(int workers, qint64 largestPicturePixels)
+{
+    const std::size_t most = resultsAhead(workers);
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return most;
+    qint64 budget = qint64(pages) * pageSize / 8;
+    if (const std::optional<qint64> left = addressSpaceLeft())
+        budget = std::min(budget, *left / 8);
+    const qint64 fits = budget / std::max<qint64>(1, largestPicturePixels * 4);
+    return static_cast<std::size_t>(
+        std::clamp<qint64>(fits, std::max(workers, 1), static_cast<qint64>(most)));
+}
+
 } // namespace
 
 int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures)
 {
-    if (asked > 0)
-        return asked;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    int jobs = std::max(1, QThread::idealThreadCount());
-    if (pages > 0 && pageSize > 0) {
-        // A picture in the making holds its pixels, the layers' coverages and its text raster:
-        // about this many bytes per pixel at the deepest decoration.
-        constexpr qint64 kBytesPerPixel = 16;
-        const qint64 quarter = qint64(pages) * pageSize / 4;
-        const qint64 perPicture = std::max<qint64>(1, largestPicturePixels * kBytesPerPixel);
-        jobs = static_cast<int>(std::clamp<qint64>(quarter / perPicture, 1, jobs));
+    // A picture in the making holds its pixels, the layers' coverages and its text raster: about
+    // this many bytes per pixel at the deepest decoration.
+    constexpr qint64 kBytesPerPixel = 16;
+    const qint64 perPicture = std::max<qint64>(1, largestPicturePixels * kBytesPerPixel);
+    int jobs = asked;
+    if (asked <= 0) {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        jobs = std::max(1, QThread::idealThreadCount());
+        if (pages > 0 && pageSize > 0)
+            jobs = static_cast<int>(std::clamp<qint64>(qint64(pages) * pageSize / 4 / perPicture, 1, jobs));
     }
-    return std::min({jobs, kMaxJobs, static_cast<int>(std::max<std::size_t>(1, pictures))});
+    jobs = std::min({jobs, kMaxJobs, static_cast<int>(std::max<std::size_t>(1, pictures))});
+    // Asked for or not, workers never take more address space than the process may have.
+    return jobsWithinAddressSpace(jobs, perPicture);
 }
 
 int renderBatch(const RenderOptions &options)
 {
-    const QString source = isStandardStream(options.batch) ? QStringLiteral("standard input") : options.batch;
+    const QString source =
+        isStandardStream(options.batch) ? QStringLiteral("standard input") : shownName(options.batch);
     const BatchTexts read = readBatchTexts(options.batch);
     if (!read.error.isEmpty())
         return refuse(QStringLiteral("--batch: cannot read ") + source + QStringLiteral(": ") + read.error,
@@ -91,8 +112,13 @@ int renderBatch(const RenderOptions &options)
     const qint64 canvasPixels = qint64(options.canvas.width()) * options.canvas.height();
     const int planJobs = jobsFor(options.jobs, canvasPixels, count);
     std::optional<WorkerTeam> team;
+    const auto makeTeam = [&](int size) {
+        team.emplace(size);
+        if (team->size() == 0)
+            team.reset();
+    };
     if (planJobs > 1)
-        team.emplace(planJobs);
+        makeTeam(planJobs);
     BatchPlans plans(options, read.texts);
     const auto planEveryLine = [&] {
         if (!team) {
@@ -119,16 +145,16 @@ int renderBatch(const RenderOptions &options)
     QStringList files;
     std::optional<QString> folderRefusal;
     if (const QFileInfo folder(options.outputFolder); folder.exists() && !folder.isDir())
-        folderRefusal = options.outputFolder + QStringLiteral(" is not a folder");
+        folderRefusal = shownName(options.outputFolder) + QStringLiteral(" is not a folder");
     for (std::size_t index = 0; index < count && !folderRefusal; ++index) {
         files << names.next(nameTextOf(textOf(index)));
         const QString path = target.filePath(files.last());
         if (const std::optional<QString> refused = batchTargetRefusal(path))
-            folderRefusal = path + QLatin1Char(' ') + *refused;
+            folderRefusal = shownName(path) + QLatin1Char(' ') + *refused;
     }
     const QStringList madeFolders = missingFolders(options.outputFolder);
     if (!folderRefusal && !QDir().mkpath(options.outputFolder))
-        folderRefusal = QStringLiteral("cannot make the folder ") + options.outputFolder;
+        folderRefusal = QStringLiteral("cannot make the folder ") + shownName(options.outputFolder);
     if (folderRefusal) {
         removeEmptyFolders(madeFolders);
         planEveryLine();
@@ -144,7 +170,7 @@ int renderBatch(const RenderOptions &options)
     const int writeJobs =
         jobsFor(options.jobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels, count);
     if (writeJobs > (team ? team->size() : 1))
-        team.emplace(writeJobs);
+        makeTeam(writeJobs);
     const std::unique_ptr<BatchProgress> progress =
         batchProgress(count, stderr, isatty(fileno(stderr)) != 0, options.quiet);
     std::optional<int> status;
@@ -158,30 +184,47 @@ int renderBatch(const RenderOptions &options)
         const std::lock_guard<std::mutex> guard(committedLock);
         done.swap(committed);
     };
-    runInOrder<PreparedFile>(
+    // Workers draw and encode ahead in memory; each file is written and put in place in line order
+    // on this thread, so a full disk or any other failure stops the batch at the line where one
+    // worker would have stopped, and the pictures before it are the same whatever the workers.
+    runInOrder<EncodedPicture>(
         team ? &*team : nullptr, writeJobs, count,
         [&](std::size_t index) {
             letGoOfCommitted();
             plans.makeAll();
             const PicturePlan *plan = plans.waitFor(index);
             if (plan == nullptr)
-                return PreparedFile();
-            return prepareLettering(options, textOf(index), *plan,
-                                    target.filePath(files[static_cast<qsizetype>(index)]),
-                                    SaveRule::NewOrRegularOnly);
+                return EncodedPicture();
+            try {
+                return encodeLettering(options, textOf(index), *plan);
+            } catch (const std::bad_alloc &) {
+                return EncodedPicture{{}, QString(), true};
+            }
         },
-        [&](std::size_t index, PreparedFile &file) {
+        [&](std::size_t index, EncodedPicture &encoded) {
             if (index == 0 && (status = refusedLine())) {
                 lineRefused = true;
                 return false;
             }
+            if (encoded.outOfMemory) {
+                progress->interrupted();
+                status = refuse(
+                    QStringLiteral("--batch: ") + lineLabel(index) + QStringLiteral(": ") + kOutOfMemory, 1);
+                return false;
+            }
             const QString &name = files[static_cast<qsizetype>(index)];
+            PreparedFile file =
+                prepareFile(target.filePath(name), SaveRule::NewOrRegularOnly, [&](QIODevice &out) {
+                    out.write(encoded.bytes);
+                    return encoded.error;
+                });
+            encoded.bytes = QByteArray();
             const WriteResult written = file.commit();
             if (!written.ok) {
                 progress->interrupted();
-                status = refuse(QStringLiteral("--out-dir: cannot write ") + target.filePath(name) +
-                                    QStringLiteral(" (") + lineLabel(index) + QStringLiteral("): ") +
-                                    written.error,
+                status = refuse(QStringLiteral("--out-dir: cannot write ") +
+                                    shownName(target.filePath(name)) + QStringLiteral(" (") +
+                                    lineLabel(index) + QStringLiteral("): ") + written.error,
                                 1);
                 return false;
             }
@@ -193,7 +236,8 @@ int renderBatch(const RenderOptions &options)
             const std::lock_guard<std::mutex> guard(committedLock);
             committed.push_back(std::move(file));
             return true;
-        });
+        },
+        picturesAhead(writeJobs, options.fitMargin ? plans.largestPicturePixels() : canvasPixels));
     // The pictures drawn ahead of a refused line are gone with their temporary files by now.
     if (lineRefused)
         removeEmptyFolders(madeFolders);

@@ -14,7 +14,8 @@ int renderBatch(const RenderOptions &options);
 
 // How many pictures a batch draws at once: as asked, else one per processor, fewer where the
 // pictures in the making would hold more than a quarter of the machine's memory, never more than
-// there are pictures.
+// there are pictures, and, asked for or not, no more than fit in the address space the process
+// may take (RLIMIT_AS).
 int jobsFor(int asked, qint64 largestPicturePixels, std::size_t pictures);
 
 } // namespace glyfana

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace glyfana {
 
 namespace {
@@ -153,9 +155,20 @@ BatchFileNames::BatchFileNames(QString extension) : m_extension(std::move(extens
 QString BatchFileNames::next(const QString &text)
 {
     const QString stem = safeFileStem(text);
+    const QString plain = (stem + m_extension).toCaseFolded();
     QString name = stem + m_extension;
-    for (int number = 2; m_used.contains(name.toCaseFolded()); ++number)
-        name = stem + QStringLiteral(" (") + QString::number(number) + QStringLiteral(")") + m_extension;
+    ++m_tried;
+    if (m_used.contains(plain)) {
+        int &number = m_nextNumber[plain];
+        number = std::max(number, 2);
+        for (;; ++number) {
+            name = stem + QStringLiteral(" (") + QString::number(number) + QStringLiteral(")") + m_extension;
+            ++m_tried;
+            if (!m_used.contains(name.toCaseFolded()))
+                break;
+        }
+        ++number;
+    }
     m_used.insert(name.toCaseFolded());
     return name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -42,10 +43,15 @@ class BatchFileNames
 public:
     explicit BatchFileNames(QString extension);
     QString next(const QString &text);
+    // How many names have been tried so far, taken or not.
+    qsizetype namesTried() const { return m_tried; }
 
 private:
     QString m_extension;
     QSet<QString> m_used;
+    // For each name, the number its next repeat tries first: repeats cost one try each.
+    QHash<QString, int> m_nextNumber;
+    qsizetype m_tried = 0;
 };
 
 } // namespace glyfana

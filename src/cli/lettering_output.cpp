@@ -1,11 +1,14 @@
 #include "cli/lettering_output.h"
 
+#include "cli/shown_names.h"
 #include "core/render/lettering_fit.h"
 #include "core/render/transparent_picture.h"
 #include "core/text/undrawn_characters.h"
 #include "core/vector/pdf_writer.h"
 #include "core/vector/svg_writer.h"
 #include "core/vector/vector_lettering.h"
+
+#include <QBuffer>
 
 namespace glyfana {
 
@@ -18,10 +21,18 @@ ImageDesign designWithText(const RenderOptions &options, const QString &text)
     return design;
 }
 
+// A text as a one-line message quotes it: its start, with line breaks and control characters
+// escaped.
+QString quotedText(const QString &text)
+{
+    constexpr qsizetype kQuoted = 40;
+    return text.size() <= kQuoted ? shownName(text) : shownName(text.left(kQuoted)) + QStringLiteral("…");
+}
+
 OptionError nothingToKeep(const RenderOptions &options, const QString &text)
 {
     const QString option = options.fitMargin ? QStringLiteral("--canvas fit") : QStringLiteral("--crop");
-    return OptionError{option + QStringLiteral(": the text \"") + text +
+    return OptionError{option + QStringLiteral(": the text \"") + quotedText(text) +
                        QStringLiteral("\" draws nothing to ") +
                        (options.fitMargin ? QStringLiteral("fit to") : QStringLiteral("crop to"))};
 }
@@ -32,18 +43,30 @@ std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options,
 {
     const ImageDesign design = designWithText(options, text);
     if (options.fitMargin) {
-        const std::optional<FittedPicture> fitted =
-            fitPictureSize(design, options.type, *options.fitMargin, options.engine);
-        if (!fitted)
-            return nothingToKeep(options, text);
-        const QSize size = fitted->picture;
-        if (size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide)
-            return OptionError{QStringLiteral("--canvas fit: the text \"") + text +
-                               QStringLiteral("\" needs a picture of ") +
-                               (fitted->complete ? QString() : QStringLiteral("more than ")) +
+        const auto tooLarge = [](QSize size, const QString &about) {
+            return OptionError{QStringLiteral("--canvas fit: the lettering needs a picture of ") + about +
                                QString::number(size.width()) + QLatin1Char('x') +
                                QString::number(size.height()) +
                                QStringLiteral(" pixels; at most 16384 on each side can be written")};
+        };
+        const auto overLimit = [](QSize size) {
+            return size.width() > kMaxCanvasSide || size.height() > kMaxCanvasSide;
+        };
+        // Lettering far over the limit is refused from its measures, before anything is drawn.
+        const std::optional<MeasuredBox> measured = measuredLetteringBox(design, options.type);
+        if (!measured)
+            return nothingToKeep(options, text);
+        const int margin = *options.fitMargin;
+        const QSize expected = measured->box.size() + QSize(2 * margin, 2 * margin);
+        if (overLimit(expected - QSize(2 * measured->tolerance, 2 * measured->tolerance)))
+            return tooLarge(expected, QStringLiteral("about "));
+        const std::optional<FittedPicture> fitted =
+            fitPictureSize(design, options.type, margin, options.engine);
+        if (!fitted)
+            return nothingToKeep(options, text);
+        if (overLimit(fitted->picture))
+            return tooLarge(fitted->picture, fitted->complete ? QString() : QStringLiteral("more than "));
+        const QSize size = fitted->picture;
         return PicturePlan{size, fitted->pictureOffsetTwips, QRect(QPoint(0, 0), size), false};
     }
     PicturePlan plan{options.canvas, kImagePictureOffsetTwips, QRect(QPoint(0, 0), options.canvas), false};
@@ -89,26 +112,43 @@ std::optional<QString> undrawnWarning(const RenderOptions &options, const QStrin
            QStringLiteral("no installed font can draw ") + undrawnCharacterList(undrawn);
 }
 
+namespace {
+
+// The image writers take straight alpha; converted in place, the picture is not held twice.
+void straightenForWriting(QImage &image, PictureFormat format)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
+        image.convertTo(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 PreparedFile preparePicture(QImage image, const QString &path, const RenderOptions &options, SaveRule rule)
 {
     const int quality = options.quality.value_or(kDefaultQuality);
     const PictureFormat format = options.format;
-    // The image writers take straight alpha; converted here in place, the picture is not held twice.
-    if (image.format() == QImage::Format_ARGB32_Premultiplied && formatHasAlpha(format))
-        image.convertTo(QImage::Format_ARGB32);
+    straightenForWriting(image, format);
     return prepareFile(
         path, rule, [&](QIODevice &out) { return writePicture(image, format, quality, out); },
         format == PictureFormat::Tiff);
 }
+
+namespace {
+
+VectorLettering vectorLetteringOf(const RenderOptions &options, const QString &text, const PicturePlan &plan)
+{
+    return vectorLettering(designWithText(options, text), options.type, plan.canvas, plan.pictureOffsetTwips,
+                           plan.kept, options.transparent);
+}
+
+} // namespace
 
 PreparedFile prepareLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan,
                               const QString &path, SaveRule rule)
 {
     if (!formatIsVector(options.format))
         return preparePicture(drawLettering(options, text, plan), path, options, rule);
-    const VectorLettering lettering =
-        vectorLettering(designWithText(options, text), options.type, plan.canvas, plan.pictureOffsetTwips,
-                        plan.kept, options.transparent);
+    const VectorLettering lettering = vectorLetteringOf(options, text, plan);
     if (options.format == PictureFormat::Pdf)
         return prepareFile(
             path, rule, [&](QIODevice &out) { return writePdf(lettering, out); }, true);
@@ -116,6 +156,36 @@ PreparedFile prepareLettering(const RenderOptions &options, const QString &text,
         const QByteArray document = svgDocument(lettering);
         return out.write(document) == document.size() ? QString() : out.errorString();
     });
+}
+
+EncodedPicture encodePicture(QImage image, const RenderOptions &options)
+{
+    straightenForWriting(image, options.format);
+    EncodedPicture encoded;
+    QBuffer buffer(&encoded.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    encoded.error = writePicture(image, options.format, options.quality.value_or(kDefaultQuality), buffer);
+    if (!encoded.error.isEmpty())
+        encoded.bytes = QByteArray();
+    return encoded;
+}
+
+EncodedPicture encodeLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan)
+{
+    if (!formatIsVector(options.format))
+        return encodePicture(drawLettering(options, text, plan), options);
+    const VectorLettering lettering = vectorLetteringOf(options, text, plan);
+    EncodedPicture encoded;
+    if (options.format == PictureFormat::Svg) {
+        encoded.bytes = svgDocument(lettering);
+        return encoded;
+    }
+    QBuffer buffer(&encoded.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    encoded.error = writePdf(lettering, buffer);
+    if (!encoded.error.isEmpty())
+        encoded.bytes = QByteArray();
+    return encoded;
 }
 
 } // namespace glyfana

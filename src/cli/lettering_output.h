@@ -3,6 +3,7 @@
 #include "cli/render_options.h"
 #include "core/picture/safe_file.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -45,5 +46,22 @@ PreparedFile preparePicture(QImage image, const QString &path, const RenderOptio
 // in SVG or PDF.
 PreparedFile prepareLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan,
                               const QString &path, SaveRule rule);
+
+// The picture encoded in the options' format, in memory, or why it could not be encoded: a batch's
+// workers run ahead this way, while files are put in place in line order.
+struct EncodedPicture
+{
+    QByteArray bytes;
+    QString error;
+    bool outOfMemory = false; // there was not memory enough to draw it
+};
+
+// What a run says when a picture needs more memory than it could have.
+inline const QString kOutOfMemory = QStringLiteral("not enough memory to draw the picture");
+EncodedPicture encodePicture(QImage image, const RenderOptions &options);
+
+// The lettering drawn by the plan and encoded in the options' format, in memory: a picture, or
+// outlines in SVG or PDF.
+EncodedPicture encodeLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan);
 
 } // namespace glyfana

@@ -1,6 +1,7 @@
 #include "cli/batch_render.h"
 #include "cli/lettering_output.h"
 #include "cli/render_options.h"
+#include "cli/shown_names.h"
 #include "cli/target_check.h"
 
 #include "core/picture/image_formats.h"
@@ -66,6 +67,9 @@ void printFaces(Information asked)
     }
 }
 
+// Draws and writes the picture, or the batch, the options ask for; the exit status.
+int render(const RenderOptions &options);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,18 +124,29 @@ int main(int argc, char **argv)
     // lettering written as BMP or PNG needs none of them.
     if (options.picture.isEmpty() && formatWrittenWithoutPlugins(options.format))
         QCoreApplication::setLibraryPaths({});
+    try {
+        return render(options);
+    } catch (const std::bad_alloc &) {
+        return refuse(kOutOfMemory, 1);
+    }
+}
+
+namespace {
+
+int render(const RenderOptions &options)
+{
     if (!options.batch.isEmpty())
         return renderBatch(options);
     if (const std::optional<QString> refusal = singleTargetRefusal(options.output))
-        return refuse(QStringLiteral("-o: ") + options.output + QStringLiteral(" ") + *refusal, 1);
+        return refuse(QStringLiteral("-o: ") + shownName(options.output) + QStringLiteral(" ") + *refusal, 1);
 
     bool cut = false;
     PreparedFile file;
     if (!options.picture.isEmpty()) {
         PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
-            return refuse(QStringLiteral("--picture: cannot read ") + options.picture + QStringLiteral(": ") +
-                              loaded.error,
+            return refuse(QStringLiteral("--picture: cannot read ") + shownName(options.picture) +
+                              QStringLiteral(": ") + loaded.error,
                           1);
         QImage picture =
             options.transparent
@@ -153,9 +168,12 @@ int main(int argc, char **argv)
     }
     const WriteResult written = file.commit();
     if (!written.ok)
-        return refuse(
-            QStringLiteral("-o: cannot write ") + options.output + QStringLiteral(": ") + written.error, 1);
+        return refuse(QStringLiteral("-o: cannot write ") + shownName(options.output) + QStringLiteral(": ") +
+                          written.error,
+                      1);
     if (cut && !options.quiet)
         printLine(stderr, cutWarning(options, {}));
     return 0;
 }
+
+} // namespace

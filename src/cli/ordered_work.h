@@ -13,9 +13,8 @@
 namespace glyfana {
 
 // How far beyond the next delivery workers may begin results. A batch's first delivery waits until
-// every line is planned, and the pictures drawn meanwhile wait as finished temporary files, so
-// room for a few per worker keeps the workers busy; the save writer keeps track of at most 256
-// temporary files at a time, and this stays well under it.
+// every line is planned, and the pictures drawn meanwhile wait encoded in memory, so room for a
+// few per worker keeps the workers busy.
 inline std::size_t resultsAhead(int workers)
 {
     return std::min<std::size_t>(4 * static_cast<std::size_t>(std::max(workers, 1)), 128);
@@ -25,10 +24,11 @@ inline std::size_t resultsAhead(int workers)
 // jobs is 1 or there is no team) and hands each to deliver on the calling thread in order. When
 // deliver returns false, no further result is delivered and work not yet begun is not begun;
 // results made beyond it are dropped (their destructors run). Work on a result begins only within
-// resultsAhead of the next delivery, so a slow result in front holds back only that many.
+// ahead (by default resultsAhead) of the next delivery, so a slow result in front holds back only
+// that many.
 template <typename Result>
 void runInOrder(WorkerTeam *team, int jobs, std::size_t count, const std::function<Result(std::size_t)> &make,
-                const std::function<bool(std::size_t, Result &)> &deliver)
+                const std::function<bool(std::size_t, Result &)> &deliver, std::size_t ahead = 0)
 {
     if (team == nullptr || jobs <= 1 || count <= 1) {
         for (std::size_t index = 0; index < count; ++index) {
@@ -39,7 +39,8 @@ void runInOrder(WorkerTeam *team, int jobs, std::size_t count, const std::functi
         return;
     }
     const int workers = std::min(jobs, team->size());
-    const std::size_t ahead = resultsAhead(workers);
+    if (ahead == 0)
+        ahead = resultsAhead(workers);
     std::mutex lock;
     // Two conditions, so that a finished result wakes only the deliverer and a delivered one only
     // the worker that may begin the next: waking every thread for each would have them all

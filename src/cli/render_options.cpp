@@ -3,6 +3,7 @@
 #include "cli/colour_argument.h"
 #include "cli/option_table.h"
 #include "cli/output_options.h"
+#include "cli/shown_names.h"
 #include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
 #include "core/render/presets.h"
@@ -35,14 +36,14 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
 {
     switch (state) {
     case SettingsFileState::Missing:
-        return tr(": no such file: ") + path;
+        return tr(": no such file: ") + shownName(path);
     case SettingsFileState::Unreadable:
-        return tr(": cannot read ") + path;
+        return tr(": cannot read ") + shownName(path);
     case SettingsFileState::NoSettings:
     case SettingsFileState::Read:
         break;
     }
-    return tr(": ") + path + tr(" holds none of the settings keys");
+    return tr(": ") + shownName(path) + tr(" holds none of the settings keys");
 }
 
 const OptionDeclaration *declared(const QString &option)

@@ -39,13 +39,22 @@ QString described(EntryKind kind)
     return {};
 }
 
+// A file that stands there but could not be opened for writing.
+std::optional<QString> notWritable(const QString &path)
+{
+    const QString reason = replacementRefusal(path);
+    if (reason.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("cannot be written: ") + reason;
+}
+
 } // namespace
 
 std::optional<QString> singleTargetRefusal(const QString &path)
 {
     const EntryKind kind = entryKind(path);
     if (ruleAccepts(SaveRule::StreamsAndDevices, kind))
-        return std::nullopt;
+        return notWritable(path);
     return described(kind) + QStringLiteral("; only files, devices and streams are written");
 }
 
@@ -53,7 +62,7 @@ std::optional<QString> batchTargetRefusal(const QString &path)
 {
     const EntryKind kind = entryKind(path);
     if (ruleAccepts(SaveRule::NewOrRegularOnly, kind))
-        return std::nullopt;
+        return notWritable(path);
     return described(kind) + QStringLiteral("; a batch writes only new names and regular files");
 }
 

@@ -1,12 +1,21 @@
 #include "cli/worker_team.h"
 
+#include <system_error>
+
 namespace glyfana {
 
 WorkerTeam::WorkerTeam(int size)
 {
     threads_.reserve(static_cast<std::size_t>(size));
-    for (int worker = 0; worker < size; ++worker)
-        threads_.emplace_back([this, worker] { serve(worker); });
+    for (int worker = 0; worker < size; ++worker) {
+        // Where the system gives no more threads (a limit on threads or on address space), the
+        // team is as large as it could be made.
+        try {
+            threads_.emplace_back([this, worker] { serve(worker); });
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
 }
 
 WorkerTeam::~WorkerTeam()

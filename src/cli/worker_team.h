@@ -15,6 +15,7 @@ namespace glyfana {
 class WorkerTeam
 {
 public:
+    // As many threads as asked, or as many as the system would make (none, possibly).
     explicit WorkerTeam(int size);
     ~WorkerTeam();
     WorkerTeam(const WorkerTeam &) = delete;

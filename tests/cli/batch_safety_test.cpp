@@ -292,3 +292,130 @@ TEST_F(BatchSafety, endedBySignal_leavesNoTemporaryBesideThePictures)
 }
 
 } // namespace
+
+namespace {
+
+// A batch that fills a 2 MB disk, in a mount namespace of its own: the pictures left, with their
+// checksums, and what the run said.
+struct FullDiskRun
+{
+    QByteArray files;
+    QByteArray said;
+};
+
+FullDiskRun fillTheDisk(const QString &folder, int jobs)
+{
+    const QString script =
+        QStringLiteral(
+            "unshare --mount --propagation private sh -c 'mkdir -p disk && "
+            "mount -t tmpfs -o size=2m tmpfs disk && \"$R\" --batch list --out-dir disk/out --jobs %1; "
+            "echo \"exit $?\"; cd disk/out && ls -A && cksum -- *'")
+            .arg(jobs);
+    const RunResult run = runShell(script, folder);
+    return {run.standardOutput, run.standardError};
+}
+
+} // namespace
+
+TEST_F(BatchSafety, fullDisk_leavesTheSameCompletePicturesWhateverTheWorkers)
+{
+    if (runShell(QStringLiteral("unshare --mount --propagation private mount -t tmpfs tmpfs /mnt"),
+                 folder.path())
+            .exitCode != 0)
+        GTEST_SKIP() << "this machine lets no test mount a small disk";
+    QByteArray lines;
+    for (int line = 0; line < 2000; ++line)
+        lines += "Line " + QByteArray::number(line) + '\n';
+    writeFile(path("list"), lines);
+    const FullDiskRun one = fillTheDisk(folder.path(), 1);
+    ASSERT_TRUE(one.said.contains("No space left on device")) << one.said.toStdString();
+    const qsizetype pictures = one.files.count(".bmp\n");
+    ASSERT_GT(pictures, 0) << one.files.toStdString();
+    ASSERT_LT(pictures, 2000);
+    for (const int jobs : {4, 16, 32}) {
+        const FullDiskRun many = fillTheDisk(folder.path(), jobs);
+        EXPECT_EQ(many.files, one.files) << "--jobs " << jobs;
+        EXPECT_EQ(many.said, one.said) << "--jobs " << jobs;
+    }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYFANA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(GLYFANA_ADDRESS_SANITIZER)
+#define GLYFANA_ADDRESS_SANITIZER 1
+#endif
+
+// Under a limit on the address space (set in the shell's own child, by setrlimit), many workers
+// asked for: the batch completes, or stops with one line and status 1, and never crashes.
+class BatchUnderLimit : public BatchSafety, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(BatchUnderLimit, manyWorkers_completeOrStopWithOneLine)
+{
+#ifdef GLYFANA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any such limit";
+#endif
+    QByteArray lines;
+    for (int line = 0; line < 300; ++line)
+        lines += "Line " + QByteArray::number(line) + '\n';
+    writeFile(path("list"), lines);
+    const RunResult run = runShell(
+        QStringLiteral("ulimit -v %1 && exec \"$R\" --batch list --out-dir out --jobs 64").arg(GetParam()),
+        folder.path());
+    ASSERT_NE(run.exitCode, -1) << "ended by a signal: " << run.standardError.toStdString();
+    if (run.exitCode == 0) {
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files).size(), 300);
+    } else {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kilobytes, BatchUnderLimit, ::testing::Values(300000, 1000000, 4000000));
+
+// Run as an unprivileged user (root writes into read-only files): a file the user could not open
+// for writing stops the run before any picture is drawn or written, with the system's reason.
+struct UnwritableCase
+{
+    const char *name;
+    const char *command; // in a folder holding "list" (lines A, B, C) and out/B.bmp, read-only
+    const char *message;
+};
+
+class UnwritableTargets : public BatchSafety, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(UnwritableTargets, refusedBeforeAnythingIsWritten_withTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's read-only file needs root";
+    writeFile(path("list"), "A\nB\nC\n");
+    ASSERT_TRUE(QDir().mkpath(path("out")));
+    writeFile(path("out/B.bmp"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("out/B.bmp")).constData(), 0444), 0);
+    for (const char *open : {"", "out"})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath(QString::fromLatin1(open))).constData(), 0777),
+                  0);
+    const RunResult run =
+        runShell(QStringLiteral("exec setpriv --reuid=65534 --regid=65534 --clear-groups ") +
+                     QString::fromUtf8(GetParam().command),
+                 folder.path());
+    EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(GetParam().message)) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+    EXPECT_EQ(entriesOf(path("out")), QStringList{QStringLiteral("B.bmp")});
+    EXPECT_EQ(readAll(path("out/B.bmp")), QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableTargets,
+    ::testing::Values(UnwritableCase{"batch", "\"$R\" --batch list --out-dir out",
+                                     "out/B.bmp cannot be written: Permission denied"},
+                      UnwritableCase{"single", "\"$R\" --text B -o out/B.bmp",
+                                     "-o: out/B.bmp cannot be written: Permission denied"}),
+    [](const ::testing::TestParamInfo<UnwritableCase> &info) { return std::string(info.param.name); });

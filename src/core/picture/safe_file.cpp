@@ -1,5 +1,8 @@
 #include "core/picture/safe_file.h"
 
+#include "core/picture/ending_signals.h"
+#include "core/picture/in_place_save.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -138,6 +141,7 @@ extern "C" void removeTemporariesAndEnd(int signalNumber)
     ending.store(true);
     while (beingMade.load() > 0) {
     }
+    undoOverwritesForEnding();
     for (TemporarySlot &entry : temporarySlots) {
         if (entry.live.load(std::memory_order_acquire))
             ::unlink(entry.path);
@@ -151,7 +155,7 @@ int createTemporary(const QByteArray &prefix, QByteArray &name, int &slot)
 {
     sigset_t ends;
     sigemptyset(&ends);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : kEndingSignals)
         sigaddset(&ends, signalNumber);
     sigset_t before;
     ::pthread_sigmask(SIG_BLOCK, &ends, &before);
@@ -300,6 +304,21 @@ QByteArray temporaryPrefix(const QByteArray &target)
     return folder + '.' + name + '.';
 }
 
+// Whether the process may open the file for writing, as its effective user and groups; errno
+// tells why not.
+bool writableByUser(const QByteArray &file)
+{
+    return ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether the folder a file is in lets this process make a new file there.
+bool folderTakesNewFiles(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // The windows' words for a target a save refuses.
 QString refusedTargetMessage(EntryKind kind)
 {
@@ -394,6 +413,14 @@ OpenedForReading openRegularFileForReading(const QString &path)
     return opened;
 }
 
+QString replacementRefusal(const QString &path)
+{
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::RegularFile && kind != EntryKind::LinkToRegularFile)
+        return {};
+    return writableByUser(QFile::encodeName(path)) ? QString() : systemReason(errno);
+}
+
 bool ruleAccepts(SaveRule rule, EntryKind kind)
 {
     switch (kind) {
@@ -426,7 +453,8 @@ bool writtenInPlace(EntryKind kind)
 PreparedFile::PreparedFile(PreparedFile &&other) noexcept
     : m_result(std::move(other.m_result)), m_temporary(std::move(other.m_temporary)),
       m_target(std::move(other.m_target)), m_slot(std::exchange(other.m_slot, -1)),
-      m_replaced(std::exchange(other.m_replaced, -1))
+      m_replaced(std::exchange(other.m_replaced, -1)), m_overwrite(std::move(other.m_overwrite)),
+      m_overwriting(std::exchange(other.m_overwriting, false))
 {
     other.m_temporary.clear();
 }
@@ -441,6 +469,8 @@ PreparedFile &PreparedFile::operator=(PreparedFile &&other) noexcept
         m_target = std::move(other.m_target);
         m_slot = std::exchange(other.m_slot, -1);
         m_replaced = std::exchange(other.m_replaced, -1);
+        m_overwrite = std::move(other.m_overwrite);
+        m_overwriting = std::exchange(other.m_overwriting, false);
         other.m_temporary.clear();
     }
     return *this;
@@ -468,6 +498,12 @@ void PreparedFile::letGoOfReplaced()
 
 WriteResult PreparedFile::commit()
 {
+    if (m_result.ok && m_overwriting) {
+        m_overwriting = false;
+        m_result = overwriteInPlace(m_target, m_overwrite);
+        m_overwrite = QByteArray();
+        return m_result;
+    }
     if (!m_result.ok || m_temporary.isEmpty())
         return m_result;
     if (::rename(m_temporary.constData(), m_target.constData()) != 0)
@@ -506,6 +542,32 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
         file.m_target = QByteArray(resolved);
     }
 
+    struct stat standing
+    {
+    };
+    if (::stat(file.m_target.constData(), &standing) == 0) {
+        // Refused where a plain write would be: a read-only file, or one the user may not write.
+        if (!writableByUser(file.m_target)) {
+            file.m_result = {false, systemReason(errno)};
+            return file;
+        }
+        // A file with other names, or in a folder that cannot take a temporary file, is written
+        // where it stands once the new picture is complete, so every name sees it.
+        if (standing.st_nlink > 1 || !folderTakesNewFiles(file.m_target)) {
+            QBuffer buffer(&file.m_overwrite);
+            buffer.open(QIODevice::WriteOnly);
+            const QString reason = produce(buffer);
+            if (!reason.isEmpty()) {
+                file.m_result = {false, reason};
+                file.m_overwrite = QByteArray();
+                return file;
+            }
+            file.m_overwriting = true;
+            file.m_result = {true, {}};
+            return file;
+        }
+    }
+
     // The name is in the registry before the file exists, so that no signal can strand it.
     QByteArray temporary;
     const int descriptor = createTemporary(temporaryPrefix(file.m_target), temporary, file.m_slot);
@@ -521,6 +583,14 @@ PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProduc
     };
     const bool replacing = ::stat(file.m_target.constData(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 07777) : creationMode();
+    // The replacement belongs to the old file's owner and group where the process may give it to
+    // them (root may; others only to a group of their own); before the mode, which a change of
+    // owner would clear of its set-user and set-group bits.
+    if (result.ok && replacing) {
+        [[maybe_unused]] const bool owned =
+            ::fchown(descriptor, existing.st_uid, existing.st_gid) == 0 ||
+            ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    }
     if (result.ok && ::fchmod(descriptor, mode) != 0)
         result = {false, systemReason(errno)};
 #ifdef __linux__
@@ -583,8 +653,9 @@ void removeTemporaryFilesOnSignals()
     };
     action.sa_handler = removeTemporariesAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signalNumber : kEndingSignals)
         ::sigaction(signalNumber, &action, nullptr);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace glyfana

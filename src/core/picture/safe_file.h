@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -66,6 +67,11 @@ enum class SaveRule
     NewOrRegularOnly,
 };
 
+// Why a save cannot replace the regular file (or the link to one) at the path where a plain write
+// could not either: the system's reason, for a read-only file or one the user may not write. Empty
+// when it can, and when no regular file stands there.
+QString replacementRefusal(const QString &path);
+
 // Whether a save by the rule takes what stands at its path.
 bool ruleAccepts(SaveRule rule, EntryKind kind);
 // Whether a save writes into what stands there (a stream, a device, a FIFO) rather than renaming a
@@ -114,12 +120,16 @@ private:
     int m_slot = -1;
     // The file being replaced, held until this is destroyed: see prepareFile.
     int m_replaced = -1;
+    // The complete picture for a target written where it stands (see prepareFile).
+    QByteArray m_overwrite;
+    bool m_overwriting = false;
 };
 PreparedFile prepareFile(const QString &path, SaveRule rule, const ContentProducer &produce,
                          bool producerSeeks = false);
 
 // Removes the temporary files of saves still in progress when the process is ended by SIGINT,
-// SIGTERM or SIGHUP, then ends it as the signal would have.
+// SIGTERM, SIGHUP, SIGQUIT or SIGXCPU, then ends it as the signal would have. SIGXFSZ is ignored,
+// so that a write past the file size limit fails (EFBIG) and its save reports it instead.
 void removeTemporaryFilesOnSignals();
 
 // Takes note of the file descriptors open now, at the start of the process: an open stream named

@@ -91,7 +91,7 @@ CoverageRegion rasteriseText(const TextFont &font, const QString &text, QPoint a
 {
     if (text.isEmpty() || rect.isEmpty())
         return {};
-    return rasteriseText(textOutlines(font, text), anchor, rect, tileSide);
+    return rasteriseText(textOutlines(font, text, rect.translated(-anchor)), anchor, rect, tileSide);
 }
 
 FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
@@ -104,8 +104,15 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
     }
     if (m_drawn.isEmpty())
         return;
-    m_text = cache ? cache->raster(font, text, m_drawn)
-                   : std::make_shared<const CoverageRegion>(rasteriseText(font, text, m_anchor, m_drawn));
+    if (cache) {
+        m_text = cache->raster(font, text, m_drawn);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    const TextOutlines outlines = textOutlines(font, text, m_drawn.translated(-m_anchor));
+    m_beyond = !outlines.beyond.isEmpty();
+    m_text = std::make_shared<const CoverageRegion>(rasteriseText(outlines, m_anchor, m_drawn));
 }
 
 std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)

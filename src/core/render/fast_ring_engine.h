@@ -49,6 +49,10 @@ public:
     // The coverage of one of the layers, inside the picture; zero outside its rectangle.
     CoverageRegion layerCoverage(const Layer &layer);
 
+    // Whether some of the text's ink lies outside the plane the rings bring into the picture, so
+    // that no ring shows it there (a raster taken from a cache tells nothing: false).
+    bool textBeyondReach() const { return m_beyond; }
+
 private:
     // Rings of one half-side whose points step by (1, 1) from first, one per step.
     struct RingRun
@@ -72,6 +76,7 @@ private:
     QRect m_drawn;
     std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
+    bool m_beyond = false;
 };
 
 } // namespace glyfana

@@ -1,16 +1,16 @@
 #include "core/render/lettering_fit.h"
 
+#include "core/render/fast_ring_engine.h"
 #include "core/render/layers.h"
+#include "core/render/text_outlines.h"
 #include "core/render/transparent_picture.h"
 #include "core/text/make_font.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
 
-#include <QFontMetricsF>
-#include <QStringList>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace glyfana {
 
@@ -30,31 +30,69 @@ QPoint offsetPlacingReference(QSize picture, QPoint reference)
     return {(reference.x() - picture.width() / 2) * twips, (reference.y() - picture.height() / 2) * twips};
 }
 
-// Half the width and height of a box that holds the lettering around its reference point by the
-// font's own measures, rings and extrusion included: generous, so that measuring rarely regrows.
-QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
+// Where the lettering may lie around its reference point, from the glyphs' own measures: the
+// text's ink box grown by every ring. Laying the text out is the only cost; slack covers what
+// the measures leave out (synthetic bold's stroke, antialiasing, rounding).
+struct MeasuredReach
+{
+    QRect lettering;
+    int rings = 0; // how far any ring reaches from the text
+    int slack = 0;
+};
+
+constexpr qsizetype kMeasuredTextLength = 4000;
+
+// Without measure, only the rings' reach and the slack are found.
+MeasuredReach measuredReach(const ImageDesign &design, int decorationType, bool measure = true)
 {
     const TextFont font = letteringFont(design);
-    const QFontMetricsF metrics(font.font);
-    const QStringList lines = design.ImageText.split(QLatin1Char('\n'));
-    double longest = 0.0;
-    for (const QString &line : lines)
-        longest = std::max(longest, font.vertical ? metrics.height() * static_cast<double>(line.size())
-                                                  : metrics.horizontalAdvance(line) * font.widthScale);
-    const double across = metrics.lineSpacing() * static_cast<double>(lines.size());
-    const double along = longest + metrics.height();
-    const double width = font.vertical ? across : along;
-    const double height = font.vertical ? along : across;
-    const double radians = font.angle * M_PI / 180.0;
-    const double c = std::abs(std::cos(radians));
-    const double s = std::abs(std::sin(radians));
-    const int rings = decorationType < 0 || decorationType > 5
-                          ? 0
-                          : ringWidths(design.Bordering).wide + 2 +
-                                extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size)) +
-                                design.Solid;
-    return {static_cast<int>(std::ceil((width * c + height * s) / 2)) + rings + 8,
-            static_cast<int>(std::ceil((width * s + height * c) / 2)) + rings + 8};
+    const QRect text = measure ? textOutlines(font, design.ImageText, QRect()).beyond : QRect();
+    MeasuredReach reach;
+    reach.slack =
+        static_cast<int>(std::ceil(font.font.pixelSize() * std::max(1.0, font.widthScale) / 4.0)) + 4;
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
+    for (const Layer &layer :
+         decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid, QPoint(0, 0))) {
+        for (const Ring &ring : layer.rings) {
+            const int halfSide = std::max(0, static_cast<int>(static_cast<std::int16_t>(ring.halfSide)));
+            reach.rings = std::max(reach.rings,
+                                   halfSide + std::max(std::abs(ring.point.x()), std::abs(ring.point.y())));
+            if (!text.isEmpty())
+                reach.lettering |=
+                    text.translated(ring.point).adjusted(-halfSide, -halfSide, halfSide, halfSide);
+        }
+    }
+    return reach;
+}
+
+// The bounds of the ink drawn on a picture, and whether the text has ink outside the plane that
+// the picture's rings show (beyond is then true and bounds tell nothing of it).
+struct ProbedInk
+{
+    QRect bounds;
+    bool beyond = false;
+};
+
+ProbedInk probeInk(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
+                   RingEngine engine)
+{
+    const TextFont font = letteringFont(design);
+    const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
+    const QPoint reference = imageReferencePoint(picture, pictureOffsetTwips);
+    const std::vector<Layer> layers = decorationLayers(decorationType, ringWidths(design.Bordering), steps,
+                                                       design.Solid, reference, design.Rounded);
+    const QRect whole(QPoint(0, 0), picture);
+    ProbedInk probed;
+    if (engine == RingEngine::Reference) {
+        probed.bounds = letteringBounds(design, decorationType, picture, pictureOffsetTwips, engine);
+        probed.beyond = !textOutlines(font, design.ImageText, whole.translated(-reference)).beyond.isEmpty();
+        return probed;
+    }
+    FastRingEngine fast(font, design.ImageText, layers, picture);
+    for (const Layer &layer : layers)
+        probed.bounds |= coveredBounds(fast.layerCoverage(layer)) & whole;
+    probed.beyond = fast.textBeyondReach();
+    return probed;
 }
 
 } // namespace
@@ -62,7 +100,20 @@ QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
 std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int decorationType,
                                                RingEngine engine)
 {
-    QSize half = estimatedHalfExtent(design, decorationType);
+    const MeasuredReach reach = measuredReach(design, decorationType);
+    if (reach.lettering.isEmpty())
+        return std::nullopt;
+    const QRect expected = reach.lettering.adjusted(-reach.slack, -reach.slack, reach.slack, reach.slack);
+    const auto fits = [](QSize half) {
+        return 2 * qint64(half.width()) + 1 <= kMeasureSide &&
+               2 * qint64(half.height()) + 1 <= kMeasureSide &&
+               (2 * qint64(half.width()) + 1) * (2 * qint64(half.height()) + 1) <= kMeasurePixels;
+    };
+    QSize half(std::max(std::abs(expected.left()), std::abs(expected.right())),
+               std::max(std::abs(expected.top()), std::abs(expected.bottom())));
+    // Lettering too large to measure whole is told by its measures alone, never drawn.
+    if (!fits(half))
+        return LetteringExtent{reach.lettering, false};
     for (;;) {
         const QSize probe(2 * half.width() + 1, 2 * half.height() + 1);
         const QPoint reference(half.width(), half.height());
@@ -77,11 +128,20 @@ std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int de
             return extent;
         const QSize grown(wider ? 2 * half.width() : half.width(),
                           taller ? 2 * half.height() : half.height());
-        if (2 * qint64(grown.width()) + 1 > kMeasureSide || 2 * qint64(grown.height()) + 1 > kMeasureSide ||
-            (2 * qint64(grown.width()) + 1) * (2 * qint64(grown.height()) + 1) > kMeasurePixels)
+        if (!fits(grown))
             return LetteringExtent{extent.bounds, false};
         half = grown;
     }
+}
+
+std::optional<MeasuredBox> measuredLetteringBox(const ImageDesign &design, int decorationType)
+{
+    const MeasuredReach reach = measuredReach(design, decorationType);
+    if (reach.lettering.isEmpty())
+        return std::nullopt;
+    const TextFont font = letteringFont(design);
+    const double em = font.font.pixelSize() * std::max(1.0, font.widthScale);
+    return MeasuredBox{reach.lettering, reach.slack + static_cast<int>(std::ceil(em))};
 }
 
 std::optional<FittedPicture> fitPictureSize(const ImageDesign &design, int decorationType, int margin,
@@ -121,14 +181,23 @@ bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize 
                            QPoint pictureOffsetTwips, RingEngine engine)
 {
     const QPoint reference = imageReferencePoint(picture, pictureOffsetTwips);
-    const QSize half = estimatedHalfExtent(design, decorationType);
     const QRect canvas(QPoint(0, 0), picture);
-    const QRect estimate(reference.x() - half.width(), reference.y() - half.height(), 2 * half.width() + 1,
-                         2 * half.height() + 1);
-    if (canvas.contains(estimate))
+    // Measuring lays the whole text out; past a few thousand characters the probe below, which
+    // lays out only the lines near the canvas, costs less than the measure would save.
+    const bool measureFirst = design.ImageText.size() <= kMeasuredTextLength;
+    const MeasuredReach reach = measuredReach(design, decorationType, measureFirst);
+    const int slack = reach.slack;
+    if (measureFirst &&
+        (reach.lettering.isEmpty() ||
+         canvas.contains(reach.lettering.translated(reference).adjusted(-slack, -slack, slack, slack))))
         return false;
-    const std::optional<LetteringExtent> extent = letteringExtent(design, decorationType, engine);
-    return extent && !canvas.contains(extent->bounds.translated(reference));
+    // Only the canvas and a band around it as wide as the rings reach are drawn: ink there decides,
+    // and text beyond the band is ink outside the canvas in the face itself.
+    const int band = reach.rings + slack;
+    const QRect probe = canvas.adjusted(-band, -band, band, band);
+    const ProbedInk ink = probeInk(design, decorationType, probe.size(),
+                                   offsetPlacingReference(probe.size(), reference - probe.topLeft()), engine);
+    return ink.beyond || (!ink.bounds.isEmpty() && !canvas.contains(ink.bounds.translated(probe.topLeft())));
 }
 
 } // namespace glyfana

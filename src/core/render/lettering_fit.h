@@ -24,6 +24,17 @@ constexpr int kMeasureSide = 65536;
 std::optional<LetteringExtent> letteringExtent(const ImageDesign &design, int decorationType,
                                                RingEngine engine = RingEngine::Fast);
 
+// The lettering's box around its reference point by the glyphs' own measures, found without
+// drawing (nothing when the text has no ink); tolerance says by how much it may miss the measured
+// bounds on any side (turned glyphs' boxes are wider than their ink). For refusing at once a text
+// far too large to draw.
+struct MeasuredBox
+{
+    QRect box;
+    int tolerance = 0;
+};
+std::optional<MeasuredBox> measuredLetteringBox(const ImageDesign &design, int decorationType);
+
 // A picture that is exactly the lettering's bounds plus margin pixels on every side: drawn with
 // this size and picture offset it equals the lettering drawn on a large enough canvas and cut to
 // those bounds. complete as in LetteringExtent.

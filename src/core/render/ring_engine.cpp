@@ -5,6 +5,8 @@
 #include "core/render/kept_text_outlines.h"
 #include "core/render/pixel_blend.h"
 #include "core/render/print_ring.h"
+#include "core/render/text_outlines.h"
+#include "core/render/text_raster_cache.h"
 
 #include <QPainter>
 
@@ -111,10 +113,14 @@ void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &tex
 {
     if (layers.empty() || layers.back().rings.empty() || picture.isNull() || text.isEmpty())
         return;
-    const std::shared_ptr<const TextOutlines> outlines = keptTextOutlines(font, text);
+    const QPoint face = layers.back().rings.front().point;
+    // A long text's outlines are taken only where they meet the picture, as its raster's are.
+    const std::shared_ptr<const TextOutlines> outlines =
+        text.size() > TextRasterCache::kLongText
+            ? std::make_shared<const TextOutlines>(textOutlines(font, text, picture.rect().translated(-face)))
+            : keptTextOutlines(font, text);
     if (outlines->pictures.empty())
         return;
-    const QPoint face = layers.back().rings.front().point;
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const ColourPicture &colour : outlines->pictures)

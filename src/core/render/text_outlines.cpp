@@ -9,6 +9,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <optional>
 
 namespace glyfana {
 
@@ -66,6 +67,7 @@ public:
     TextOutlines outlines;
     // When set, fills are kept here as they are instead of flattened into outlines.
     std::vector<QPainterPath> *paths = nullptr;
+    std::optional<QRect> reach;
 
 private:
     void stroke(const QPainterPath &path)
@@ -87,7 +89,14 @@ private:
     {
         const QTransform transform = painter()->combinedTransform();
         const QRect device = transform.mapRect(target).toAlignedRect();
-        if (device.isEmpty() || qint64(device.width()) * device.height() > kMaxPicturePixels)
+        if (device.isEmpty())
+            return;
+        if (reach && !reach->contains(device)) {
+            outlines.beyond |= device;
+            if (!reach->intersects(device))
+                return;
+        }
+        if (qint64(device.width()) * device.height() > kMaxPicturePixels)
             return;
         QImage pixels(device.size(), QImage::Format_ARGB32_Premultiplied);
         if (pixels.isNull())
@@ -112,6 +121,11 @@ private:
         FlatFill flat = flattenFill(fill);
         if (flat.edges.empty())
             return;
+        if (reach && !reach->contains(flat.pixels)) {
+            outlines.beyond |= flat.pixels;
+            if (!reach->intersects(flat.pixels))
+                return;
+        }
         outlines.pixels |= flat.pixels;
         outlines.fills.push_back(std::move(flat));
     }
@@ -181,6 +195,20 @@ std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &tex
         drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
     }
     return paths;
+}
+
+TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach)
+{
+    OutlineDevice device;
+    device.recorder.reach = reach;
+    TextReach glyphReach{reach, {}};
+    {
+        QPainter painter(&device);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always, &glyphReach);
+    }
+    device.recorder.outlines.beyond |= glyphReach.skipped;
+    return std::move(device.recorder.outlines);
 }
 
 } // namespace glyfana

@@ -28,6 +28,7 @@ struct TextOutlines
 {
     std::vector<FlatFill> fills;
     QRect pixels; // every pixel some fill or picture reaches, from the reference point
+    QRect beyond; // with a reach: every pixel the text's ink may cover outside it
     std::vector<ColourPicture> pictures;
 };
 
@@ -39,5 +40,10 @@ TextOutlines textOutlines(const TextFont &font, const QString &text);
 // The same fills before they are flattened, around the reference point, in painting order: what
 // the vector lettering grows, so that it starts from exactly the outlines the raster fills.
 std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &text);
+
+// Only the outlines of what may fall inside reach, so that a long text costs its layout and the
+// outlines near the reach; what lies outside is told by beyond. An empty reach keeps no outlines:
+// beyond is then the box of the whole text's ink, by the glyphs' measures.
+TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach);
 
 } // namespace glyfana

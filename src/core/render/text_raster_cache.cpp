@@ -18,6 +18,18 @@ std::shared_ptr<const CoverageRegion> TextRasterCache::raster(const TextFont &fo
 {
     if (holds(font, text, rect))
         return m_raster;
+    if (text.size() > kLongText) {
+        // Outlines only of what falls within the plane needed: the text's whole ink is not known,
+        // so any other part of the plane draws the raster again.
+        m_raster = std::make_shared<const CoverageRegion>(
+            rasteriseText(textOutlines(font, text, rect), QPoint(0, 0), rect));
+        m_font = font;
+        m_text = text;
+        m_ink = QRect(QPoint(-(1 << 29), -(1 << 29)), QPoint(1 << 29, 1 << 29));
+        m_drawnOver = rect;
+        ++m_drawings;
+        return m_raster;
+    }
     const std::shared_ptr<const TextOutlines> kept = keptTextOutlines(font, text);
     const TextOutlines &outlines = *kept;
     // All of the text where the plane needed holds it, so that a resize finds it whole.

@@ -20,6 +20,10 @@ namespace glyfana {
 class TextRasterCache
 {
 public:
+    // Texts longer than this are not kept whole: their outlines are taken only near the plane
+    // asked for, so that a long text costs the picture, not its length.
+    static constexpr qsizetype kLongText = 4000;
+
     // The raster of the text anchored at the origin, over at least the pixels of rect, cut down
     // to its ink.
     std::shared_ptr<const CoverageRegion> raster(const TextFont &font, const QString &text, QRect rect);

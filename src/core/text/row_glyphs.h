@@ -26,7 +26,13 @@ public:
     RowGlyphs &operator=(const RowGlyphs &) = delete;
 
     qreal advance() const { return advance_; }
+    qreal ascent() const { return ascent_; }
+    bool laidOut() const { return layout_ != nullptr; }
     void draw(QPainter &painter, qreal penX) const;
+    // Draws only the glyphs whose ink may fall inside the reach, each where the whole piece puts
+    // it; the ink box of every other glyph is added to the reach's skipped pixels. For laid-out
+    // pieces only.
+    void drawWithin(QPainter &painter, qreal penX, TextReach &reach) const;
 
 private:
     const TextFont &font_;

@@ -1,23 +1,32 @@
 #include "core/text/text_draw.h"
 
+#include "core/text/glyph_reach.h"
 #include "core/text/row_glyphs.h"
 #include "core/text/vertical_layout.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace glyfana {
 
 namespace {
 
-// One horizontal line centred on the painter's origin along its baseline.
-void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines)
+// One horizontal line centred on the painter's origin along its baseline. With a reach, a line
+// that leaves it draws only the glyphs that may fall inside it.
+void drawRow(QPainter &painter, const TextFont &font, const QString &line, OutlinesTaken outlines,
+             TextReach *reach)
 {
     if (line.isEmpty())
         return;
     const RowGlyphs glyphs(painter, font, line, outlines);
     const qreal start = -glyphs.advance() / 2.0;
-    glyphs.draw(painter, start);
+    if (reach && glyphs.laidOut() &&
+        !lineWithinReach(*reach, painter.combinedTransform(), QPointF(start, 0.0), glyphs.advance(),
+                         glyphs.ascent(), font.font.pixelSize()))
+        glyphs.drawWithin(painter, start, *reach);
+    else
+        glyphs.draw(painter, start);
     drawFaceRules(painter, font.font, start, glyphs.advance());
 }
 
@@ -34,7 +43,7 @@ QStringList textLines(const QString &text)
 }
 
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
-                      OutlinesTaken outlines)
+                      OutlinesTaken outlines, TextReach *reach)
 {
     if (text.isEmpty())
         return;
@@ -52,13 +61,21 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
     painter.rotate(-(font.vertical ? kVerticalLineAngle : font.angle));
     painter.scale(font.widthScale, 1.0);
     const int first = -((count - 1) * spacing / 2);
+    const QFontMetricsF metrics(font.font, painter.device());
     for (int index = 0; index < count; ++index) {
         painter.save();
         painter.translate(0, first + index * spacing);
-        if (font.vertical)
+        // Upright characters of a vertical line stand in the em box the turned line gives them,
+        // so a vertical line keeps to the same band across its direction as a row.
+        if (reach && lineBandMissesReach(*reach, painter.combinedTransform(), metrics.ascent(),
+                                         metrics.descent(), font.font.pixelSize())) {
+            if (mayHaveInk(lines[index]))
+                reach->skipped |= painter.combinedTransform().mapRect(QRect(0, -1, 1, 1));
+        } else if (font.vertical) {
             drawVerticalLine(painter, font, lines[index], outlines);
-        else
-            drawRow(painter, font, lines[index], outlines);
+        } else {
+            drawRow(painter, font, lines[index], outlines, reach);
+        }
         painter.restore();
     }
     painter.restore();

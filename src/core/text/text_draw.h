@@ -3,6 +3,7 @@
 #include "core/text/make_font.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,18 @@ enum class OutlinesTaken
     WhereQtTakesThem,
     Always
 };
+
+// Drawing limited to the glyphs whose ink may fall inside area (device pixels): a line that
+// leaves it draws only those glyphs, and every glyph left out adds its ink box, by the face's
+// own glyph measures, to skipped. The cost of a long text is then its layout, not its outlines.
+struct TextReach
+{
+    QRect area;
+    QRect skipped;
+};
+
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
-                      OutlinesTaken outlines = OutlinesTaken::WhereQtTakesThem);
+                      OutlinesTaken outlines = OutlinesTaken::WhereQtTakesThem, TextReach *reach = nullptr);
 
 // The lines of a text: split at LF, a CR before the LF dropped.
 QStringList textLines(const QString &text);

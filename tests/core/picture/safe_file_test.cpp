@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -398,7 +399,7 @@ TEST_F(SafeFile, replacingPreparedFiles_leaveNoDescriptorOpen_committedOrDropped
 
 TEST_F(SafeFile, endedBySignalWhileWriting_leavesNoTemporary)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         const QString target = path("signalled.bmp");
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -416,6 +417,36 @@ TEST_F(SafeFile, endedBySignalWhileWriting_leavesNoTemporary)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "signal " << signalNumber;
         EXPECT_EQ(entriesOf(folder.path()), QStringList()) << "signal " << signalNumber;
     }
+}
+
+TEST_F(SafeFile, writePastTheFileSizeLimit_failsAndLeavesNoTemporary)
+{
+    const QString target = path("large.bmp");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        removeTemporaryFilesOnSignals();
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const WriteResult result = saveBytes(target, SaveRule::RegularFilesOnly, QByteArray(100000, 'x'));
+        const QByteArray reason = result.ok ? QByteArray("saved") : result.error.toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], reason.constData(), reason.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray reason;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        reason.append(buffer, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(QString::fromUtf8(reason), qt_error_string(EFBIG));
+    EXPECT_EQ(entriesOf(folder.path()), QStringList());
 }
 
 // A device that takes only so many bytes and says how large its biggest write was.

@@ -125,5 +125,84 @@ TEST(LetteringExtentOf, growsItsMeasureForLetteringPastTheEstimate)
     EXPECT_EQ(extent->bounds.translated(reference), letteringBounds(stretched, 0, big));
 }
 
+// Long texts on a small canvas: the cut check, which draws only around the canvas, against the
+// lettering measured whole on a canvas that holds all of it.
+struct LongTextCase
+{
+    const char *name;
+    QString text;
+    float angle;
+    bool underline;
+    QSize whole; // large enough for all of the lettering
+    bool vertical = false;
+};
+
+class LongTextCut : public ::testing::TestWithParam<LongTextCase>
+{
+};
+
+TEST_P(LongTextCut, decidesAsTheWholeLetteringMeasuredDoes)
+{
+    const LongTextCase &row = GetParam();
+    ImageDesign design = designOf(row.text, 10);
+    design.ImageSpec.Escape = row.angle;
+    design.ImageSpec.Underline = row.underline;
+    design.ImageSpec.UpToDown = row.vertical;
+    const QSize canvas(317, 109);
+    // The whole canvas's reference point stands where the small one's does, moved by place.
+    const QPoint reference = imageReferencePoint(canvas);
+    const QPoint place((row.whole.width() - canvas.width()) / 2, (row.whole.height() - canvas.height()) / 2);
+    const QPoint wholeOffset((reference.x() + place.x() - row.whole.width() / 2) * 15,
+                             (reference.y() + place.y() - row.whole.height() / 2) * 15);
+    ASSERT_EQ(imageReferencePoint(row.whole, wholeOffset), reference + place);
+    const QRect ink = letteringBounds(design, 1, row.whole, wholeOffset);
+    ASSERT_FALSE(ink.isEmpty());
+    ASSERT_TRUE(QRect(QPoint(1, 1), row.whole - QSize(2, 2)).contains(ink)) << "the whole canvas holds it";
+    const bool cut = !QRect(place, canvas).contains(ink);
+    EXPECT_EQ(letteringCutByPicture(design, 1, canvas), cut);
+}
+
+QString repeated(const char *part, int times)
+{
+    return QString::fromLatin1(part).repeated(times);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongTextCut,
+    ::testing::Values(
+        LongTextCase{"longLine", repeated("A", 1500), 0, false, {14000, 200}},
+        LongTextCase{"longLineTurned", repeated("A", 1500), 45, false, {10000, 10000}},
+        LongTextCase{"inkInTheMiddleOfLongSpaces",
+                     repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
+                     0,
+                     false,
+                     {3000, 200}},
+        LongTextCase{"underlinedSpacesReachFar",
+                     repeated(" ", 600) + QStringLiteral("AB") + repeated(" ", 600),
+                     0,
+                     true,
+                     {6000, 200}},
+        LongTextCase{"manyLines", repeated("AB\n", 300) + QStringLiteral("AB"), 0, false, {400, 6000}},
+        LongTextCase{"inkOnTheMiddleLineOnly",
+                     repeated("\n", 150) + QStringLiteral("AB") + repeated("\n", 150),
+                     0,
+                     false,
+                     {400, 6000}},
+        LongTextCase{
+            "manyColumns", repeated("AB\n", 300) + QStringLiteral("AB"), 0, false, {6000, 400}, true},
+        LongTextCase{"inkInTheMiddleColumnOnly",
+                     repeated("\n", 150) + QStringLiteral("AB") + repeated("\n", 150),
+                     0,
+                     false,
+                     {6000, 400},
+                     true},
+        LongTextCase{"farGlyphsAmongSpaces",
+                     QStringLiteral("AB") + repeated(" ", 400) + QStringLiteral("x") + repeated(" ", 400) +
+                         QStringLiteral("y"),
+                     0,
+                     false,
+                     {6000, 200}}),
+    [](const ::testing::TestParamInfo<LongTextCase> &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace glyfana

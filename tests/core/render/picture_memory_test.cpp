@@ -1,4 +1,6 @@
+#include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
+#include "core/render/text_raster_cache.h"
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
 
@@ -8,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <malloc.h>
+#include <utility>
 
 // The bytes this program holds from the C allocator, which QImage and operator new both draw
 // on: every allocation and release is counted here before glibc's own allocator serves it.
@@ -147,6 +150,55 @@ TEST_F(PictureMemory, largePictures_holdLittleBesideTheirOwnPixels)
 TEST_F(PictureMemory, counter_seesAPicturesPixels)
 {
     EXPECT_GE(peakWhile([&] { PrintFontTransparent(design, 1, picture); }), pictureBytes);
+}
+
+// Text of 50-character lines, as long as asked, on a canvas that shows a few of them.
+ImageDesign longLetteringDesign(int characters)
+{
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog again!");
+    QString text;
+    while (text.size() < characters)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line.left(characters - text.size());
+    ImageDesign design = designOf(text, 100, 10, 5);
+    return design;
+}
+
+TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatTheCanvasNeeds)
+{
+    const QSize canvas(1200, 300);
+    const ImageDesign longText = longLetteringDesign(30000);
+    // The canvas's pixels and coverages, and the text's own layout: a few dozen bytes a character.
+    // Measuring the whole lettering, as the cut check once did, held over a gigabyte.
+    const std::ptrdiff_t canvasBytes = std::ptrdiff_t{1200} * 300 * 4;
+    const std::ptrdiff_t budget = 4 * canvasBytes + std::ptrdiff_t{30000} * 64;
+    for (const auto &[rounded, vertical] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        ImageDesign design = longText;
+        design.Rounded = rounded;
+        design.ImageSpec.UpToDown = vertical;
+        // Round rings measure distances to the text's edge in 64-bit squares, a few a pixel.
+        const std::ptrdiff_t checkBudget = rounded ? budget + std::ptrdiff_t{1200} * 300 * 16 : budget;
+        const std::ptrdiff_t check =
+            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(design, 0, canvas)); });
+        EXPECT_LE(check, checkBudget) << "rounded " << rounded << " vertical " << vertical;
+        const std::ptrdiff_t drawing = peakWhile([&] { PrintFont(design, 0, canvas); });
+        EXPECT_LE(drawing, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
+        TextRasterCache window;
+        const std::ptrdiff_t painted = peakWhile([&] { PrintFont(design, 0, canvas, window); });
+        EXPECT_LE(painted, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
+    }
+}
+
+TEST_F(PictureMemory, fittingAVeryLongText_measuresWithoutDrawing)
+{
+    ImageDesign design = designOf(QString(100000, QLatin1Char('A')), 50);
+    design.Rounded = true;
+    std::optional<LetteringExtent> extent;
+    const std::ptrdiff_t held = peakWhile([&] { extent = letteringExtent(design, 1); });
+    ASSERT_TRUE(extent);
+    EXPECT_FALSE(extent->complete);
+    EXPECT_GT(extent->bounds.width(), 16384);
+    EXPECT_LE(held, std::ptrdiff_t{100000} * 64);
 }
 
 } // namespace

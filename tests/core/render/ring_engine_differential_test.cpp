@@ -187,6 +187,28 @@ INSTANTIATE_TEST_SUITE_P(
         roundOf({"ringReachesInFromOutside", u"外", 30, 10, 5, 1, {60, 40}, 0, Plain, 100, {-600, 0}})),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Lines far longer than the picture: the fast engine draws only the glyphs near it, the literal
+// one every glyph of every line; the pixels must not tell them apart.
+TEST(RingEngines, longLinesDrawnOnlyNearThePicture_areBitIdenticalToLiteralStamping)
+{
+    QString text;
+    for (int line = 0; line < 3; ++line)
+        text +=
+            QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(30) + QLatin1Char('\n');
+    for (const float angle : {0.0f, 20.0f}) {
+        for (const int type : {3, 5}) {
+            ImageDesign design = designOf(text, 30);
+            design.ImageSpec.Escape = angle;
+            const QImage fast =
+                PrintFont(design, type, {317, 109}, kImagePictureOffsetTwips, RingEngine::Fast);
+            const QImage reference =
+                PrintFont(design, type, {317, 109}, kImagePictureOffsetTwips, RingEngine::Reference);
+            EXPECT_TRUE(fast == reference) << "angle " << angle << " type " << type
+                                           << ": first difference at " << firstDifference(fast, reference);
+        }
+    }
+}
+
 TEST(RingEngines, ringsEntirelyOutsideThePicture_leaveColourOne)
 {
     const ImageDesign design = designOf(QStringLiteral("外"), 30);

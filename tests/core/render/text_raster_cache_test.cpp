@@ -37,6 +37,19 @@ TEST(TextRasterCache, repaintAndResizeByAFewPixels_drawTheTextOnce)
     EXPECT_EQ(cache.drawings(), 1);
 }
 
+TEST(TextRasterCache, longText_drawsAsWithoutTheCache_andAgainForPlaneNotDrawnOver)
+{
+    TextRasterCache cache;
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QStringLiteral("Line %1 of a long text, longer than the window\n").arg(line);
+    ASSERT_GT(text.size(), TextRasterCache::kLongText);
+    const ImageDesign design = designOf(text, 30);
+    for (const QSize picture : {QSize(317, 109), QSize(317, 109), QSize(600, 300), QSize(313, 104)})
+        paintedThrough(cache, design, 1, picture);
+    EXPECT_EQ(cache.drawings(), 2) << "drawn once, again when the picture grew, not when it shrank";
+}
+
 TEST(TextRasterCache, transparentPicture_sharesTheRasterAndEqualsTheUncachedOne)
 {
     TextRasterCache cache;

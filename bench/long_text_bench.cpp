@@ -1,0 +1,63 @@
+// A picture of a long text on a fixed canvas, against a short text on the same canvas: the cut
+// check and the drawing, as glyfana-render makes them, should cost the canvas, not the text.
+#include "lettering_bench_designs.h"
+
+#include "core/render/lettering_fit.h"
+#include "core/render/print_font.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace glyfana;
+using namespace glyfana::bench;
+
+namespace {
+
+// Lines of 50 characters, as many as make the length asked.
+QString linesOfText(int characters)
+{
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog again!");
+    QString text;
+    while (text.size() < characters)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line.left(characters - text.size());
+    return text;
+}
+
+void cutCheckAndDrawing(benchmark::State &state, int characters, bool rounded)
+{
+    const BenchDesign bench{u"", 100, 10, 5, 0, {1200, 300}};
+    ImageDesign design = imageDesign(bench, rounded);
+    design.ImageText = linesOfText(characters);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(letteringCutByPicture(design, bench.type, bench.picture));
+        benchmark::DoNotOptimize(PrintFont(design, bench.type, bench.picture));
+    }
+}
+
+// The refusal of --canvas fit for a text far too long for any picture: its measures alone.
+void measureFarTooLong(benchmark::State &state)
+{
+    const BenchDesign bench{u"", 50, 5, 5, 1, {317, 109}};
+    ImageDesign design = imageDesign(bench, true);
+    design.ImageText = QString(100000, QLatin1Char('A'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measuredLetteringBox(design, bench.type));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(cutCheckAndDrawing, twentyCharacters, 20, false)->Unit(benchmark::kMillisecond);
+// Three lines: as much lettering as the canvas shows of the longer texts.
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeLines, 150, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeThousandCharacters, 3000, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, thirtyThousandCharacters, 30000, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, threeHundredThousandCharacters, 300000, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, twentyCharactersRound, 20, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAndDrawing, thirtyThousandCharactersRound, 30000, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(measureFarTooLong)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return runLetteringBenchmarks(argc, argv);
+}
