@@ -6,6 +6,7 @@
 #include "core/text/rounding.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QString>
 
@@ -55,6 +56,15 @@ void checkConversion(const QString &text)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // A face name is also looked up among the installed families' names in every language, which
+    // the font database answers for an application only.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
