@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace glyfana {
 
@@ -97,46 +98,78 @@ QString withoutFoundryTag(const QString &family)
     return name.isEmpty() ? family : name;
 }
 
-QString englishFamilyName(const QByteArray &nameTable)
+namespace {
+
+constexpr quint16 kUnicodePlatform = 0;
+constexpr quint16 kMacintoshPlatform = 1;
+constexpr quint16 kWindowsPlatform = 3;
+constexpr quint16 kFamilyId = 1;
+constexpr quint16 kTypographicFamilyId = 16;
+
+// One record of a font's 'name' table with the bytes of its string.
+struct NameRecord
 {
-    constexpr quint16 kFamilyId = 1;
-    constexpr quint16 kWindows = 3;
-    constexpr quint16 kMacintosh = 1;
+    quint16 platform = 0;
+    quint16 encoding = 0;
+    quint16 language = 0;
+    quint16 nameId = 0;
+    QByteArray bytes;
+};
+
+// The records of the table whose strings lie inside it, in their order.
+std::vector<NameRecord> nameRecords(const QByteArray &nameTable)
+{
+    std::vector<NameRecord> records;
     if (nameTable.size() < 6)
-        return {};
+        return records;
     const int count = bigEndian16(nameTable, 2);
     const qsizetype strings = bigEndian16(nameTable, 4);
-    // Ranks: Windows US English, other Windows English, Macintosh English.
-    int bestRank = 3;
-    QString best;
     for (int index = 0; index < count; ++index) {
         const qsizetype record = 6 + qsizetype{12} * index;
         if (record + 12 > nameTable.size())
             break;
-        const quint16 platform = bigEndian16(nameTable, record);
-        const quint16 language = bigEndian16(nameTable, record + 4);
-        const quint16 nameId = bigEndian16(nameTable, record + 6);
         const qsizetype length = bigEndian16(nameTable, record + 8);
         const qsizetype offset = strings + bigEndian16(nameTable, record + 10);
-        if (nameId != kFamilyId || offset + length > nameTable.size())
+        if (offset + length > nameTable.size())
+            continue;
+        records.push_back({static_cast<quint16>(bigEndian16(nameTable, record)),
+                           static_cast<quint16>(bigEndian16(nameTable, record + 2)),
+                           static_cast<quint16>(bigEndian16(nameTable, record + 4)),
+                           static_cast<quint16>(bigEndian16(nameTable, record + 6)),
+                           nameTable.mid(offset, length)});
+    }
+    return records;
+}
+
+QString fromUtf16BigEndian(const QByteArray &bytes)
+{
+    QString name;
+    for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+        name += QChar(bigEndian16(bytes, at));
+    return name;
+}
+
+} // namespace
+
+QString englishFamilyName(const QByteArray &nameTable)
+{
+    // Ranks: Windows US English, other Windows English, Macintosh English.
+    int bestRank = 3;
+    QString best;
+    for (const NameRecord &record : nameRecords(nameTable)) {
+        if (record.nameId != kFamilyId)
             continue;
         int rank = 3;
-        if (platform == kWindows && language == 0x0409)
+        if (record.platform == kWindowsPlatform && record.language == 0x0409)
             rank = 0;
-        else if (platform == kWindows && (language & 0x3FF) == 0x09)
+        else if (record.platform == kWindowsPlatform && (record.language & 0x3FF) == 0x09)
             rank = 1;
-        else if (platform == kMacintosh && language == 0)
+        else if (record.platform == kMacintoshPlatform && record.language == 0)
             rank = 2;
         if (rank >= bestRank)
             continue;
-        const QByteArray bytes = nameTable.mid(offset, length);
-        QString name;
-        if (platform == kWindows) {
-            for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
-                name += QChar(bigEndian16(bytes, at));
-        } else {
-            name = QString::fromLatin1(bytes);
-        }
+        const QString name = record.platform == kWindowsPlatform ? fromUtf16BigEndian(record.bytes)
+                                                                 : QString::fromLatin1(record.bytes);
         if (name.isEmpty())
             continue;
         best = name;
@@ -147,35 +180,15 @@ QString englishFamilyName(const QByteArray &nameTable)
 
 QStringList familyNames(const QByteArray &nameTable)
 {
-    constexpr quint16 kFamilyId = 1;
-    constexpr quint16 kTypographicFamilyId = 16;
-    constexpr quint16 kUnicode = 0;
-    constexpr quint16 kMacintosh = 1;
-    constexpr quint16 kWindows = 3;
-    if (nameTable.size() < 6)
-        return {};
-    const int count = bigEndian16(nameTable, 2);
-    const qsizetype strings = bigEndian16(nameTable, 4);
     QStringList names;
-    for (int index = 0; index < count; ++index) {
-        const qsizetype record = 6 + qsizetype{12} * index;
-        if (record + 12 > nameTable.size())
-            break;
-        const quint16 platform = bigEndian16(nameTable, record);
-        const quint16 encoding = bigEndian16(nameTable, record + 2);
-        const quint16 nameId = bigEndian16(nameTable, record + 6);
-        const qsizetype length = bigEndian16(nameTable, record + 8);
-        const qsizetype offset = strings + bigEndian16(nameTable, record + 10);
-        if ((nameId != kFamilyId && nameId != kTypographicFamilyId) || offset + length > nameTable.size())
+    for (const NameRecord &record : nameRecords(nameTable)) {
+        if (record.nameId != kFamilyId && record.nameId != kTypographicFamilyId)
             continue;
-        const QByteArray bytes = nameTable.mid(offset, length);
         QString name;
-        if (platform == kWindows || platform == kUnicode) {
-            for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
-                name += QChar(bigEndian16(bytes, at));
-        } else if (platform == kMacintosh && encoding == 0) {
-            name = QString::fromLatin1(bytes);
-        }
+        if (record.platform == kWindowsPlatform || record.platform == kUnicodePlatform)
+            name = fromUtf16BigEndian(record.bytes);
+        else if (record.platform == kMacintoshPlatform && record.encoding == 0)
+            name = QString::fromLatin1(record.bytes);
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     }
