@@ -14,7 +14,7 @@ struct PictureLoadResult
     // Format_ARGB32 at the picture's natural size; alpha 0 where the file gives no pixel
     // (run-length skips, icon and cursor masks). Null when the file was refused.
     QImage image;
-    // Empty on success; otherwise a sentence for the user, in Japanese.
+    // Empty on success; otherwise a sentence for the user, in the language the program installed.
     QString error;
 
     bool ok() const { return !image.isNull(); }
