@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +17,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
 
 bool isJapanese(QChar character)
 {
