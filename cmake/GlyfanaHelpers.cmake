@@ -1,6 +1,6 @@
 # Warning, sanitizer and strict-string settings shared by every target of the project.
 function(glyfana_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Werror)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
                                                QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
   if(GLYFANA_SANITIZE)
@@ -14,6 +14,20 @@ function(glyfana_target_defaults target)
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+endfunction()
+
+# The windows' constructors take what they keep under the names of the members that keep it, so
+# the windows check only locals that hide locals or parameters (clang's -Wshadow does no more).
+function(glyfana_window_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-shadow -Wshadow=local)
+  endif()
+endfunction()
+
+# GoogleTest's INSTANTIATE_TEST_SUITE_P calls a test's name generator inside a function whose
+# parameter is named info, as every name lambda's own parameter is; so tests leave -Wshadow out.
+function(glyfana_test_warnings target)
+  target_compile_options(${target} PRIVATE -Wno-shadow)
 endfunction()
 
 # One static library per source folder: every .cpp in the folder, public headers by folder.
@@ -45,6 +59,7 @@ function(glyfana_folder_tests target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   glyfana_target_defaults(${target})
+  glyfana_test_warnings(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
   target_compile_definitions(${target} PRIVATE
     GLYFANA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -1,4 +1,5 @@
 #include "cli/batch_render.h"
+#include "cli/english_messages.h"
 #include "cli/lettering_output.h"
 #include "cli/render_options.h"
 #include "cli/shown_names.h"
@@ -101,6 +102,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
+    useEnglishMessages(app);
     installFaceSubstitutions();
 
     if (asked == Information::Faces || asked == Information::WindowsFaces) {

@@ -55,11 +55,11 @@ constexpr std::array kTable{
     OptionDeclaration{"--solid", "", Number, "PX", "", "extrusion depth or shadow offset",
                       "extrusion depth per 100 points or shadow offset, 0-20 (default 5)"},
     OptionDeclaration{"--round", "", None, "", "", "round outlines", "round outlines instead of square ones"},
-    OptionDeclaration{"--color1", "", Colour, "", "", "colour ①, the ground", ""},
-    OptionDeclaration{"--color2", "", Colour, "", "", "colour ②", ""},
-    OptionDeclaration{"--color3", "", Colour, "", "", "colour ③", ""},
-    OptionDeclaration{"--color4", "", Colour, "", "", "colour ④", ""},
-    OptionDeclaration{"--color5", "", Colour, "COLOUR", "", "colour ⑤",
+    OptionDeclaration{"--color1", "", ColourValue, "", "", "colour ①, the ground", ""},
+    OptionDeclaration{"--color2", "", ColourValue, "", "", "colour ②", ""},
+    OptionDeclaration{"--color3", "", ColourValue, "", "", "colour ③", ""},
+    OptionDeclaration{"--color4", "", ColourValue, "", "", "colour ④", ""},
+    OptionDeclaration{"--color5", "", ColourValue, "COLOUR", "", "colour ⑤",
                       "colours ① (the ground) to ⑤ (default: the type's preset), each as\n"
                       "#RRGGBB, RRGGBB, #RGB or an SVG colour name (white, navy, ...); the\n"
                       "colours are opaque: transparent and forms with alpha are refused.\n"

@@ -15,7 +15,7 @@ enum class OptionValue
     File,         // a file name
     Folder,       // a folder name
     Face,         // a face name from --list-fonts
-    Colour,       // a colour
+    ColourValue,  // a colour
     Choice,       // one of the row's choices
     Canvas,       // WxH, fit or fit:MARGIN
     Attached,     // nothing, or one of the row's choices after "=" only

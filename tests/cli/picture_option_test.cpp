@@ -3,6 +3,8 @@
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -13,6 +15,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString pictureFile(const char *name)
 {
@@ -56,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConversionCase{"cursorOnTheDefaultGround", "mono32.cur", "", rgbColour(130, 130, 255), {31, 31}},
         ConversionCase{"iconOnAGivenGround", "qt.ico", "#102030", rgbColour(0x10, 0x20, 0x30), {31, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct InverseCase
 {
@@ -148,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadablePicture,
                          ::testing::Values(UnreadableCase{"missing", QByteArray()},
                                            UnreadableCase{"notAPicture", QByteArray("plain text\n")},
                                            UnreadableCase{"truncatedHeader", QByteArray("BM\x10\0\0\0", 6)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PictureOption, withoutOutput_isRefusedAsBadArguments)
 {

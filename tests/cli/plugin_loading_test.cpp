@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +10,9 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 struct PluginCase
 {
@@ -43,4 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
                       PluginCase{"bmp", "--text A -o a.bmp", false},
                       PluginCase{"pngBatch", "--batch list --out-dir out --jobs 3 --transparent", false},
                       PluginCase{"jpegNeedsItsPlugin", "--text A -o a.jpg", true}),
-    [](const ::testing::TestParamInfo<PluginCase> &info) { return std::string(info.param.name); });
+    RowName());

@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +14,9 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // A design far from the defaults: shadow type, a smaller bold size, colours of no preset.
 const QByteArray kStoredDesign =
@@ -93,11 +98,6 @@ struct RefusedSettingsCase
     QByteArray contents; // null: no file; "dir": a folder at the path
 };
 
-void PrintTo(const RefusedSettingsCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RefusedSettings : public ::testing::TestWithParam<RefusedSettingsCase>
 {
 };
@@ -128,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedSettings,
     ::testing::Values(RefusedSettingsCase{"missing", QByteArray()}, RefusedSettingsCase{"folder", "dir"},
                       RefusedSettingsCase{"noneOfTheKeys", "[Other]\r\nFontSize=40\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

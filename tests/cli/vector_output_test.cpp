@@ -1,5 +1,7 @@
 #include "cli_test_support.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +18,9 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QStringList argumentsOf(const char *arguments)
 {
@@ -65,11 +70,6 @@ struct VectorRun
     const char *options;
 };
 
-void PrintTo(const VectorRun &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class VectorOutput : public ::testing::TestWithParam<VectorRun>
 {
 protected:
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VectorRun{"cropped", "--text 字あ --type 2 --crop 5"},
                       VectorRun{"transparentCropped", "--text Ag --transparent --crop 0 --bordering 8"},
                       VectorRun{"cutByTheCanvas", "--text 大きな文字 --size 90 --canvas 200x80"}),
-    [](const ::testing::TestParamInfo<VectorRun> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(VectorOutputFormats, formatOnStandardOutput_svgWithin100KB_pdfPageInPoints)
 {
@@ -157,11 +157,6 @@ struct RefusedRun
     const char *message;
 };
 
-void PrintTo(const RefusedRun &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class VectorRefusal : public ::testing::TestWithParam<RefusedRun>
 {
 };
@@ -188,6 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "--format: pdf does not match"},
         RefusedRun{"qualityForPdf", "--text 字 --quality 50 -o DIR/x.pdf", 2, "--quality: the pdf format"},
         RefusedRun{"unknownFormat", "--text 字 --format eps -o DIR/x", 2, "--format: expects"}),
-    [](const ::testing::TestParamInfo<RefusedRun> &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

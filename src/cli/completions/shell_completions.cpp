@@ -110,7 +110,7 @@ std::string bashCompletion(const std::vector<std::string> &colourNames)
         "        COMPREPLY=($(compgen -W \"$(\"${COMP_WORDS[0]}\" --list-fonts 2>/dev/null)\" "
         "-- \"$cur\"))\n"
         "        COMPREPLY=(\"${COMPREPLY[@]// /\\\\ }\"); return");
-    arm(OptionValue::Colour,
+    arm(OptionValue::ColourValue,
         concatenated({"COMPREPLY=($(compgen -W '", joined(colourNames), "' -- \"$cur\")); return"}));
     arm(OptionValue::Canvas, "COMPREPLY=($(compgen -W 'fit fit:8 317x109' -- \"$cur\")); return");
     arm(OptionValue::Text, "return");
@@ -162,7 +162,7 @@ std::string zshCompletion(const std::vector<std::string> &colourNames)
         case OptionValue::Face:
             action = ":face:_glyfana_render_faces";
             break;
-        case OptionValue::Colour:
+        case OptionValue::ColourValue:
             action = concatenated({":colour:(", joined(colourNames), ")"});
             break;
         case OptionValue::Choice:
@@ -225,7 +225,7 @@ std::string fishCompletion(const std::vector<std::string> &colourNames)
         case OptionValue::Face:
             line += " -x -a '(glyfana-render --list-fonts 2>/dev/null)'";
             break;
-        case OptionValue::Colour:
+        case OptionValue::ColourValue:
             line += concatenated({" -x -a '", joined(colourNames), "'"});
             break;
         case OptionValue::Choice:

@@ -16,14 +16,6 @@ SettingsDesign defaultSettingsDesign(const QStringList &fontList)
     return design;
 }
 
-ImageDesign imageDesignOf(const SettingsDesign &design, const QString &text)
-{
-    ImageDesign image;
-    image.ImageText = text;
-    storeInImageDesign(design, image);
-    return image;
-}
-
 void storeInImageDesign(const SettingsDesign &design, ImageDesign &image)
 {
     image.ImageSpec.FaceName = design.FaceName;

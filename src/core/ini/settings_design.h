@@ -62,7 +62,6 @@ constexpr std::array<bool SettingsDesign::*, 5> kStyleMembers{
 // list's first entry), three outlines in their preset colours.
 SettingsDesign defaultSettingsDesign(const QStringList &fontList);
 
-ImageDesign imageDesignOf(const SettingsDesign &design, const QString &text);
 // Sets what a settings design holds and leaves the rest of the image design (the text) alone.
 void storeInImageDesign(const SettingsDesign &design, ImageDesign &image);
 SettingsDesign settingsDesignOf(const ImageDesign &design, int type);

@@ -405,9 +405,9 @@ PictureLoadResult decodeBmpFile(PictureFile &file)
         const ByteView embedded = file.from(pixelOffset);
         if (embedded.size() == 0)
             return failure(pictureTooLargeMessage());
-        PictureLoadResult read = readEmbeddedPicture(embedded, layout.compression == Png ? "PNG" : "JPEG");
-        read.image.convertTo(QImage::Format_ARGB32);
-        return read;
+        PictureLoadResult picture = readEmbeddedPicture(embedded, layout.compression == Png ? "PNG" : "JPEG");
+        picture.image.convertTo(QImage::Format_ARGB32);
+        return picture;
     }
     const std::int64_t stride = rowStride(layout.width, layout.bitsPerPixel);
     const bool runLength = layout.compression == RunLength8 || layout.compression == RunLength4;

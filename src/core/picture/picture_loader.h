@@ -22,7 +22,7 @@ struct PictureLoadResult
     // Format_ARGB32 at the picture's natural size; alpha 0 where the file gives no pixel
     // (run-length skips, icon and cursor masks). Null when the file was refused.
     QImage image;
-    // Empty on success; otherwise a sentence for the user, in Japanese.
+    // Empty on success; otherwise a sentence for the user, in the language the program installed.
     QString error;
     // Icon and cursor pixels that change the ground instead of covering it (mask bit set over a
     // colour that is not black: the ground is XORed with that colour, white inverting it), as

@@ -24,15 +24,6 @@ const std::array<ColourPreset, kDecorationTypeCount> kPresets{{
 
 } // namespace
 
-QString decorationTypeCaption(int type)
-{
-    static const std::array<const char16_t *, kDecorationTypeCount> captions{
-        u"立体縁取り", u"三重縁取り", u"二重縁取り", u"一重縁取り", u"影付き", u"ノーマル"};
-    if (type < 0 || type >= kDecorationTypeCount)
-        return {};
-    return QString::fromUtf16(captions[static_cast<size_t>(type)]);
-}
-
 const ColourPreset &colourPreset(int type)
 {
     static const ColourPreset none{};

@@ -11,9 +11,6 @@ namespace glyfana {
 
 constexpr int kDecorationTypeCount = 6;
 
-// The caption of a decoration type 0 to 5 ("立体縁取り" … "ノーマル").
-QString decorationTypeCaption(int type);
-
 // A type's colour preset: the slots it sets; an empty slot keeps its colour.
 using ColourPreset = std::array<std::optional<Colour>, 5>;
 const ColourPreset &colourPreset(int type);

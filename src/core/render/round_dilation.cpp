@@ -249,10 +249,10 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
     for (std::size_t first = 0; first < columns; first += kBlock) {
         const std::size_t count = std::min(kBlock, columns - first);
         std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
-        for (std::size_t in = 0; in < count; ++in) {
+        for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
             alongColumn.clear();
             const std::int64_t *column =
-                heights.data() + (first + in) * static_cast<std::size_t>(sources.height());
+                heights.data() + (first + inBlock) * static_cast<std::size_t>(sources.height());
             for (int row = 0; row < sources.height(); ++row) {
                 if (column[row] != kFar)
                     alongColumn.add(sources.top() + row - region.top(), column[row]);
@@ -260,14 +260,14 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
             alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
                 if (value >= nothing)
                     return;
-                blockLeast[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(value);
-                blockRow[in * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(site);
+                blockLeast[inBlock * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(value);
+                blockRow[inBlock * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(site);
             });
         }
         for (std::size_t y = 0; y < regionRows; ++y) {
-            for (std::size_t in = 0; in < count; ++in) {
-                down[y * columns + first + in] = blockLeast[in * regionRows + y];
-                nearestRow[y * columns + first + in] = blockRow[in * regionRows + y];
+            for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
+                down[y * columns + first + inBlock] = blockLeast[inBlock * regionRows + y];
+                nearestRow[y * columns + first + inBlock] = blockRow[inBlock * regionRows + y];
             }
         }
     }

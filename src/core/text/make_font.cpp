@@ -59,10 +59,8 @@ bool sameTextFont(const TextFont &a, const TextFont &b)
            a.angle == b.angle && a.vertical == b.vertical;
 }
 
-int averageCharWidth(const QFont &font, QPaintDevice *device)
+int averageCharWidth(const QFont &font)
 {
-    if (device)
-        return QFontMetrics(font, device).averageCharWidth();
     QImage logicalScreen(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = static_cast<int>(roundToWhole(logicalDpi() / 0.0254));
     logicalScreen.setDotsPerMeterX(dotsPerMetre);
@@ -98,7 +96,7 @@ TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPo
     TextFont made;
     made.font = fontFromRecord(logFont, fontSpec.FaceName);
     if (fontSpec.Aspect > 0) {
-        const int natural = measure ? measure(made.font) : averageCharWidth(made.font, fontSpec.hDC);
+        const int natural = measure ? measure(made.font) : averageCharWidth(made.font);
         logFont.lfWidth = static_cast<std::int32_t>(roundToWhole(fontSpec.Aspect / 100.0 * natural));
         if (natural > 0 && logFont.lfWidth > 0)
             made.widthScale = static_cast<double>(logFont.lfWidth) / natural;

@@ -26,11 +26,11 @@ using AverageWidthMeasure = std::function<int(const QFont &font)>;
 
 // Fills the zeroed record from the FontSpec and returns a font made from it. A pixelsPerPoint of 0
 // is replaced by the logical screen's value, which the caller's variable keeps. The average width
-// is measured (in the FontSpec's hDC, or at the logical dpi) only when its Aspect is above 0.
+// is measured at the logical dpi only when its Aspect is above 0.
 TextFont MakeFont(const FontSpec &fontSpec, LOGFONT &logFont, float &pixelsPerPoint,
                   const AverageWidthMeasure &measure = {});
 
-// The average character width of a font as the device (null: the logical screen) reports it.
-int averageCharWidth(const QFont &font, QPaintDevice *device);
+// The average character width of a font on the logical screen.
+int averageCharWidth(const QFont &font);
 
 } // namespace glyfana

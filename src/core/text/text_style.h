@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-class QPaintDevice;
-
 namespace glyfana {
 
 // The program's one description of a text style, handed to MakeFont.
 struct FontSpec
 {
-    // Where the average character width is measured; null measures at the logical screen's dpi.
-    QPaintDevice *hDC = nullptr;
     QString FaceName;
     float Size = 0.0f;       // points
     std::int32_t Weight = 0; // 0 lets Bold decide

@@ -64,9 +64,6 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     : QWidget(parent), platform(platform), settings(settings), windows(windows),
       designCopy(settings.imageDesign())
 {
-    // Drawing happens into an off-screen picture at the logical screen's resolution, so the
-    // average width is measured there too.
-    designCopy.ImageSpec.hDC = nullptr;
     designCopy.ImageSpec.Weight = 0;
     designCopy.ImageSpec.CharSet.reset();
 

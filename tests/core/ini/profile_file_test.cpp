@@ -2,6 +2,8 @@
 
 #include "core/text/mbcs.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +15,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString text(const char16_t *literal)
 {
@@ -34,11 +39,6 @@ struct EditRow
     const char16_t *value;
     const char *after;
 };
-
-void PrintTo(const EditRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileEditTest : public ::testing::TestWithParam<EditRow>
 {
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Font]\r\n=v\r\nA=2\r\n"},
         EditRow{"quotedValueReplacedWhole", "[Font]\r\nFontSize=\"50\"\r\n", u"Font", u"FontSize", u"60",
                 "[Font]\r\nFontSize=60\r\n"}),
-    [](const ::testing::TestParamInfo<EditRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct EditsRow
 {
@@ -107,11 +107,6 @@ struct EditsRow
     QList<std::array<const char16_t *, 3>> edits; // section, key, value
     QByteArray after;
 };
-
-void PrintTo(const EditsRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileEditsTest : public ::testing::TestWithParam<EditsRow>
 {
@@ -156,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Font]\r\nA=1\r\nB=2\r\n[View]\r\nT=3\r\n",
                  {{u"Font", u"A", u"1000"}, {u"Font", u"B", u""}, {u"View", u"U", u"4"}},
                  "[Font]\r\nA=1000\r\nB=\r\n[View]\r\nT=3\r\nU=4\r\n"}),
-    [](const ::testing::TestParamInfo<EditsRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct ReadRow
 {
@@ -166,11 +161,6 @@ struct ReadRow
     const char16_t *key;
     const char16_t *expected;
 };
-
-void PrintTo(const ReadRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileReadTest : public ::testing::TestWithParam<ReadRow>
 {
@@ -215,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"quotesInsideStay", "[A]\r\nk=a\"b\"\r\n", u"A", u"k", u"a\"b\""},
         ReadRow{"quotesOfJapaneseValue", "[A]\r\nk=\"\xE3\x80\x80X\"\r\n", u"A", u"k", u"　X"},
         ReadRow{"emptyNameKeyIsNoNamedKey", "[A]\r\n=1\r\n", u"A", u"k", u""}),
-    [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ProfileFileTest, values_findInOnePassWhatValueFinds)
 {
@@ -246,11 +236,6 @@ struct CutRow
     qsizetype expectedBytes;
 };
 
-void PrintTo(const CutRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class ProfileCutTest : public ::testing::TestWithParam<CutRow>
 {
 };
@@ -275,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutRow{"codePage932NoSplit", "[A]\r\nk=", "aa" + QByteArrayLiteral("\x82\xA0").repeated(600), 1022},
         // 1 + 340 three-byte characters; the next one would end at byte 1024.
         CutRow{"utf8NoSplit", "[A]\r\nk=", "a" + QByteArrayLiteral("\xE3\x81\x82").repeated(400), 1021}),
-    [](const ::testing::TestParamInfo<CutRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 // The bytes of a settings file as the Windows profile functions write it on a Japanese system.
 QByteArray windowsFile()
@@ -385,11 +370,6 @@ struct Utf16Row
     const char16_t *after;
 };
 
-void PrintTo(const Utf16Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class ProfileUtf16Test : public ::testing::TestWithParam<Utf16Row>
 {
 };
@@ -419,18 +399,13 @@ INSTANTIATE_TEST_SUITE_P(
                                u"[A]\nk=1\n[View]\nType= 1\n"},
                       Utf16Row{"textThatCodePage932Lacks", u"[A]\r\n", u"A", u"k", u"", u"나눔고딕",
                                u"[A]\r\nk=나눔고딕\r\n"}),
-    [](const ::testing::TestParamInfo<Utf16Row> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct BrokenUtf16Row
 {
     const char *name;
     QByteArray bytes;
 };
-
-void PrintTo(const BrokenUtf16Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileBrokenUtf16Test : public ::testing::TestWithParam<BrokenUtf16Row>
 {
@@ -453,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenUtf16Row{"oddByte", utf16LeFile(QStringLiteral("[A]\r\nk=1\r\n")) + 'x'},
         BrokenUtf16Row{"loneHighSurrogate", utf16LeFile(QStringLiteral("[A]\r\nk=1")) + "\x3D\xD8"},
         BrokenUtf16Row{"loneLowSurrogate", utf16LeFile(QStringLiteral("[A]\r\nk=")) + "\x00\xDC=\x00"}),
-    [](const ::testing::TestParamInfo<BrokenUtf16Row> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct Utf16CutRow
 {
@@ -461,11 +436,6 @@ struct Utf16CutRow
     QString value;
     qsizetype expectedUnits;
 };
-
-void PrintTo(const Utf16CutRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileUtf16CutTest : public ::testing::TestWithParam<Utf16CutRow>
 {
@@ -485,18 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // 1 + 511 pairs fill 1023 units; with one more unit first, a pair would split.
                       Utf16CutRow{"pairsFit", QLatin1Char('a') + text(u"𠮷").repeated(600), 1023},
                       Utf16CutRow{"pairNotSplit", QStringLiteral("aa") + text(u"𠮷").repeated(600), 1022}),
-    [](const ::testing::TestParamInfo<Utf16CutRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct HeldRow
 {
     const char *name;
     QByteArray line; // repeated to fill the file
 };
-
-void PrintTo(const HeldRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileHeldTest : public ::testing::TestWithParam<HeldRow>
 {
@@ -538,11 +503,6 @@ struct RefusedRow
     const char16_t *key;
     const char16_t *value;
 };
-
-void PrintTo(const RefusedRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ProfileRefusedTest : public ::testing::TestWithParam<RefusedRow>
 {

@@ -1,5 +1,7 @@
 #include "core/ini/whole_number.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +13,9 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct ConversionRow
 {
     const char *name;
@@ -18,11 +23,6 @@ struct ConversionRow
     std::optional<std::int32_t> as32;
     std::optional<std::int16_t> as16;
 };
-
-void PrintTo(const ConversionRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class WholeNumberTest : public ::testing::TestWithParam<ConversionRow>
 {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionRow{"bottom32", u"-2147483648", -2147483647 - 1, none},
         ConversionRow{"roundsBeyond32", u"2147483647.5", none, none},
         ConversionRow{"huge", u"99999999999999999999999999", none, none}),
-    [](const ::testing::TestParamInfo<ConversionRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana

@@ -3,6 +3,8 @@
 
 #include "core/picture/picture_loader.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +13,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::BitmapFile;
 using testing::packRows;
@@ -143,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"os2CoreEightBit", 12, 8, 0, {}, false, indexed},
                       FormatCase{"os2CoreTwentyFourBit", 12, 24, 0, {}, false, bgr},
                       FormatCase{"os2SecondHeaderFourBit", 64, 4, 0, {}, false, indexed}),
-    [](const ::testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 BitmapFile oneRowOf32Bit(std::vector<quint32> pixels, std::vector<quint32> masks)
 {

@@ -3,6 +3,8 @@
 #include "core/picture/picture_limits.h"
 #include "core/picture/picture_loader.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,6 +13,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::BitmapFile;
 using testing::packRows;
@@ -131,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"bitfieldsWithTwentyFourBits", 4, 4, 24, 3, kNotAPicture},
                       HeaderCase{"jpegInside", 4, 4, 24, 4, kNotAPicture},
                       HeaderCase{"pngInside", 4, 4, 24, 5, kNotAPicture}),
-    [](const ::testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct LimitCase
 {

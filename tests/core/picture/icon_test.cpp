@@ -5,6 +5,8 @@
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -18,6 +20,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::BitmapFile;
 using testing::headerChunk;
@@ -142,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QByteArray(40, '\x01'), indexedEntry(4, 4, 1, 1, clearMask(4, 4))},
                                  QSize(4, 4),
                                  sixteenColours()[1]}),
-    [](const ::testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct MaskCase
 {
@@ -184,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                  trueColourEntry(4, 3, 0xFF102030, maskRows({"xxxx", "xxxx", "xxxx"})),
                  {"0000", "0000", "0000"}},
         MaskCase{"missingMaskIsOpaque", 1, indexedEntry(4, 3, 4, 2, {}), {"2222", "2222", "2222"}}),
-    [](const ::testing::TestParamInfo<MaskCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(IconPng, pngEntryKeepsItsAlpha)
 {
@@ -263,11 +268,6 @@ struct BrokenPngCase
     const char *name;
     std::function<QByteArray()> build;
 };
-
-void PrintTo(const BrokenPngCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class BrokenPngEntry : public ::testing::TestWithParam<BrokenPngCase>
 {

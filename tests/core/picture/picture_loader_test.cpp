@@ -4,6 +4,8 @@
 #include "core/picture/picture_limits.h"
 #include "core/picture/picture_loader.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -16,6 +18,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString dataFile(const char *name)
 {
@@ -87,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NotPictureCase{"zeroBytes", {}}, NotPictureCase{"oneByte", "B"},
                       NotPictureCase{"onlyTheMagic", "BM"}, NotPictureCase{"text", "[Glyfana]\r\nType=1\r\n"},
                       NotPictureCase{"iconWithNoEntries", QByteArray("\0\0\1\0\0\0", 6)}),
-    [](const ::testing::TestParamInfo<NotPictureCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct RenamedCase
 {

@@ -1,9 +1,14 @@
 #include "core/picture/picture_view.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 struct GroundCase
 {
@@ -38,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroundCase{"opaque", qRgb(10, 20, 30), rgbColour(130, 130, 255), qRgb(10, 20, 30)},
         GroundCase{"halfTransparent", qRgba(255, 0, 100, 128), rgbColour(0, 255, 0), qRgb(128, 127, 50)},
         GroundCase{"groundOrderIsRedGreenBlue", qRgba(0, 0, 0, 0), rgbColour(1, 2, 3), qRgb(1, 2, 3)}),
-    [](const ::testing::TestParamInfo<GroundCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(PictureOnGroundFormats, premultipliedPictureShowsTheSame)
 {

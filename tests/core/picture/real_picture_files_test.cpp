@@ -2,12 +2,17 @@
 
 #include "core/picture/picture_loader.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QImageReader>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::samePixels;
 
@@ -58,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealFileCase{"uncompressed4_isWhatQtReads", "ref4.bmp", "ref4.bmp", "bmp", 0},
                       RealFileCase{"monochromeCursor_isWhatQtReads", "mono32.cur", "mono32.cur", "ico", 0},
                       RealFileCase{"alphaIcon_isWhatQtReads", "qt.ico", "qt.ico", "ico", 0}),
-    [](const ::testing::TestParamInfo<RealFileCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(RealPictureFiles, monochromeCursor_andMaskGivesTransparencyAndTheRestIsOpaque)
 {

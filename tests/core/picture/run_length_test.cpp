@@ -4,10 +4,15 @@
 #include "core/picture/picture_loader.h"
 #include "core/picture/picture_view.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::BitmapFile;
 using testing::pictureFromRows;
@@ -95,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       bytes({2, 0x33, 0, 2, 1, 0, 1, 0x40, 0, 0, 0, 2, 3, 0, 2, 0x56, 0, 1}),
                       {"...56", "33.4."}},
         RunLengthCase{"rle4RunPastTheRowIsCut", 4, 3, bytes({7, 0x9a, 0, 0, 1, 0xb0, 0, 1}), {"b..", "9a9"}}),
-    [](const ::testing::TestParamInfo<RunLengthCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(RunLengthOnGround, skippedPixelsShowTheGroundOnEveryLoad)
 {

@@ -3,6 +3,8 @@
 #include "core/picture/safe_file.h"
 #include "support/file_helpers.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -24,6 +26,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using testing::entriesOf;
 using testing::local;
@@ -210,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"batchLinkToRegular", Made::LinkToRegular, SaveRule::NewOrRegularOnly, false},
                       RuleCase{"batchFifo", Made::Fifo, SaveRule::NewOrRegularOnly, false},
                       RuleCase{"batchDevice", Made::Device, SaveRule::NewOrRegularOnly, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // What opening each kind of entry for reading finds; a FIFO or a device must be refused without
 // being opened, or the test would wait on it.
@@ -253,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadingKinds,
                                                     ReadRefusal::NotRegularFile},
                                            ReadCase{"device", Made::Device, ReadRefusal::NotRegularFile},
                                            ReadCase{"socket", Made::Socket, ReadRefusal::NotRegularFile}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 class SafeFile : public ::testing::Test
 {

@@ -1,6 +1,8 @@
 #include "core/render/kept_text_outlines.h"
 #include "core/text/drawn_text.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 bool sameOutlines(const TextOutlines &a, const TextOutlines &b)
 {
@@ -49,11 +54,6 @@ struct KeyCase
     const char *name;
     std::function<void(TextFont &, QString &)> change;
 };
-
-void PrintTo(const KeyCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class KeptTextOutlinesKey : public ::testing::TestWithParam<KeyCase>
 {
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"angleOnly", [](TextFont &f, QString &) { f.angle += 0.5; }},
         KeyCase{"trailingBlank", [](TextFont &, QString &t) { t += QLatin1Char(' '); }},
         KeyCase{"oneCharacter", [](TextFont &, QString &t) { t[0] = QChar(u'大'); }}),
-    [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(KeptTextOutlines, pastTheCount_theLeastRecentlyUsedAreLetGo)
 {

@@ -1,5 +1,7 @@
 #include "core/render/pixel_blend.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +9,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 unsigned over(unsigned top, unsigned below, unsigned a)
 {
@@ -76,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Grounds, PixelBlend,
                                            GroundCase{"halfClear", qRgba(255, 128, 1, 128)},
                                            GroundCase{"faint", qRgba(99, 250, 250, 1)},
                                            GroundCase{"white", qRgba(255, 255, 255, 255)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

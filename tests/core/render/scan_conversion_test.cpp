@@ -3,6 +3,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QPainterPath rectangle(QRectF rect, Qt::FillRule rule = Qt::WindingFill)
 {
@@ -35,11 +40,6 @@ struct EdgeCase
     std::vector<int> row; // coverage of columns 0 … 5 on row 1
 };
 
-void PrintTo(const EdgeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class PartialPixels : public ::testing::TestWithParam<EdgeCase>
 {
 };
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"halfPixelEachSide", {0.5, 0, 3, 4}, {128, 255, 255, 128, 0, 0}},
                       EdgeCase{"quarterPixel", {2.75, 0, 0.5, 4}, {0, 0, 64, 64, 0, 0}},
                       EdgeCase{"halfHeightRow", {0, 1.5, 2, 3}, {128, 128, 0, 0, 0, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(FillRules, nestedSquares_leaveAHoleOnlyUnderOddEven)
 {

@@ -5,6 +5,8 @@
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +16,9 @@ using namespace glyfana;
 using glyfana::testing::designOf;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 ImageDesign threeOutlines()
 {
@@ -122,11 +127,6 @@ struct ChangeCase
     bool redraws;
 };
 
-void PrintTo(const ChangeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class DesignChanges : public ::testing::TestWithParam<ChangeCase>
 {
 };
@@ -160,6 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"width", [](ImageDesign &d) { d.ImageSpec.Aspect = 120; }, true},
         ChangeCase{"bordering", [](ImageDesign &d) { d.Bordering = 4; }, false},
         ChangeCase{"colour", [](ImageDesign &d) { d.colours[2] = rgbColour(1, 2, 3); }, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/render/print_font.h"
 #include "core/render/transparent_picture.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // A ground that is none of the layer colours and not black, so that blends with it show.
 constexpr Colour kGround = rgbColour(40, 90, 200);
@@ -90,11 +95,6 @@ struct TypeCase
     int type;
 };
 
-void PrintTo(const TypeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class TransparentLettering : public ::testing::TestWithParam<TypeCase>
 {
 };
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TransparentLettering,
                          ::testing::Values(TypeCase{"solid", 0}, TypeCase{"threeOutlines", 1},
                                            TypeCase{"twoOutlines", 2}, TypeCase{"oneOutline", 3},
                                            TypeCase{"shadow", 4}, TypeCase{"plain", 5}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PrintFontTransparent, groundFaceAndEdges_haveTheirAlpha)
 {
@@ -232,6 +232,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CropCase{"clampedBottomRight", QRect(250, 80, 60, 25), 10, QRect(240, 70, 77, 39)},
                       CropCase{"marginBeyondEverySide", QRect(100, 40, 10, 10), 1000, QRect(0, 0, 317, 109)},
                       CropCase{"emptyBounds", QRect(), 20, QRect()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/vector/polygon_operations.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +10,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr std::int64_t kPixel = 256;
 
@@ -47,11 +52,6 @@ struct GrowthRow
     std::int64_t halfSide; // of the pattern's square
 };
 
-void PrintTo(const GrowthRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class SquareGrowth : public ::testing::TestWithParam<GrowthRow>
 {
 };
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SquareGrowth,
                                            GrowthRow{"holeThatStaysOpen", 40, 20, 4},
                                            GrowthRow{"holeThatCloses", 40, 12, 6},
                                            GrowthRow{"holeJustClosed", 40, 10, 5}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PolygonOperations, sweptDownTheDiagonal_isTheHexagonsArea)
 {

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,9 @@ using namespace glyfana::testing;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct LayerRow
 {
     const char *name;
@@ -27,11 +32,6 @@ struct LayerRow
     // The groups' labels in drawing order, and the colour (1 … 5) each paints in.
     std::vector<std::pair<std::string, int>> layers;
 };
-
-void PrintTo(const LayerRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 VectorLettering letteringOf(const LayerRow &row)
 {
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {{"outline 2", 2}, {"outline 3", 3}, {"outline 4", 4}, {"face", 5}}},
         LayerRow{"transparentPlain", 5, true, {{"face", 2}}}),
-    [](const ::testing::TestParamInfo<LayerRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(SvgDocument, sizeAndViewBox_areThePicturesPixels)
 {

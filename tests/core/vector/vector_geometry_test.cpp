@@ -4,12 +4,17 @@
 
 #include <QSvgRenderer>
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QImage rasterPicture(const VectorCase &row, const ImageDesign &design)
 {
@@ -93,6 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // would leave a hole over each.
                       VectorCase{"dotsInsideTheSquare", u". .", 1, 30, 10, 5, Plain, 0, false, {160, 100}},
                       VectorCase{"dotInsideTheExtrusion", u"・", 0, 30, 10, 20, Plain, 0, false, {160, 120}}),
-    [](const ::testing::TestParamInfo<VectorCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace

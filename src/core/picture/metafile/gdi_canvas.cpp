@@ -276,10 +276,10 @@ void GdiCanvas::shape(const QPainterPath &outline, bool fill, bool stroke)
         const QRectF drawn = bounds.adjusted(-reach, -reach, reach, reach);
         QPainterPath inside = area;
         if (!area.isEmpty() && (!covered.isEmpty() || !lines.isEmpty())) {
-            const QPainterPath outline =
+            const QPainterPath penned =
                 covered.isEmpty() ? QPainterPathStroker(QPen(Qt::black, 1.0)).createStroke(lines) : covered;
-            if (area.elementCount() + outline.elementCount() <= kMostElementsSubtracted)
-                inside = area.subtracted(outline);
+            if (area.elementCount() + penned.elementCount() <= kMostElementsSubtracted)
+                inside = area.subtracted(penned);
         }
         if (!inside.isEmpty())
             drawThroughRasterOperation(drawn, [&](QPainter &painter) { painter.fillPath(inside, brush); });

@@ -19,7 +19,7 @@ struct MetafileResult
 {
     // Format_ARGB32 at the natural size (96 dots per inch), transparent where nothing is drawn.
     QImage image;
-    // Empty on success; otherwise a sentence for the user, in Japanese.
+    // Empty on success; otherwise a sentence for the user, in the language the program installed.
     QString error;
     // Whether playback stopped at the drawing budget, the picture holding what was drawn by then.
     bool cutShort = false;

@@ -30,7 +30,6 @@ private:
     void createBrush(const ByteReader &params);
     void createFont(const ByteReader &params);
     void createPalette(const ByteReader &params);
-    void createRegion(const ByteReader &params);
     void textOut(const ByteReader &params);
     void extTextOut(const ByteReader &params);
     void escape(const ByteReader &params);

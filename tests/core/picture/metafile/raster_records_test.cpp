@@ -3,6 +3,8 @@
 #include "core/picture/metafile/picture_difference.h"
 #include "core/picture/metafile/record_numbers.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using namespace testing;
 
@@ -42,11 +47,6 @@ struct RasterRow
     int mode;
     std::function<int(int pen, int picture)> operation; // on one channel's eight bits
 };
-
-void PrintTo(const RasterRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 QRgb combined(const RasterRow &row, QRgb pen, QRgb picture)
 {
@@ -205,11 +205,6 @@ struct GradientRow
     QPoint crossways; // along the other axis from start, with the same colour
 };
 
-void PrintTo(const GradientRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class GradientRectangleTest : public ::testing::TestWithParam<GradientRow>
 {
 };
@@ -235,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GradientRow{"across", 0, true, {11, 50}, {88, 50}, {11, 88}},
                       GradientRow{"down", 1, true, {50, 11}, {50, 88}, {88, 11}},
                       GradientRow{"acrossWithoutPadding", 0, false, {11, 50}, {88, 50}, {11, 88}}),
-    [](const ::testing::TestParamInfo<GradientRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(GradientFill, triangle_blendsTheColoursOfItsCorners)
 {
@@ -334,11 +329,6 @@ struct MaskRow
     QRgb dark; // and where it is dark
 };
 
-void PrintTo(const MaskRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class MaskBltTest : public ::testing::TestWithParam<MaskRow>
 {
 };
@@ -363,15 +353,15 @@ TEST_P(MaskBltTest, mask_choosesForegroundOrBackgroundOperation)
     EXPECT_EQ(picture.pixel(10, 10), kBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MaskBltTest,
-    ::testing::Values(MaskRow{"sourceThroughMaskOnly", 0xAACC0020, kGreen, kBlue},
-                      MaskRow{"blacknessBehind", 0x00CC0020, kGreen, qRgb(0, 0, 0)},
-                      MaskRow{"brushBehind", 0xF0CC0020, kGreen, kRed},
-                      MaskRow{"invertedSourceBehind", 0x33CC0020, kGreen, qRgb(255, 0, 255)},
-                      MaskRow{"brushInFrontSourceBehind", 0xCCF00021, kRed, kGreen},
-                      MaskRow{"pictureKeptInFront", 0xCCAA0029, kBlue, kGreen}),
-    [](const ::testing::TestParamInfo<MaskRow> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MaskBltTest,
+                         ::testing::Values(MaskRow{"sourceThroughMaskOnly", 0xAACC0020, kGreen, kBlue},
+                                           MaskRow{"blacknessBehind", 0x00CC0020, kGreen, qRgb(0, 0, 0)},
+                                           MaskRow{"brushBehind", 0xF0CC0020, kGreen, kRed},
+                                           MaskRow{"invertedSourceBehind", 0x33CC0020, kGreen,
+                                                   qRgb(255, 0, 255)},
+                                           MaskRow{"brushInFrontSourceBehind", 0xCCF00021, kRed, kGreen},
+                                           MaskRow{"pictureKeptInFront", 0xCCAA0029, kBlue, kGreen}),
+                         RowName());
 
 QByteArray parallelogramBody(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QByteArray &source,
                              const QByteArray &mask)

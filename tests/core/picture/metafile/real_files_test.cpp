@@ -6,10 +6,15 @@
 
 #include <ostream>
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // Mean differences per channel, 0-255, that a faithful playback stays under, over a whole picture
 // and over the area of a text. Shapes drawn by another renderer differ in their edge pixels, and
@@ -49,11 +54,6 @@ struct RealFileCase
     QRect area = {};
     double threshold = kPictureThreshold;
 };
-
-void PrintTo(const RealFileCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 // Where LibreOffice's picture shows the text; the text is too small a part of the whole for a
 // missing text to move the whole picture's difference past the threshold.
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                      151},
         RealFileCase{"libEmfThinPens", "libemf.emf", "libemf.emf.lo.png", true, Playback::ThinPens, 302,
                      151}),
-    [](const ::testing::TestParamInfo<RealFileCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana

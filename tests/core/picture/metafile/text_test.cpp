@@ -4,12 +4,17 @@
 #include "core/picture/metafile/picture_difference.h"
 #include "core/picture/metafile/record_numbers.h"
 
+#include "support/named_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 using namespace testing;
 
@@ -145,11 +150,6 @@ struct AlignCase
     bool (*holds)(const QRect &ink);
 };
 
-void PrintTo(const AlignCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class MetafileTextAlign : public ::testing::TestWithParam<AlignCase>
 {
 };
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"centre", 6, [](const QRect &r) { return std::abs(r.center().x() - 100) <= 2; }},
         AlignCase{"bottom", 8, [](const QRect &r) { return r.bottom() < 50 && r.top() > 20; }},
         AlignCase{"baseline", 24, [](const QRect &r) { return r.bottom() < 51 && r.bottom() > 46; }}),
-    [](const ::testing::TestParamInfo<AlignCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 struct FaceCase
 {
@@ -182,11 +182,6 @@ struct FaceCase
     const char16_t *windowsFace;
     const char *installedFace;
 };
-
-void PrintTo(const FaceCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class MetafileFaceName : public ::testing::TestWithParam<FaceCase>
 {
@@ -223,11 +218,6 @@ struct CharsetCase
     const char16_t *text;
 };
 
-void PrintTo(const CharsetCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class AnsiTextDecoding : public ::testing::TestWithParam<CharsetCase>
 {
 };
@@ -252,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CharsetCase{"defaultIsWestern", 1, QByteArray("\xe9", 1), u"é"},
                       CharsetCase{"cyrillic", 204, QByteArray("\xc0", 1), u"А"},
                       CharsetCase{"leadByteAtTheEnd", 128, QByteArray("A\x95", 2), u"A\uFFFD"}),
-    [](const ::testing::TestParamInfo<CharsetCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(AnsiTextDecoding, doubleByteCharacter_advancesByBothBytes)
 {
