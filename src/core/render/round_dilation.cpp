@@ -260,8 +260,10 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
             alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
                 if (value >= nothing)
                     return;
-                blockLeast[inBlock * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(value);
-                blockRow[inBlock * regionRows + static_cast<std::size_t>(y)] = static_cast<std::int32_t>(site);
+                blockLeast[inBlock * regionRows + static_cast<std::size_t>(y)] =
+                    static_cast<std::int32_t>(value);
+                blockRow[inBlock * regionRows + static_cast<std::size_t>(y)] =
+                    static_cast<std::int32_t>(site);
             });
         }
         for (std::size_t y = 0; y < regionRows; ++y) {
