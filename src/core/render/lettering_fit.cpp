@@ -31,7 +31,8 @@ QPoint offsetPlacingReference(QSize picture, QPoint reference)
 }
 
 // Half the width and height of a box that holds the lettering around its reference point by the
-// font's own measures, rings and extrusion included: generous, so that measuring rarely regrows.
+// font's own measures, rings, extrusion and the effects' reach included: generous, so that measuring rarely
+// regrows.
 QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
 {
     const TextFont font = letteringFont(design);
@@ -52,7 +53,7 @@ QSize estimatedHalfExtent(const ImageDesign &design, int decorationType)
                           ? 0
                           : ringWidths(design.Bordering).wide + 2 +
                                 extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size)) +
-                                design.Solid;
+                                design.Solid + design.effects.reach();
     return {static_cast<int>(std::ceil((width * c + height * s) / 2)) + rings + 8,
             static_cast<int>(std::ceil((width * s + height * c) / 2)) + rings + 8};
 }

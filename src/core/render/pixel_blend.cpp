@@ -83,7 +83,28 @@ template <Ground ground>
     blendPixels<ground>(pixel + column, alpha + column, width - column, channels);
 }
 
+// The same blend with a colour of its own for every pixel.
+template <Ground ground>
+void blendColouredPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
+                         const Colour *__restrict colours, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (alpha[i] != 0)
+            blendPixels<ground>(pixel + i, alpha + i, 1, channelsOf(colours[i]));
+    }
+}
+
 } // namespace
+
+void compositeColoursRow(QRgb *pixel, const uchar *alpha, const Colour *colours, int width)
+{
+    blendColouredPixels<Ground::Opaque>(pixel, alpha, colours, width);
+}
+
+void compositeColoursOverRow(QRgb *pixel, const uchar *alpha, const Colour *colours, int width)
+{
+    blendColouredPixels<Ground::Premultiplied>(pixel, alpha, colours, width);
+}
 
 GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {

@@ -15,4 +15,8 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
 // becomes (255 × a + under × (255 − a) + 127) / 255 and each channel blends as above.
 void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
 
+// The two blends with a colour of its own for every pixel, as a gradient paints.
+void compositeColoursRow(QRgb *pixel, const uchar *alpha, const Colour *colours, int width);
+void compositeColoursOverRow(QRgb *pixel, const uchar *alpha, const Colour *colours, int width);
+
 } // namespace glyfana

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "core/render/effects.h"
+
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+
+namespace glyfana {
+
+// A gradient laid over one rectangle: the pixel centres at its two far corners along the angle
+// take the two colours exactly, every other pixel the mix of its place between them in 256 steps.
+class GradientRamp
+{
+public:
+    GradientRamp(Colour from, const Gradient &gradient, QRect bounds);
+
+    // The colours of count pixels of row y from column x on.
+    void fillRow(Colour *colours, int x, int y, int count) const;
+
+private:
+    std::array<Colour, 256> m_steps{};
+    // Weights in steps × 65536, whole numbers so that every build adds them alike: at (x, y)
+    // the weight is m_origin + x × m_perColumn + y × m_perRow.
+    std::int64_t m_origin = 0;
+    std::int64_t m_perColumn = 0;
+    std::int64_t m_perRow = 0;
+};
+
+} // namespace glyfana
