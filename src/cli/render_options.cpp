@@ -1,5 +1,6 @@
 #include "cli/render_options.h"
 
+#include "cli/effect_options.h"
 #include "cli/output_options.h"
 #include "cli/standard_input.h"
 #include "core/ini/settings_file.h"
@@ -56,14 +57,16 @@ QString settingsRefusal(SettingsFileState state, const QString &path)
 bool takesValue(const QString &option)
 {
     static const QStringList options{
-        QStringLiteral("--text"),   QStringLiteral("-o"),          QStringLiteral("--font"),
-        QStringLiteral("--size"),   QStringLiteral("--width"),     QStringLiteral("--angle"),
-        QStringLiteral("--type"),   QStringLiteral("--bordering"), QStringLiteral("--solid"),
-        QStringLiteral("--color1"), QStringLiteral("--color2"),    QStringLiteral("--color3"),
-        QStringLiteral("--color4"), QStringLiteral("--color5"),    QStringLiteral("--canvas"),
-        QStringLiteral("--dpi"),    QStringLiteral("--picture"),   QStringLiteral("--settings"),
-        QStringLiteral("--crop"),   QStringLiteral("--batch"),     QStringLiteral("--out-dir"),
-        QStringLiteral("--format"), QStringLiteral("--quality"),   QStringLiteral("--jobs"),
+        QStringLiteral("--text"),     QStringLiteral("-o"),          QStringLiteral("--font"),
+        QStringLiteral("--size"),     QStringLiteral("--width"),     QStringLiteral("--angle"),
+        QStringLiteral("--type"),     QStringLiteral("--bordering"), QStringLiteral("--solid"),
+        QStringLiteral("--color1"),   QStringLiteral("--color2"),    QStringLiteral("--color3"),
+        QStringLiteral("--color4"),   QStringLiteral("--color5"),    QStringLiteral("--canvas"),
+        QStringLiteral("--dpi"),      QStringLiteral("--picture"),   QStringLiteral("--settings"),
+        QStringLiteral("--crop"),     QStringLiteral("--batch"),     QStringLiteral("--out-dir"),
+        QStringLiteral("--format"),   QStringLiteral("--quality"),   QStringLiteral("--jobs"),
+        QStringLiteral("--gradient"), QStringLiteral("--glow"),      QStringLiteral("--soft-shadow"),
+        QStringLiteral("--ground"),
     };
     return options.contains(option);
 }
@@ -127,6 +130,16 @@ QString renderUsage()
         "  --bordering PX     outline width unit, 1-10 (default 5)\n"
         "  --solid PX         extrusion depth per 100 points or shadow offset, 0-20 (default 5)\n"
         "  --round            round outlines instead of square ones\n"
+        "  --gradient SLOT:#RRGGBB:ANGLE\n"
+        "                     colour SLOT (2-5) runs to #RRGGBB across its layer, at ANGLE\n"
+        "                     degrees, 0-359, clockwise from left to right (90: top to bottom);\n"
+        "                     repeatable, once per slot\n"
+        "  --glow R:#RRGGBB   a soft glow of radius R, 0-50 pixels, behind the outermost layer\n"
+        "  --soft-shadow R    type 4's shadow blurred by radius R, 0-50 pixels\n"
+        "  --ground FILE[:cover|fit|tile]\n"
+        "                     a picture (bmp, rle, ico, cur, wmf, emf, png, jpg, gif, webp,\n"
+        "                     tiff) as the ground instead of colour 1: scaled to cover the\n"
+        "                     picture (default), to fit inside it, or tiled at its own size\n"
         "  --color1 … --color5 #RRGGBB\n"
         "                     colours 1 (background) to 5 (default: the type's preset)\n"
         "  --canvas WxH       inner picture size in pixels (default 317x109); lettering cut by it\n"
@@ -309,6 +322,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 error = OptionError{option + tr(": expects bmp, png, jpg, webp, tiff, svg or pdf")};
         } else if (option == QStringLiteral("--canvas")) {
             error = parseCanvas(value, options);
+        } else if (isEffectOption(option)) {
+            error = parseEffectOption(option, value, options.design.effects);
         } else if (option.startsWith(QStringLiteral("--color"))) {
             const std::optional<Colour> colour = parseColour(value);
             if (!colour)
@@ -329,6 +344,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
     options.design.ImageSpec.FaceName = listed;
 
     options.design.colours = currentColours();
+    if (std::optional<OptionError> error = readGroundPicture(options.design.effects))
+        return error;
     return checkOutputOptions(options);
 }
 
