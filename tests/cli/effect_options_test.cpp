@@ -91,7 +91,8 @@ TEST_F(EffectOptions, groundPictureShowsThroughWhereThereIsNoInkAndIsCroppedWith
     EXPECT_EQ(cropped.pixel(0, 0), qRgb(10, 200, 30));
 
     // A settings file keeps the ground by a name beside it.
-    writeFile(path("ground.ini"), "[View]\r\nType= 1\r\n[Effects]\r\nGround=ground.png\r\nGroundFit=tile\r\n");
+    writeFile(path("ground.ini"),
+              "[View]\r\nType= 1\r\n[Effects]\r\nGround=ground.png\r\nGroundFit=tile\r\n");
     EXPECT_EQ(render(text + QStringList{QStringLiteral("--settings"), path("ground.ini")}, "kept.png"),
               picture);
 }

@@ -1,9 +1,11 @@
 #include "core/render/legend.h"
 
+#include "core/render/effect_painting.h"
 #include "core/render/layers.h"
 #include "core/text/make_font.h"
 
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <array>
@@ -86,7 +88,13 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
     const int depth = extrusionSteps(kLegendDepthSolid, static_cast<double>(fontSpec.Size));
     const std::vector<Layer> layers = decorationLayers(inputs.decorationType, kLegendWidths, depth,
                                                        inputs.solid, kLegendAnchor, inputs.rounded);
-    paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);
+    LetteringEffects gradientsOnly;
+    gradientsOnly.gradients = inputs.gradients;
+    forEachPaintedCoverage(font, legendSample(), layers, inputs.decorationType, inputs.colours, gradientsOnly,
+                           picture.size(), engine, nullptr,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
+                           });
 
     // The numbers are printed as plain screen text, crisp in their colour.
     QFont numberFont = inputs.numberFont;
@@ -96,7 +104,15 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine)
     const int ascent = QFontMetrics(numberFont, &picture).ascent();
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
         const QColor colour = toQColor(inputs.colours[static_cast<size_t>(row.slot)]);
-        painter.setPen(colour);
+        if (const auto &gradient = inputs.gradients[static_cast<size_t>(row.slot)]) {
+            const QFontMetrics metrics(numberFont, &picture);
+            QLinearGradient run(0, row.top, 0, row.top + metrics.height() - 1);
+            run.setColorAt(0, colour);
+            run.setColorAt(1, toQColor(gradient->to));
+            painter.setPen(QPen(QBrush(run), 1));
+        } else {
+            painter.setPen(colour);
+        }
         painter.drawText(QPoint(kLegendNumberLeft, row.top + ascent), slotNumber(row.slot));
         painter.setPen(row.slot == 0 ? toQColor(kWhite) : colour);
         painter.drawLine(row.lineFrom, row.lineTo);

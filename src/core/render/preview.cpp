@@ -1,5 +1,8 @@
 #include "core/render/preview.h"
 
+#include "core/render/effect_painting.h"
+#include "core/render/ground_picture.h"
+
 #include "core/render/layers.h"
 #include "core/text/leading_number.h"
 #include "core/text/make_font.h"
@@ -72,7 +75,13 @@ QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, 
     const int steps = extrusionSteps(inputs.solid, previewSize(inputs.sizeText));
     const std::vector<Layer> layers = decorationLayers(inputs.decorationType, ringWidths(inputs.bordering),
                                                        steps, inputs.solid, centre, inputs.rounded);
-    paintLayers(picture, font, previewSample(), layers, inputs.colours, engine, cache);
+    if (inputs.effects.ground)
+        drawGround(picture, *inputs.effects.ground);
+    forEachPaintedCoverage(font, previewSample(), layers, inputs.decorationType, inputs.colours,
+                           inputs.effects, picture.size(), engine, cache,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
+                           });
     return picture;
 }
 

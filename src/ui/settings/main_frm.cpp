@@ -193,6 +193,7 @@ PreviewInputs MainFrm::previewInputs() const
     inputs.solid = slider2[1]->value();
     inputs.colours = colours();
     inputs.rounded = roundOutlines();
+    inputs.effects = designEffects;
     return inputs;
 }
 
@@ -205,6 +206,7 @@ LegendInputs MainFrm::legendInputs() const
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
     inputs.numberFont = picture2->font();
     inputs.rounded = roundOutlines();
+    inputs.gradients = designEffects.gradients;
     return inputs;
 }
 
@@ -313,6 +315,7 @@ void MainFrm::MNU_R_D_Click()
     slider2[0]->setValue(kDefaultBordering);
     slider2[1]->setValue(kDefaultSolid);
     setRoundOutlines(false);
+    designEffects = {};
     const int type = decorationType();
     Option1_Click(type < kDecorationTypes ? type : 0);
     endPreviewBatch();
@@ -392,6 +395,7 @@ ImageDesign MainFrm::imageDesign() const
     design.Solid = slider2[1]->value();
     design.Rounded = roundOutlines();
     design.colours = colours();
+    design.effects = designEffects;
     return design;
 }
 

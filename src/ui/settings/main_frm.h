@@ -31,6 +31,7 @@ class QUndoStack;
 namespace glyfana {
 
 class ColourButton;
+class EffectsDialog;
 class PictureView;
 class RecentFiles;
 
@@ -105,6 +106,15 @@ public:
     bool roundOutlines() const;
     void setRoundOutlines(bool rounded);
 
+    // 効果(&E)...: gradients, glow, soft shadow and the ground picture. Part of the design, held
+    // here as no control holds them; setting them redraws preview and legend as one design step.
+    const LetteringEffects &effects() const { return designEffects; }
+    void setEffects(const LetteringEffects &effects);
+    // Opens the effects dialog and takes its effects when it is accepted.
+    void showEffectsDialog();
+    // Runs the dialog modally and says whether it was accepted; tests set their own.
+    std::function<bool(EffectsDialog &)> runEffectsDialog;
+
     // The design as the controls hold it now, and setting all of it as reading a settings file
     // does (the type before the colours), with one redraw of preview and legend.
     WindowDesign windowDesign() const;
@@ -159,6 +169,7 @@ private:
     void buildColourFrame(QWidget *form);
     void buildMenus();
     void buildEditMenu();
+    void buildEffectsMenuItem(QMenu *run);
     void fillRecentFilesMenu();
     void openRecentFile(const QString &path);
     void buildToolbar(QWidget *form);
@@ -202,6 +213,9 @@ private:
     QList<QMenu *> windowMenus;
     // 実行 → "丸い縁取り(&U)": the design's Rounded, outlines grown by a disc.
     QAction *roundOutlinesAction = nullptr;
+    // 実行 → "効果(&E)...": the effects dialog.
+    QAction *effectsAction = nullptr;
+    LetteringEffects designEffects;
     // ファイル → "最近使ったファイル(&R)": the eight files last used, then "一覧を消去(&C)".
     QMenu *recentFilesMenu = nullptr;
     int previewBatchDepth = 0;

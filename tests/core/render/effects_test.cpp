@@ -1,6 +1,7 @@
 #include "render_test_support.h"
 
 #include "core/render/ground_picture.h"
+#include "core/render/legend.h"
 #include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
@@ -374,6 +375,43 @@ TEST(Effects, noneOrAGlowOfRadiusZeroDrawsAsTheDecorationsAlone)
     design.effects.softShadow = 0;
     EXPECT_FALSE(design.effects.drawsLettering());
     EXPECT_TRUE(plain == PrintFont(design, 1, {120, 80}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EffectsLegend, gradientSlotShowsBothItsColoursInTheSampleAndItsNumber)
+{
+    LegendInputs inputs;
+    inputs.colours = distinctColours();
+    inputs.decorationType = 1;
+    inputs.numberFont = QFont(QStringLiteral("IPAPGothic"), 9);
+    const QSize size{120, 100};
+    const QImage plain = legendPicture(inputs, size);
+    inputs.gradients[4] = Gradient{rgbColour(0, 255, 255), 90};
+    const QImage graded = legendPicture(inputs, size);
+    const auto counts = [&](const QImage &picture, QRect area, QRgb colour) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                // Near the colour: edges and the mix along the gradient are rarely exact.
+                n += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
+                         std::abs(qBlue(p) - qBlue(colour)) <=
+                     90;
+            }
+        }
+        return n;
+    };
+    const QRgb second = qRgb(0, 255, 255);
+    const QRect sample(0, 0, kLegendStripLeft, size.height());
+    const QRect numbers(kLegendNumberLeft, 0, size.width() - kLegendNumberLeft, size.height());
+    EXPECT_EQ(counts(plain, sample, second) + counts(plain, numbers, second), 0);
+    EXPECT_GT(counts(graded, sample, second), 0);
+    EXPECT_GT(counts(graded, numbers, second), 0);
+    // The number still shows its first colour too.
+    EXPECT_GT(counts(graded, numbers, toQColor(inputs.colours[4]).rgb()), 0);
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#include "ui/settings/effects_dialog.h"
+#include "ui/settings/main_frm.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace glyfana {
+
+void MainFrm::buildEffectsMenuItem(QMenu *run)
+{
+    effectsAction = run->addAction(tr("効果(&E)..."));
+    effectsAction->setObjectName(QStringLiteral("effectsAction"));
+    connect(effectsAction, &QAction::triggered, this, [this] { showEffectsDialog(); });
+    runEffectsDialog = [](EffectsDialog &dialog) { return dialog.exec() == QDialog::Accepted; };
+}
+
+void MainFrm::setEffects(const LetteringEffects &effects)
+{
+    if (effects == designEffects)
+        return;
+    designEffects = effects;
+    DrawPreview();
+    DrawLegend();
+    commitDesignStep();
+}
+
+void MainFrm::showEffectsDialog()
+{
+    EffectsDialog dialog(platform, designEffects, this);
+    if (runEffectsDialog(dialog))
+        setEffects(dialog.effects());
+    text1->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace glyfana
