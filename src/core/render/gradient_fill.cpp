@@ -71,6 +71,23 @@ GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
     m_origin = std::llround(-low * scale);
 }
 
+QLineF gradientLine(const Gradient &gradient, QRect bounds)
+{
+    double dx = 0;
+    double dy = 0;
+    directionOf(gradient.angle, dx, dy);
+    const double corners[4] = {
+        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
+        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
+    const double low = *std::min_element(corners, corners + 4);
+    const double high = *std::max_element(corners, corners + 4);
+    const QPointF centre((bounds.left() + bounds.right()) / 2.0 + 0.5,
+                         (bounds.top() + bounds.bottom()) / 2.0 + 0.5);
+    const double along = (centre.x() - 0.5) * dx + (centre.y() - 0.5) * dy;
+    const QPointF direction(dx, dy);
+    return {centre + direction * (low - along), centre + direction * (high - along)};
+}
+
 void GradientRamp::fillRow(Colour *colours, int x, int y, int count) const
 {
     std::int64_t weight =

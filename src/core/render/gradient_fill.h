@@ -3,6 +3,7 @@
 #include "core/render/colour.h"
 #include "core/render/effects.h"
 
+#include <QLineF>
 #include <QRect>
 
 #include <array>
@@ -28,5 +29,10 @@ private:
     std::int64_t m_perColumn = 0;
     std::int64_t m_perRow = 0;
 };
+
+// The segment a gradient over these pixels runs along, in the picture's continuous coordinates
+// (a pixel's centre at its column and row plus a half): from where it is all the first colour to
+// where it is all the second. Outlines filled along it match the pixels GradientRamp colours.
+QLineF gradientLine(const Gradient &gradient, QRect bounds);
 
 } // namespace glyfana

@@ -24,7 +24,7 @@ QString writePdf(const VectorLettering &lettering, QIODevice &out)
     painter.setRenderHint(QPainter::Antialiasing);
     for (const VectorLayer &layer : lettering.layers) {
         if (!layer.contours.empty())
-            painter.fillPath(layerPath(layer), toQColor(layer.colour));
+            painter.fillPath(layerPath(layer), layerBrush(layer));
     }
     if (!painter.end())
         return QStringLiteral("the PDF cannot be finished");

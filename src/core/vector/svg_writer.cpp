@@ -73,6 +73,30 @@ QByteArray colourText(Colour colour)
     return toQColor(colour).name(QColor::HexRgb).toLatin1();
 }
 
+QByteArray gradientId(const VectorLayer &layer)
+{
+    return "gradient-" + layerId(layer).toLatin1();
+}
+
+QByteArray fillOf(const VectorLayer &layer)
+{
+    return layer.gradient ? "url(#" + gradientId(layer) + ')' : colourText(layer.colour);
+}
+
+// The gradient a layer's path is filled with, in the picture's own coordinates.
+QByteArray gradientDefinition(const VectorLayer &layer)
+{
+    if (!layer.gradient)
+        return {};
+    const QLineF &line = layer.gradient->line;
+    const auto number = [](double value) { return QByteArray::number(value, 'f', 2); };
+    return "<defs><linearGradient id=\"" + gradientId(layer) + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+           number(line.x1()) + "\" y1=\"" + number(line.y1()) + "\" x2=\"" + number(line.x2()) + "\" y2=\"" +
+           number(line.y2()) + "\"><stop offset=\"0\" stop-color=\"" + colourText(layer.colour) +
+           "\"/><stop offset=\"1\" stop-color=\"" + colourText(layer.gradient->toColour) +
+           "\"/></linearGradient></defs>";
+}
+
 } // namespace
 
 QByteArray svgDocument(const VectorLettering &lettering)
@@ -91,7 +115,8 @@ QByteArray svgDocument(const VectorLettering &lettering)
             out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
                    colourText(layer.colour) + "\"/>";
         else if (!layer.contours.empty())
-            out += "<path fill=\"" + colourText(layer.colour) + "\" d=\"" + pathData(layer) + "\"/>";
+            out += gradientDefinition(layer) + "<path fill=\"" + fillOf(layer) + "\" d=\"" + pathData(layer) +
+                   "\"/>";
         out += "</g>\n";
     }
     out += "</svg>\n";

@@ -3,6 +3,8 @@
 #include "core/render/colour.h"
 #include "core/render/print_font.h"
 
+#include <QBrush>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace glyfana {
@@ -43,6 +46,13 @@ struct VectorLayer
     int colourSlot = 0;
     Colour colour = 0;
     std::vector<VectorContour> contours;
+    // A gradient from colour to toColour along line (in pixels), as the picture's layer has it.
+    struct Gradient
+    {
+        QLineF line;
+        Colour toColour = 0;
+    };
+    std::optional<Gradient> gradient;
 };
 
 // The layer's name as a person reads it ("outline 2", "face"): its role and, for the rings, the
@@ -65,5 +75,8 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
 
 // The layer as a painter path in pixels.
 QPainterPath layerPath(const VectorLayer &layer);
+
+// How a painter fills the layer: its colour, or its gradient.
+QBrush layerBrush(const VectorLayer &layer);
 
 } // namespace glyfana

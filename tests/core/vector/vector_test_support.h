@@ -87,7 +87,7 @@ inline QImage rasterised(const VectorLettering &lettering, QColor under = Qt::ma
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const VectorLayer &layer : lettering.layers)
-        painter.fillPath(layerPath(layer), toQColor(layer.colour));
+        painter.fillPath(layerPath(layer), layerBrush(layer));
     return picture;
 }
 
