@@ -28,13 +28,11 @@ void paintCoverage(QImage &picture, const CoverageRegion &coverage, const Covera
         return;
     }
     const GradientRamp ramp(paint.colour, *paint.gradient, coveredBounds(coverage));
-    std::vector<Colour> colours(static_cast<std::size_t>(area.width()));
     for (int row = area.top(); row <= area.bottom(); ++row) {
-        ramp.fillRow(colours.data(), area.left(), row, area.width());
         if (kind == PictureKind::Opaque)
-            compositeColoursRow(pixelsOf(row), rowOf(row), colours.data(), area.width());
+            compositeRampRow(pixelsOf(row), rowOf(row), area.width(), ramp.row(area.left(), row));
         else
-            compositeColoursOverRow(pixelsOf(row), rowOf(row), colours.data(), area.width());
+            compositeRampOverRow(pixelsOf(row), rowOf(row), area.width(), ramp.row(area.left(), row));
     }
 }
 

@@ -51,8 +51,10 @@ constexpr double kFixedOne = 65536.0;
 
 GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
 {
-    for (int weight = 0; weight < 256; ++weight)
-        m_steps[static_cast<std::size_t>(weight)] = mixed(from, gradient.to, weight);
+    for (std::size_t weight = 0; weight < 256; ++weight) {
+        m_steps[weight] = mixed(from, gradient.to, static_cast<int>(weight));
+        m_opaque[weight] = toQColor(m_steps[weight]).rgb();
+    }
     if (bounds.isEmpty())
         return;
     double dx = 0;
@@ -88,14 +90,11 @@ QLineF gradientLine(const Gradient &gradient, QRect bounds)
     return {centre + direction * (low - along), centre + direction * (high - along)};
 }
 
-void GradientRamp::fillRow(Colour *colours, int x, int y, int count) const
+RampRow GradientRamp::row(int x, int y) const
 {
-    std::int64_t weight =
-        m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2);
-    for (int i = 0; i < count; ++i, weight += m_perColumn) {
-        const auto step = std::clamp<std::int64_t>(weight >> 16, 0, 255);
-        colours[i] = m_steps[static_cast<std::size_t>(step)];
-    }
+    return {m_steps.data(), m_opaque.data(),
+            m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2),
+            m_perColumn};
 }
 
 } // namespace glyfana

@@ -2,6 +2,7 @@
 
 #include "core/render/colour.h"
 #include "core/render/effects.h"
+#include "core/render/pixel_blend.h"
 
 #include <QLineF>
 #include <QRect>
@@ -18,11 +19,12 @@ class GradientRamp
 public:
     GradientRamp(Colour from, const Gradient &gradient, QRect bounds);
 
-    // The colours of count pixels of row y from column x on.
-    void fillRow(Colour *colours, int x, int y, int count) const;
+    // Row y from column x on, for the blends.
+    RampRow row(int x, int y) const;
 
 private:
     std::array<Colour, 256> m_steps{};
+    std::array<QRgb, 256> m_opaque{};
     // Weights in steps × 65536, whole numbers so that every build adds them alike: at (x, y)
     // the weight is m_origin + x × m_perColumn + y × m_perRow.
     std::int64_t m_origin = 0;
