@@ -30,20 +30,50 @@ BoxDivision boxDivision(int halfWidth)
     return static_cast<std::uint8_t>(((sum + division.half) * division.multiplier) >> 24);
 }
 
-// One box blur along a line, the values outside it zero.
-void blurLine(std::uint8_t *line, std::uint8_t *spare, int count, int halfWidth)
+// Each value of a line from the difference of two running totals of the line padded with zeros:
+// totals[x + width] - totals[x] is the sum of the window around x.
+GLYFANA_VECTOR_LOOP void boxFromTotals(std::uint8_t *line, const std::uint32_t *totals, int count,
+                                       int halfWidth)
 {
     const BoxDivision division = boxDivision(halfWidth);
-    std::memcpy(spare, line, static_cast<std::size_t>(count));
-    std::uint32_t sum = 0;
-    for (int x = 0; x < std::min(halfWidth, count); ++x)
-        sum += spare[x];
-    for (int x = 0; x < count; ++x) {
-        if (x + halfWidth < count)
-            sum += spare[x + halfWidth];
-        line[x] = boxValue(sum, division);
-        if (x - halfWidth >= 0)
-            sum -= spare[x - halfWidth];
+    const int width = 2 * halfWidth + 1;
+    for (int x = 0; x < count; ++x)
+        line[x] = boxValue(totals[x + width] - totals[x], division);
+}
+
+constexpr int kLinesTogether = 4;
+
+// One box blur along each of a few lines, the values outside them zero. The running totals are
+// the only sequential part; taken for several lines in one loop they do not wait on each other,
+// and the windows then come from them independently, as wide as the build.
+void blurLines(std::uint8_t *const *lines, int lineCount, std::uint32_t *totals, int count, int halfWidth)
+{
+    const auto stride = static_cast<std::size_t>(count + 2 * halfWidth + 1);
+    std::array<std::uint32_t, kLinesTogether> sums{};
+    std::array<std::uint32_t *, kLinesTogether> into{};
+    for (int line = 0; line < lineCount; ++line) {
+        into[static_cast<std::size_t>(line)] = totals + static_cast<std::size_t>(line) * stride;
+        std::fill(into[static_cast<std::size_t>(line)], into[static_cast<std::size_t>(line)] + halfWidth + 1,
+                  0u);
+    }
+    if (lineCount == kLinesTogether) {
+        for (int x = 0; x < count; ++x) {
+            for (std::size_t line = 0; line < kLinesTogether; ++line) {
+                sums[line] += lines[line][x];
+                into[line][halfWidth + x + 1] = sums[line];
+            }
+        }
+    } else {
+        for (std::size_t line = 0; line < static_cast<std::size_t>(lineCount); ++line) {
+            for (int x = 0; x < count; ++x) {
+                sums[line] += lines[line][x];
+                into[line][halfWidth + x + 1] = sums[line];
+            }
+        }
+    }
+    for (std::size_t line = 0; line < static_cast<std::size_t>(lineCount); ++line) {
+        std::fill(into[line] + halfWidth + count + 1, into[line] + 2 * halfWidth + count + 1, sums[line]);
+        boxFromTotals(lines[line], into[line], count, halfWidth);
     }
 }
 
@@ -101,15 +131,20 @@ CoverageRegion blurCoverage(const CoverageRegion &source, int radius)
     const std::array<int, 3> halves = boxHalfWidths(radius);
 
     // Rows: only those holding source values are non-zero before the column passes.
-    std::vector<std::uint8_t> spare(static_cast<std::size_t>(width));
-    for (int y = inner.top(); y <= inner.bottom(); ++y) {
-        std::uint8_t *line =
-            blurred.values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        std::memcpy(line + inner.left(), source.row(y + blurred.rect.top()),
-                    static_cast<std::size_t>(inner.width()));
+    std::vector<std::uint32_t> totals(static_cast<std::size_t>(width + 2 * radius + 1) * kLinesTogether);
+    for (int first = inner.top(); first <= inner.bottom(); first += kLinesTogether) {
+        const int lineCount = std::min(kLinesTogether, inner.bottom() + 1 - first);
+        std::array<std::uint8_t *, kLinesTogether> lines{};
+        for (int line = 0; line < lineCount; ++line) {
+            const int y = first + line;
+            lines[static_cast<std::size_t>(line)] =
+                blurred.values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            std::memcpy(lines[static_cast<std::size_t>(line)] + inner.left(),
+                        source.row(y + blurred.rect.top()), static_cast<std::size_t>(inner.width()));
+        }
         for (int halfWidth : halves) {
             if (halfWidth > 0)
-                blurLine(line, spare.data(), width, halfWidth);
+                blurLines(lines.data(), lineCount, totals.data(), width, halfWidth);
         }
     }
 
