@@ -82,17 +82,17 @@ std::optional<OptionError> parseEffectOption(const QString &option, const QStrin
     if (ground.path.isEmpty())
         return OptionError{option + QStringLiteral(": needs a picture file")};
     effects.ground = ground;
-    return std::nullopt;
+    return readGroundPicture(effects, option);
 }
 
-std::optional<OptionError> readGroundPicture(LetteringEffects &effects)
+std::optional<OptionError> readGroundPicture(LetteringEffects &effects, const QString &option)
 {
     if (!effects.ground || !effects.ground->image.isNull())
         return std::nullopt;
     const PictureLoadResult loaded = loadGroundPicture(effects.ground->path);
     if (!loaded.ok())
-        return OptionError{QStringLiteral("--ground: cannot read ") + effects.ground->path +
-                               QStringLiteral(": ") + englishRefusal(loaded.error),
+        return OptionError{option + QStringLiteral(": cannot read the ground picture ") +
+                               effects.ground->path + QStringLiteral(": ") + englishRefusal(loaded.error),
                            1};
     effects.ground->image = loaded.image;
     return std::nullopt;

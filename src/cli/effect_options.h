@@ -16,8 +16,8 @@ bool isEffectOption(const QString &option);
 std::optional<OptionError> parseEffectOption(const QString &option, const QString &value,
                                              LetteringEffects &effects);
 
-// Reads the ground picture the effects name (by --ground or a settings file), unless it is read
-// already; a picture that cannot be read is an error of status 1.
-std::optional<OptionError> readGroundPicture(LetteringEffects &effects);
+// Reads the ground picture the effects name, unless it is read already; a picture that cannot be
+// read is an error of status 1 for the option that named it (--ground or --settings).
+std::optional<OptionError> readGroundPicture(LetteringEffects &effects, const QString &option);
 
 } // namespace glyfana

@@ -276,6 +276,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 design.colours = currentColours();
                 design = applySettings(read.values, design, fontList);
                 storeInImageDesign(design, options.design);
+                error = readGroundPicture(options.design.effects, option);
                 face = design.FaceName;
                 options.type = design.Type;
                 settingsColours = design.colours;
@@ -344,8 +345,6 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
     options.design.ImageSpec.FaceName = listed;
 
     options.design.colours = currentColours();
-    if (std::optional<OptionError> error = readGroundPicture(options.design.effects))
-        return error;
     return checkOutputOptions(options);
 }
 

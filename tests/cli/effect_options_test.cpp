@@ -111,6 +111,19 @@ TEST_F(EffectOptions, transparentPictureKeepsTheGlowsAlpha)
     EXPECT_GT(qGreen(edge), 200);
 }
 
+TEST_F(EffectOptions, settingsFileWhoseGroundCannotBeRead_isRefusedNamingTheSettings)
+{
+    writeFile(path("lost.ini"), "[Effects]\r\nGround=lost.png\r\n");
+    const RunResult run =
+        runRenderer({QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("--settings"),
+                     path("lost.ini"), QStringLiteral("-o"), path("refused.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains("--settings: cannot read the ground picture"))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains("lost.png: no such file"));
+    EXPECT_FALSE(QFile::exists(path("refused.png")));
+}
+
 struct RefusalRow
 {
     const char *name;
