@@ -1,5 +1,6 @@
 #include "core/render/ground_picture.h"
 
+#include <QBrush>
 #include <QPainter>
 
 #include <algorithm>
@@ -25,11 +26,9 @@ void drawGround(QImage &picture, const GroundPicture &ground)
         return;
     QPainter painter(&picture);
     if (ground.fit == GroundFit::Tile) {
-        // Plain image draws: pixmaps belong to the interface thread, and pictures are drawn on any.
-        for (int y = 0; y < picture.height(); y += ground.image.height()) {
-            for (int x = 0; x < picture.width(); x += ground.image.width())
-                painter.drawImage(QPoint(x, y), ground.image);
-        }
+        // A texture brush of the image, never a pixmap (pixmaps belong to the interface thread,
+        // and pictures are drawn on any): one fill however small the tile.
+        painter.fillRect(picture.rect(), QBrush(ground.image));
         return;
     }
     const QRect place = groundPlacement(ground.image.size(), picture.size(), ground.fit);
