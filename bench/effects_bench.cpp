@@ -102,8 +102,12 @@ void blurByRadius(benchmark::State &state)
         region.values[i] = (i / 7) % 2 == 0 ? 255 : 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(blurCoverage(region, radius));
-    state.counters["pixels"] = static_cast<double>((kWorstCase.picture.width() + 2 * radius) *
-                                                   (kWorstCase.picture.height() + 2 * radius));
+    const double pixels = static_cast<double>((kWorstCase.picture.width() + 2 * radius) *
+                                              (kWorstCase.picture.height() + 2 * radius));
+    state.counters["pixels"] = pixels;
+    // Time per pixel of the blurred area: the figure that stays flat as the radius grows.
+    state.counters["perPixel"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate |
+                                                                benchmark::Counter::kInvert);
 }
 
 } // namespace
