@@ -126,6 +126,7 @@ EffectsDialog::EffectsDialog(Platform &platform, const LetteringEffects &effects
     connect(clear, &QPushButton::clicked, this, [this] {
         ground.reset();
         showGround();
+        emit effectsEdited();
     });
     groundName = named(new QLabel(groundFrame), QStringLiteral("groundName"));
     groundFit = named(new QComboBox(groundFrame), QStringLiteral("groundFit"));
@@ -152,6 +153,16 @@ EffectsDialog::EffectsDialog(Platform &platform, const LetteringEffects &effects
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     showGround();
+    reportEdits();
+}
+
+void EffectsDialog::reportEdits()
+{
+    for (QCheckBox *check : findChildren<QCheckBox *>())
+        connect(check, &QCheckBox::toggled, this, &EffectsDialog::effectsEdited);
+    for (QSpinBox *box : findChildren<QSpinBox *>())
+        connect(box, &QSpinBox::valueChanged, this, &EffectsDialog::effectsEdited);
+    connect(groundFit, &QComboBox::currentIndexChanged, this, &EffectsDialog::effectsEdited);
 }
 
 LetteringEffects EffectsDialog::effects() const
@@ -201,13 +212,16 @@ void EffectsDialog::chooseGroundPicture()
     chosen.keepInSettings = keepGround->isChecked();
     ground = chosen;
     showGround();
+    emit effectsEdited();
 }
 
 void EffectsDialog::pickColour(ColourButton *button)
 {
     const DialogOutcome outcome = platform.dialogs.showColour(this);
-    if (outcome.status == DialogOutcome::Status::Ok)
+    if (outcome.status == DialogOutcome::Status::Ok) {
         button->setColour(fromQColor(outcome.colour));
+        emit effectsEdited();
+    }
 }
 
 void EffectsDialog::showGround()

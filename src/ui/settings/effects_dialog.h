@@ -32,9 +32,14 @@ public:
     // The ground picture button's command: a picture file chosen and read, or a message why not.
     void chooseGroundPicture();
 
+signals:
+    // Any control changed: effects() holds something new, for a preview to follow.
+    void effectsEdited();
+
 private:
     void pickColour(ColourButton *button);
     void showGround();
+    void reportEdits();
 
     Platform &platform;
     // By colour slot 1 (②) to 4 (⑤); index 0 is unused, colour ① being the ground.

@@ -193,7 +193,7 @@ PreviewInputs MainFrm::previewInputs() const
     inputs.solid = slider2[1]->value();
     inputs.colours = colours();
     inputs.rounded = roundOutlines();
-    inputs.effects = designEffects;
+    inputs.effects = shownEffects();
     return inputs;
 }
 
@@ -206,7 +206,7 @@ LegendInputs MainFrm::legendInputs() const
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
     inputs.numberFont = picture2->font();
     inputs.rounded = roundOutlines();
-    inputs.gradients = designEffects.gradients;
+    inputs.gradients = shownEffects().gradients;
     return inputs;
 }
 

@@ -110,7 +110,8 @@ public:
     // here as no control holds them; setting them redraws preview and legend as one design step.
     const LetteringEffects &effects() const { return designEffects; }
     void setEffects(const LetteringEffects &effects);
-    // Opens the effects dialog and takes its effects when it is accepted.
+    // Opens the effects dialog, the preview and legend following its controls while it is open,
+    // and takes its effects when it is accepted.
     void showEffectsDialog();
     // Runs the dialog modally and says whether it was accepted; tests set their own.
     std::function<bool(EffectsDialog &)> runEffectsDialog;
@@ -216,6 +217,12 @@ private:
     // 実行 → "効果(&E)...": the effects dialog.
     QAction *effectsAction = nullptr;
     LetteringEffects designEffects;
+    // While the effects dialog is open, what its controls hold, shown by preview and legend.
+    std::optional<LetteringEffects> effectsBeingEdited;
+    const LetteringEffects &shownEffects() const
+    {
+        return effectsBeingEdited ? *effectsBeingEdited : designEffects;
+    }
     // ファイル → "最近使ったファイル(&R)": the eight files last used, then "一覧を消去(&C)".
     QMenu *recentFilesMenu = nullptr;
     int previewBatchDepth = 0;

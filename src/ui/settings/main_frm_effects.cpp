@@ -28,8 +28,20 @@ void MainFrm::setEffects(const LetteringEffects &effects)
 void MainFrm::showEffectsDialog()
 {
     EffectsDialog dialog(platform, designEffects, this);
-    if (runEffectsDialog(dialog))
+    connect(&dialog, &EffectsDialog::effectsEdited, this, [this, &dialog] {
+        effectsBeingEdited = dialog.effects();
+        DrawPreview();
+        DrawLegend();
+    });
+    const bool accepted = runEffectsDialog(dialog);
+    const bool edited = effectsBeingEdited.has_value();
+    effectsBeingEdited.reset();
+    if (accepted && dialog.effects() != designEffects) {
         setEffects(dialog.effects());
+    } else if (edited) {
+        DrawPreview();
+        DrawLegend();
+    }
     text1->setFocus(Qt::OtherFocusReason);
 }
 

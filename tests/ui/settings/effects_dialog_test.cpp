@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QUndoStack>
 
 using namespace glyfana;
 using namespace glyfana::testing;
@@ -63,7 +64,8 @@ TEST_F(EffectsDialogTest, acceptedEffectsRedrawPreviewAndLegendAndReachNewImageW
         control<QCheckBox>(dialog, "glowCheck")->setChecked(true);
         control<QSpinBox>(dialog, "glowRadius")->setValue(12);
     });
-    EXPECT_EQ(redraws, "PL");
+    // Every edit redraws both while the dialog is open, and accepting draws the design once more.
+    EXPECT_EQ(redraws, "PLPLPLPLPL");
     const LetteringEffects effects = settings->effects();
     ASSERT_TRUE(effects.gradients[4]);
     EXPECT_EQ(effects.gradients[4]->angle, 270);
@@ -81,12 +83,35 @@ TEST_F(EffectsDialogTest, acceptedEffectsRedrawPreviewAndLegendAndReachNewImageW
     EXPECT_EQ(imageWindows()[0]->design().effects, effects);
 }
 
+TEST_F(EffectsDialogTest, previewFollowsTheOpenDialogAndACancelPutsItBack)
+{
+    const QImage preview = settings->Picture1()->picture();
+    const QImage legend = settings->Picture2()->picture();
+    const int steps = settings->undoStack()->count();
+    runDialog(
+        [&](EffectsDialog &dialog) {
+            // Colour ③ runs to white.
+            control<QCheckBox>(dialog, "gradientCheck_3")->setChecked(true);
+            EXPECT_NE(settings->Picture1()->picture(), preview);
+            EXPECT_NE(settings->Picture2()->picture(), legend);
+            // The design itself changes only when the dialog is accepted.
+            EXPECT_EQ(settings->effects(), LetteringEffects{});
+            EXPECT_EQ(settings->imageDesign().effects, LetteringEffects{});
+        },
+        false);
+    EXPECT_EQ(settings->effects(), LetteringEffects{});
+    EXPECT_EQ(settings->Picture1()->picture(), preview);
+    EXPECT_EQ(settings->Picture2()->picture(), legend);
+    EXPECT_EQ(settings->undoStack()->count(), steps);
+}
+
 TEST_F(EffectsDialogTest, cancelledDialogChangesNothingAndAStepIsUndone)
 {
+    const int steps = settings->undoStack()->count();
     runDialog([&](EffectsDialog &dialog) { control<QSpinBox>(dialog, "softShadowRadius")->setValue(9); },
               false);
     EXPECT_EQ(settings->effects(), LetteringEffects{});
-    EXPECT_EQ(redraws, "");
+    EXPECT_EQ(settings->undoStack()->count(), steps);
 
     runDialog([&](EffectsDialog &dialog) { control<QSpinBox>(dialog, "softShadowRadius")->setValue(9); });
     EXPECT_EQ(settings->effects().softShadow, 9);
