@@ -76,6 +76,31 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
                                 &cache);
 }
 
+QImage glowPicture(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips)
+{
+    if (!design.effects.glow || design.effects.glow->radius <= 0 || picture.isEmpty())
+        return {};
+    QImage image(picture, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
+    if (lettering.layers.empty())
+        return image;
+    // The glow is what the outermost layer's coverage gives; the layer itself is not painted.
+    LetteringEffects glowOnly;
+    glowOnly.glow = design.effects.glow;
+    bool first = true;
+    forEachPaintedCoverage(lettering.font, design.ImageText, {lettering.layers.front()}, decorationType,
+                           design.colours, glowOnly, picture, RingEngine::Fast, nullptr,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               if (first)
+                                   paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
+                               first = false;
+                           });
+    return image;
+}
+
 QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
                       RingEngine engine)
 {

@@ -23,6 +23,11 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
 QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
                             TextRasterCache &cache, QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
 
+// The glow alone, as PrintFontTransparent draws it under the layers: its colour with the blurred
+// coverage as alpha, premultiplied; a null image when the design has no glow.
+QImage glowPicture(const ImageDesign &design, int decorationType, QSize picture,
+                   QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
 // The smallest rectangle holding every pixel that some layer covers at all; empty when the
 // lettering leaves the picture bare.
 QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture,

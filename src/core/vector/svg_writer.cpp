@@ -2,6 +2,8 @@
 
 #include "core/render/scan_conversion.h"
 
+#include <QBuffer>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -97,6 +99,19 @@ QByteArray gradientDefinition(const VectorLayer &layer)
            "\"/></linearGradient></defs>";
 }
 
+// The glow as an embedded PNG picture of the lettering's size, in a layer of its own.
+QByteArray glowGroup(const QImage &glow)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    glow.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return "<g id=\"glow\" inkscape:label=\"glow\" inkscape:groupmode=\"layer\"><image "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+           QByteArray::number(glow.width()) + "\" height=\"" + QByteArray::number(glow.height()) +
+           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/></g>\n";
+}
+
 } // namespace
 
 QByteArray svgDocument(const VectorLettering &lettering)
@@ -108,7 +123,12 @@ QByteArray svgDocument(const VectorLettering &lettering)
            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
            width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
+    bool glowWritten = lettering.glow.isNull();
     for (const VectorLayer &layer : lettering.layers) {
+        if (!glowWritten && layer.role != VectorRole::Ground) {
+            out += glowGroup(lettering.glow);
+            glowWritten = true;
+        }
         out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" +
                layerLabel(layer).toLatin1() + "\" inkscape:groupmode=\"layer\">";
         if (layer.role == VectorRole::Ground)

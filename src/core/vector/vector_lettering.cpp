@@ -5,6 +5,7 @@
 #include "core/render/layers.h"
 #include "core/render/scan_conversion.h"
 #include "core/render/text_outlines.h"
+#include "core/render/transparent_picture.h"
 #include "core/vector/polygon_operations.h"
 
 #include <QLinearGradient>
@@ -191,6 +192,8 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                          imageReferencePoint(canvas, pictureOffsetTwips), design.Rounded);
     if (layers.empty())
         return lettering;
+    if (design.effects.glow && design.effects.glow->radius > 0)
+        lettering.glow = glowPicture(design, decorationType, canvas, pictureOffsetTwips).copy(kept);
 
     // Only text that some ring brings into the kept rectangle is taken, so the work follows the
     // picture, not the length of the text.

@@ -4,6 +4,7 @@
 #include "core/render/print_font.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QLineF>
 #include <QPainterPath>
 #include <QPoint>
@@ -64,12 +65,16 @@ struct VectorLettering
 {
     QSize size;                      // in pixels
     std::vector<VectorLayer> layers; // in drawing order, the ground first unless it is transparent
+    // The glow as pixels (premultiplied, the lettering's size), laid over the ground and under the
+    // other layers; null without a glow.
+    QImage glow;
 };
 
 // The lettering of a design as outlines, the same shapes the picture's layers cover: the text's
 // own fills united, each ring the text grown by the square of its half-side (or by the disc, for
 // rounded rings), an extrusion the text swept down the diagonal and then grown, the shadow the
 // face moved. Only the part inside kept (a rectangle of the canvas) is kept, moved to the origin.
+// A glow comes as the picture's own pixels.
 VectorLettering vectorLettering(const ImageDesign &design, int decorationType, QSize canvas,
                                 QPoint pictureOffsetTwips, QRect kept, bool transparent);
 

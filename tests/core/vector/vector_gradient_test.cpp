@@ -75,3 +75,38 @@ INSTANTIATE_TEST_SUITE_P(Layers, VectorGradient,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(VectorGlow, isEmbeddedAsThePicturesOwnPixelsUnderTheLayers)
+{
+    ImageDesign design = designFor(VectorCase{"glow", u"文字あg", 1});
+    const QSize canvas{317, 109};
+    const QRect whole(QPoint(0, 0), canvas);
+    EXPECT_FALSE(svgDocument(vectorLettering(design, 1, canvas, kImagePictureOffsetTwips, whole, false))
+                     .contains("<image"));
+    design.effects.glow = Glow{10, rgbColour(0, 255, 255)};
+    const QImage raster = PrintFont(design, 1, canvas);
+    const VectorLettering lettering =
+        vectorLettering(design, 1, canvas, kImagePictureOffsetTwips, whole, false);
+    ASSERT_EQ(lettering.glow.size(), canvas);
+    const QByteArray document = svgDocument(lettering);
+    ASSERT_TRUE(document.contains("<image"));
+    // The glow's group comes after the ground's and before the first outline's.
+    EXPECT_LT(document.indexOf("id=\"ground\""), document.indexOf("id=\"glow\""));
+    EXPECT_LT(document.indexOf("id=\"glow\""), document.indexOf("id=\"outline-2\""));
+    QSvgRenderer renderer(document);
+    QImage viewed(canvas, QImage::Format_RGB32);
+    viewed.fill(Qt::magenta);
+    QPainter painter(&viewed);
+    renderer.render(&painter);
+    painter.end();
+    const PictureDistance withGlow = distanceOf(viewed, raster);
+    EXPECT_TRUE(withinAntialiasing(withGlow)) << withGlow;
+    // Without the glow the picture is too far from it.
+    VectorLettering bare = lettering;
+    bare.glow = QImage();
+    EXPECT_FALSE(withinAntialiasing(distanceOf(rasterised(bare), raster)));
+}
+
+} // namespace
