@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace glyfana {
 
@@ -49,13 +50,11 @@ const std::array<SettingsKey, kEffectsKeyCount> &effectsKeys()
 
 std::optional<Colour> hexColour(const QString &text)
 {
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     const QString trimmed = text.trimmed();
-    if (trimmed.size() != 7 || trimmed[0] != QLatin1Char('#'))
+    if (!pattern.match(trimmed).hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const uint rgb = trimmed.mid(1).toUInt(&ok, 16);
-    if (!ok || trimmed.mid(1).contains(QLatin1Char('+')) || trimmed.mid(1).contains(QLatin1Char('-')))
-        return std::nullopt;
+    const uint rgb = trimmed.mid(1).toUInt(nullptr, 16);
     return rgbColour(static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8), static_cast<int>(rgb));
 }
 

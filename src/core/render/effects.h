@@ -60,8 +60,6 @@ struct LetteringEffects
     int softShadow = 0;
     std::optional<GroundPicture> ground;
 
-    // Whether any effect changes the lettering's pixels (a glow of radius 0 does not).
-    bool drawsLettering() const;
     // How far outside the layers' own ink the effects may paint.
     int reach() const;
     friend bool operator==(const LetteringEffects &, const LetteringEffects &) = default;

@@ -373,7 +373,6 @@ TEST(Effects, noneOrAGlowOfRadiusZeroDrawsAsTheDecorationsAlone)
     const QImage plain = PrintFont(design, 1, {120, 80});
     design.effects.glow = Glow{0, kGlowColour};
     design.effects.softShadow = 0;
-    EXPECT_FALSE(design.effects.drawsLettering());
     EXPECT_TRUE(plain == PrintFont(design, 1, {120, 80}));
 }
 
