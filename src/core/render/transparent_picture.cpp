@@ -76,27 +76,20 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
                                 &cache);
 }
 
-QImage glowPicture(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips)
+QImage paintedCoverageAlone(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, std::size_t paintIndex)
 {
-    if (!design.effects.glow || design.effects.glow->radius <= 0 || picture.isEmpty())
-        return {};
-    QImage image(picture, QImage::Format_ARGB32_Premultiplied);
+    QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    if (lettering.layers.empty())
-        return image;
-    // The glow is what the outermost layer's coverage gives; the layer itself is not painted.
-    LetteringEffects glowOnly;
-    glowOnly.glow = design.effects.glow;
-    bool first = true;
-    forEachPaintedCoverage(lettering.font, design.ImageText, {lettering.layers.front()}, decorationType,
-                           design.colours, glowOnly, picture, RingEngine::Fast, nullptr,
+    std::size_t index = 0;
+    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
+                           design.effects, picture, RingEngine::Fast, nullptr,
                            [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               if (first)
+                               if (index++ == paintIndex)
                                    paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
-                               first = false;
                            });
     return image;
 }

@@ -22,13 +22,10 @@ QString writePdf(const VectorLettering &lettering, QIODevice &out)
         return QStringLiteral("the PDF cannot be started");
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing);
-    bool glowDrawn = lettering.glow.isNull();
     for (const VectorLayer &layer : lettering.layers) {
-        if (!glowDrawn && layer.role != VectorRole::Ground) {
-            painter.drawImage(QPoint(0, 0), lettering.glow);
-            glowDrawn = true;
-        }
-        if (!layer.contours.empty())
+        if (!layer.pixels.isNull())
+            painter.drawImage(QPoint(0, 0), layer.pixels);
+        else if (!layer.contours.empty())
             painter.fillPath(layerPath(layer), layerBrush(layer));
     }
     if (!painter.end())

@@ -99,17 +99,16 @@ QByteArray gradientDefinition(const VectorLayer &layer)
            "\"/></linearGradient></defs>";
 }
 
-// The glow as an embedded PNG picture of the lettering's size, in a layer of its own.
-QByteArray glowGroup(const QImage &glow)
+// A softened layer's pixels as an embedded PNG picture of the lettering's size.
+QByteArray embeddedPicture(const QImage &pixels)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    glow.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
-    return "<g id=\"glow\" inkscape:label=\"glow\" inkscape:groupmode=\"layer\"><image "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
-           QByteArray::number(glow.width()) + "\" height=\"" + QByteArray::number(glow.height()) +
-           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/></g>\n";
+    pixels.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+           QByteArray::number(pixels.width()) + "\" height=\"" + QByteArray::number(pixels.height()) +
+           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/>";
 }
 
 } // namespace
@@ -123,15 +122,12 @@ QByteArray svgDocument(const VectorLettering &lettering)
            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
            width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
-    bool glowWritten = lettering.glow.isNull();
     for (const VectorLayer &layer : lettering.layers) {
-        if (!glowWritten && layer.role != VectorRole::Ground) {
-            out += glowGroup(lettering.glow);
-            glowWritten = true;
-        }
         out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" +
                layerLabel(layer).toLatin1() + "\" inkscape:groupmode=\"layer\">";
-        if (layer.role == VectorRole::Ground)
+        if (!layer.pixels.isNull())
+            out += embeddedPicture(layer.pixels);
+        else if (layer.role == VectorRole::Ground)
             out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
                    colourText(layer.colour) + "\"/>";
         else if (!layer.contours.empty())

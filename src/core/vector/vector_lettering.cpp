@@ -147,6 +147,8 @@ QString layerLabel(const VectorLayer &layer)
 {
     const QString number = QString::number(layer.colourSlot + 1);
     switch (layer.role) {
+    case VectorRole::Glow:
+        return QStringLiteral("glow");
     case VectorRole::Ground:
         return QStringLiteral("ground");
     case VectorRole::Extrusion:
@@ -179,11 +181,9 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
     if (!transparent) {
         const std::int64_t right = std::int64_t{kept.width()} * kSubpixels;
         const std::int64_t bottom = std::int64_t{kept.height()} * kSubpixels;
-        lettering.layers.push_back({VectorRole::Ground,
-                                    0,
-                                    design.colours[0],
-                                    {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}},
-                                    {}});
+        VectorLayer ground{VectorRole::Ground, 0, design.colours[0], {}, {}, {}};
+        ground.contours = {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}};
+        lettering.layers.push_back(std::move(ground));
     }
 
     const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
@@ -192,8 +192,12 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                          imageReferencePoint(canvas, pictureOffsetTwips), design.Rounded);
     if (layers.empty())
         return lettering;
-    if (design.effects.glow && design.effects.glow->radius > 0)
-        lettering.glow = glowPicture(design, decorationType, canvas, pictureOffsetTwips).copy(kept);
+    const bool glows = design.effects.glow && design.effects.glow->radius > 0;
+    if (glows) {
+        VectorLayer glow{VectorRole::Glow, 0, design.effects.glow->colour, {}, {}, {}};
+        glow.pixels = paintedCoverageAlone(design, decorationType, canvas, pictureOffsetTwips, 0).copy(kept);
+        lettering.layers.push_back(std::move(glow));
+    }
 
     // Only text that some ring brings into the kept rectangle is taken, so the work follows the
     // picture, not the length of the text.
@@ -226,11 +230,20 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                          layer.colourSlot,
                          design.colours[static_cast<std::size_t>(layer.colourSlot)],
                          std::move(area),
+                         {},
                          {}};
         if (const auto &gradient = design.effects.gradients[static_cast<std::size_t>(layer.colourSlot)];
             gradient && !made.contours.empty())
             made.gradient =
                 VectorLayer::Gradient{gradientLine(*gradient, pixelsTouched(made.contours)), gradient->to};
+        // Type 4's shadow, blurred, is its first layer.
+        if (decorationType == 4 && index == 0 && design.effects.softShadow > 0) {
+            made.contours.clear();
+            made.gradient.reset();
+            made.pixels =
+                paintedCoverageAlone(design, decorationType, canvas, pictureOffsetTwips, glows ? 1 : 0)
+                    .copy(kept);
+        }
         lettering.layers.push_back(std::move(made));
     }
     return lettering;

@@ -32,6 +32,7 @@ using VectorContour = std::vector<VectorPoint>;
 enum class VectorRole
 {
     Ground,
+    Glow,
     Extrusion,
     Shadow,
     Outline,
@@ -54,6 +55,9 @@ struct VectorLayer
         Colour toColour = 0;
     };
     std::optional<Gradient> gradient;
+    // A softened layer (the glow, a soft shadow) as the picture's own pixels, premultiplied and
+    // the lettering's size, drawn instead of contours; null for the others.
+    QImage pixels;
 };
 
 // The layer's name as a person reads it ("outline 2", "face"): its role and, for the rings, the
@@ -65,16 +69,13 @@ struct VectorLettering
 {
     QSize size;                      // in pixels
     std::vector<VectorLayer> layers; // in drawing order, the ground first unless it is transparent
-    // The glow as pixels (premultiplied, the lettering's size), laid over the ground and under the
-    // other layers; null without a glow.
-    QImage glow;
 };
 
 // The lettering of a design as outlines, the same shapes the picture's layers cover: the text's
 // own fills united, each ring the text grown by the square of its half-side (or by the disc, for
 // rounded rings), an extrusion the text swept down the diagonal and then grown, the shadow the
 // face moved. Only the part inside kept (a rectangle of the canvas) is kept, moved to the origin.
-// A glow comes as the picture's own pixels.
+// A glow and a soft shadow come as the picture's own pixels.
 VectorLettering vectorLettering(const ImageDesign &design, int decorationType, QSize canvas,
                                 QPoint pictureOffsetTwips, QRect kept, bool transparent);
 

@@ -78,35 +78,60 @@ INSTANTIATE_TEST_SUITE_P(Layers, VectorGradient,
 
 namespace {
 
-TEST(VectorGlow, isEmbeddedAsThePicturesOwnPixelsUnderTheLayers)
+struct SoftCase
 {
-    ImageDesign design = designFor(VectorCase{"glow", u"文字あg", 1});
+    const char *name;
+    int type;
+    int glow;
+    int softShadow;
+    const char *embeddedGroup; // the layer whose pixels are embedded
+};
+
+class VectorSoftLayers : public ::testing::TestWithParam<SoftCase>
+{
+};
+
+TEST_P(VectorSoftLayers, areEmbeddedAsThePicturesOwnPixelsInTheirPlace)
+{
+    const SoftCase &row = GetParam();
+    ImageDesign design = designFor(VectorCase{row.name, u"文字あg", row.type});
     const QSize canvas{317, 109};
     const QRect whole(QPoint(0, 0), canvas);
-    EXPECT_FALSE(svgDocument(vectorLettering(design, 1, canvas, kImagePictureOffsetTwips, whole, false))
-                     .contains("<image"));
-    design.effects.glow = Glow{10, rgbColour(0, 255, 255)};
-    const QImage raster = PrintFont(design, 1, canvas);
+    EXPECT_FALSE(
+        svgDocument(vectorLettering(design, row.type, canvas, kImagePictureOffsetTwips, whole, false))
+            .contains("<image"));
+    if (row.glow > 0)
+        design.effects.glow = Glow{row.glow, rgbColour(0, 255, 255)};
+    design.effects.softShadow = row.softShadow;
+    const QImage raster = PrintFont(design, row.type, canvas);
     const VectorLettering lettering =
-        vectorLettering(design, 1, canvas, kImagePictureOffsetTwips, whole, false);
-    ASSERT_EQ(lettering.glow.size(), canvas);
+        vectorLettering(design, row.type, canvas, kImagePictureOffsetTwips, whole, false);
     const QByteArray document = svgDocument(lettering);
-    ASSERT_TRUE(document.contains("<image"));
-    // The glow's group comes after the ground's and before the first outline's.
-    EXPECT_LT(document.indexOf("id=\"ground\""), document.indexOf("id=\"glow\""));
-    EXPECT_LT(document.indexOf("id=\"glow\""), document.indexOf("id=\"outline-2\""));
+    const QByteArray group = QByteArray("id=\"") + row.embeddedGroup + '"';
+    ASSERT_TRUE(document.contains(group));
+    EXPECT_TRUE(document.mid(document.indexOf(group), 200).contains("<image"));
+    // The ground comes first, a glow right after it.
+    EXPECT_LT(document.indexOf("id=\"ground\""), document.indexOf(group));
     QSvgRenderer renderer(document);
     QImage viewed(canvas, QImage::Format_RGB32);
     viewed.fill(Qt::magenta);
     QPainter painter(&viewed);
     renderer.render(&painter);
     painter.end();
-    const PictureDistance withGlow = distanceOf(viewed, raster);
-    EXPECT_TRUE(withinAntialiasing(withGlow)) << withGlow;
-    // Without the glow the picture is too far from it.
+    const PictureDistance drawnBack = distanceOf(viewed, raster);
+    EXPECT_TRUE(withinAntialiasing(drawnBack)) << drawnBack;
+    EXPECT_TRUE(withinAntialiasing(distanceOf(rasterised(lettering), raster)));
+    // Without the softened pixels the picture is too far from it.
     VectorLettering bare = lettering;
-    bare.glow = QImage();
+    for (VectorLayer &layer : bare.layers)
+        layer.pixels = QImage();
     EXPECT_FALSE(withinAntialiasing(distanceOf(rasterised(bare), raster)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Effects, VectorSoftLayers,
+                         ::testing::Values(SoftCase{"glow", 1, 10, 0, "glow"},
+                                           SoftCase{"softShadow", 4, 0, 6, "shadow"},
+                                           SoftCase{"glowAndSoftShadow", 4, 8, 6, "shadow"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
