@@ -1,6 +1,7 @@
 // Arbitrary bytes as a settings file: parsing, the whole-number conversions, loading a design
 // and writing keys must never crash, and must keep the promises the program relies on.
 #include "core/ini/profile_file.h"
+#include "core/ini/settings_effects.h"
 #include "core/ini/settings_file.h"
 #include "core/ini/whole_number.h"
 #include "core/text/rounding.h"
@@ -78,6 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         applySettings(storedDesignOf(file), defaultSettingsDesign(fontList), fontList);
     check(kFontSizeRange.contains(design.Size) && kTypeRange.contains(design.Type));
     check(kBorderingRange.contains(design.Bordering) && kSolidRange.contains(design.Solid));
+
+    // The effects a file names are in their ranges and write back as the same effects.
+    QList<ProfileFile::KeyName> effectNames;
+    for (const SettingsKey &key : effectsKeys())
+        effectNames.append({key.section, key.key});
+    const QString settingsPath = QStringLiteral("/settings/design.ini");
+    const LetteringEffects effects = effectsOfValues(file.values(effectNames), settingsPath);
+    check(effects.softShadow >= 0 && effects.softShadow <= kBlurRadiusLimit);
+    check(!effects.glow || (effects.glow->radius >= 0 && effects.glow->radius <= kBlurRadiusLimit));
+    check(!effects.gradients[0]);
+    ProfileFile rewritten;
+    for (const SettingsEntry &entry : effectsLines(effects, settingsPath)) {
+        if (entry.writtenWhenAbsent)
+            check(rewritten.setValue(entry.section, entry.key, entry.value).ok);
+    }
+    const LetteringEffects reread = effectsOfValues(rewritten.values(effectNames), settingsPath);
+    check(reread.gradients == effects.gradients && reread.glow == effects.glow &&
+          reread.softShadow == effects.softShadow && reread.ground.has_value() == effects.ground.has_value());
 
     // The one-pass search of many keys finds what the search of one key finds.
     QList<ProfileFile::KeyName> names;

@@ -339,6 +339,85 @@
     </message>
 </context>
 <context>
+    <name>glyfana::EffectsDialog</name>
+    <message>
+        <source>背景画像</source>
+        <translation>Ground Picture</translation>
+    </message>
+    <message>
+        <source>効果</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>グラデーション</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>%1 の二つ目の色</source>
+        <translation>Second colour of %1</translation>
+    </message>
+    <message>
+        <source>%1 の角度</source>
+        <translation>Angle of %1</translation>
+    </message>
+    <message>
+        <source>ぼかし</source>
+        <translation>Soft edges</translation>
+    </message>
+    <message>
+        <source>光彩(&amp;W)</source>
+        <translation>Glo&amp;w</translation>
+    </message>
+    <message>
+        <source>光彩の色</source>
+        <translation>Glow colour</translation>
+    </message>
+    <message>
+        <source>影のぼかし(&amp;S):</source>
+        <translation>&amp;Soft shadow:</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Ground</translation>
+    </message>
+    <message>
+        <source>背景画像(&amp;G)...</source>
+        <translation>&amp;Ground Picture…</translation>
+    </message>
+    <message>
+        <source>外す(&amp;N)</source>
+        <translation>&amp;None</translation>
+    </message>
+    <message>
+        <source>全体を覆う</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>全体を収める</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>並べる</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>背景画像の置き方</source>
+        <translation>Ground picture placement</translation>
+    </message>
+    <message>
+        <source>背景画像を設定ファイルに残す(&amp;K)</source>
+        <translation>&amp;Keep the ground picture in the settings file</translation>
+    </message>
+    <message>
+        <source>画像ファイル(*.png;*.jpg;*.bmp;…)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.webp;*.tif;*.tiff;*.rle;*.ico;*.cur;*.wmf;*.emf|すべてのファイル(*.*)|*.*</source>
+        <translation>Pictures (*.png;*.jpg;*.bmp;…)|*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.webp;*.tif;*.tiff;*.rle;*.ico;*.cur;*.wmf;*.emf|All Files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>(なし)</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
     <name>glyfana::ImageFrm</name>
     <message>
         <source>イメージ</source>
@@ -606,6 +685,10 @@
     <message>
         <source>やり直し(&amp;R)</source>
         <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>効果(&amp;E)...</source>
+        <translation>&amp;Effects…</translation>
     </message>
 </context>
 </TS>

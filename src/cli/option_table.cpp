@@ -55,6 +55,18 @@ constexpr std::array kTable{
     OptionDeclaration{"--solid", "", Number, "PX", "", "extrusion depth or shadow offset",
                       "extrusion depth per 100 points or shadow offset, 0-20 (default 5)"},
     OptionDeclaration{"--round", "", None, "", "", "round outlines", "round outlines instead of square ones"},
+    OptionDeclaration{"--gradient", "", Text, "SLOT:#RRGGBB:ANGLE", "", "a colour slot as a gradient",
+                      "colour SLOT (2-5) runs to #RRGGBB across its layer, at ANGLE\n"
+                      "degrees, 0-359, clockwise from left to right (90: top to bottom);\n"
+                      "repeatable, once per slot"},
+    OptionDeclaration{"--glow", "", Text, "R:#RRGGBB", "", "a soft glow behind the lettering",
+                      "a soft glow of radius R, 0-50 pixels, behind the outermost layer"},
+    OptionDeclaration{"--soft-shadow", "", Number, "R", "", "a blurred shadow",
+                      "type 4's shadow blurred by radius R, 0-50 pixels"},
+    OptionDeclaration{"--ground", "", File, "FILE[:cover|fit|tile]", "", "a picture as the ground",
+                      "a picture (bmp, rle, ico, cur, wmf, emf, png, jpg, gif, webp,\n"
+                      "tiff) as the ground instead of colour ①: scaled to cover the\n"
+                      "picture (default), to fit inside it, or tiled at its own size"},
     OptionDeclaration{"--color1", "", ColourValue, "", "", "colour ①, the ground", ""},
     OptionDeclaration{"--color2", "", ColourValue, "", "", "colour ②", ""},
     OptionDeclaration{"--color3", "", ColourValue, "", "", "colour ③", ""},

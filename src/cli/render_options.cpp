@@ -1,6 +1,7 @@
 #include "cli/render_options.h"
 
 #include "cli/colour_argument.h"
+#include "cli/effect_options.h"
 #include "cli/option_table.h"
 #include "cli/output_options.h"
 #include "cli/shown_names.h"
@@ -265,6 +266,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 design.colours = currentColours();
                 design = applySettings(read.values, design, fontList);
                 storeInImageDesign(design, options.design);
+                error = readGroundPicture(options.design.effects, option);
                 face = design.FaceName;
                 options.type = design.Type;
                 settingsColours = design.colours;
@@ -311,6 +313,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
                 error = OptionError{option + tr(": expects bmp, png, jpg, webp, tiff, svg or pdf")};
         } else if (option == QStringLiteral("--canvas")) {
             error = parseCanvas(value, options);
+        } else if (isEffectOption(option)) {
+            error = parseEffectOption(option, value, options.design.effects);
         } else if (option.startsWith(QStringLiteral("--color"))) {
             const std::variant<Colour, QString> colour = colourArgument(value);
             if (const QString *refused = std::get_if<QString>(&colour))

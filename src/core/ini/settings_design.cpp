@@ -31,6 +31,7 @@ void storeInImageDesign(const SettingsDesign &design, ImageDesign &image)
     image.Solid = design.Solid;
     image.Rounded = design.Rounded;
     image.colours = design.colours;
+    image.effects = design.effects;
 }
 
 SettingsDesign settingsDesignOf(const ImageDesign &image, int type)
@@ -50,6 +51,7 @@ SettingsDesign settingsDesignOf(const ImageDesign &image, int type)
     design.Rounded = image.Rounded;
     design.Type = type;
     design.colours = image.colours;
+    design.effects = image.effects;
     return design;
 }
 

@@ -48,6 +48,7 @@ struct SettingsDesign
     bool Rounded = false;
     int Type = 1;
     ColourSet colours{};
+    LetteringEffects effects;
 
     friend bool operator==(const SettingsDesign &, const SettingsDesign &) = default;
 };

@@ -1,5 +1,6 @@
 #include "core/ini/settings_file.h"
 
+#include "core/ini/settings_effects.h"
 #include "core/ini/whole_number.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
@@ -138,7 +139,13 @@ SettingsRead readSettingsValues(const QString &path)
         break;
     }
     const QList<std::optional<QString>> values = settingsValuesOf(loaded.file);
-    if (std::none_of(values.begin(), values.end(), [](const auto &value) { return value.has_value(); })) {
+    QList<ProfileFile::KeyName> effectNames;
+    for (const SettingsKey &key : effectsKeys())
+        effectNames.append({key.section, key.key});
+    const QList<std::optional<QString>> effectValues = loaded.file.values(effectNames);
+    const auto present = [](const auto &value) { return value.has_value(); };
+    if (std::none_of(values.begin(), values.end(), present) &&
+        std::none_of(effectValues.begin(), effectValues.end(), present)) {
         result.state = SettingsFileState::NoSettings;
         result.description =
             QCoreApplication::translate("SettingsFile", "「%1」は設定ファイルではありません。")
@@ -147,6 +154,7 @@ SettingsRead readSettingsValues(const QString &path)
     }
     result.state = SettingsFileState::Read;
     result.values = storedDesignOf(values);
+    result.values.effects = effectsOfValues(effectValues, path);
     return result;
 }
 
@@ -185,6 +193,7 @@ SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, 
         if (colour && kColourRange.contains(*colour))
             design.colours[slot] = static_cast<Colour>(*colour);
     }
+    design.effects = stored.effects;
     return design;
 }
 

@@ -54,6 +54,8 @@ struct StoredDesign
     std::optional<std::int16_t> Rounded;
     std::optional<std::int16_t> Type;
     std::array<std::optional<std::int32_t>, 5> colours; // Color0 … Color4
+    // [Effects], read as settings_effects.h says; none in a file without them.
+    LetteringEffects effects;
 };
 
 StoredDesign storedDesignOf(const ProfileFile &file);
@@ -84,7 +86,7 @@ SettingsRead readSettingsValues(const QString &path);
 // A value the control does not take leaves it as it was. A missing or unreadable type selects
 // type 0; a type outside 0 to 5 keeps the type. Round outlines follow the same rule: a file
 // without them (every older file) draws square ones. A change of type applies the type's colour
-// preset before the stored colours.
+// preset before the stored colours. The effects are the file's: a file without them has none.
 SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, const QStringList &fontList);
 
 // The control states the save command writes: the size boxes' texts as they stand, which need not

@@ -1,9 +1,12 @@
 #include "core/render/legend.h"
 
+#include "core/render/effect_painting.h"
 #include "core/render/layers.h"
+#include "core/render/ring_engine.h"
 #include "core/text/make_font.h"
 
 #include <QFontMetrics>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <array>
@@ -90,7 +93,14 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine, 
     const std::vector<Layer> layers =
         decorationLayers(inputs.decorationType, scaledRingWidths(kLegendWidths, scale), depth,
                          inputs.solid * scale, kLegendAnchor * scale, inputs.rounded);
-    paintLayers(picture, font, legendSample(), layers, inputs.colours, engine);
+    LetteringEffects gradientsOnly;
+    gradientsOnly.gradients = inputs.gradients;
+    forEachPaintedCoverage(font, legendSample(), layers, inputs.decorationType, inputs.colours, gradientsOnly,
+                           picture.size(), engine, nullptr,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
+                           });
+    paintColourGlyphs(picture, font, legendSample(), layers);
 
     // The numbers are printed as plain screen text, crisp in their colour.
     QFont numberFont = inputs.numberFont;
@@ -106,7 +116,15 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine, 
     const int ascent = QFontMetrics(numberFont, &picture).ascent();
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
         const QColor colour = toQColor(inputs.colours[static_cast<size_t>(row.slot)]);
-        painter.setPen(colour);
+        if (const auto &gradient = inputs.gradients[static_cast<size_t>(row.slot)]) {
+            const QFontMetrics metrics(numberFont, &picture);
+            QLinearGradient run(0, row.top * scale, 0, row.top * scale + metrics.height() - 1);
+            run.setColorAt(0, colour);
+            run.setColorAt(1, toQColor(gradient->to));
+            painter.setPen(QPen(QBrush(run), 1));
+        } else {
+            painter.setPen(colour);
+        }
         painter.drawText(QPoint(kLegendNumberLeft * scale, row.top * scale + ascent), slotNumber(row.slot));
         painter.setPen(row.slot == 0 ? toQColor(kWhite) : colour);
         if (scale == 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/effects.h"
 #include "core/render/ring_engine.h"
 #include "core/text/text_style.h"
 
@@ -51,13 +52,15 @@ struct LegendInputs
     Colour windowColour = rgbColour(240, 240, 240);
     QFont numberFont;     // the box's own font, for the numbers
     bool rounded = false; // round outlines, as the design's Rounded
+    // A slot with a gradient shows both its colours, in the sample and in its number.
+    std::array<std::optional<Gradient>, 5> gradients{};
 
     friend bool operator==(const LegendInputs &, const LegendInputs &) = default;
 };
 
 // The legend picture: the sample in the type's layers on colour ① at the left, the strip in the
 // window colour from x = 60, the numbers in their colours with their leader lines (that of ①
-// always white).
+// always white); a gradient slot's number runs from its colour down to the second.
 // A scale above 1 draws it that many times larger in every length, for a screen of that many
 // device pixels to each logical one.
 QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine = RingEngine::Fast,

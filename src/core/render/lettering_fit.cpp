@@ -31,8 +31,8 @@ QPoint offsetPlacingReference(QSize picture, QPoint reference)
 }
 
 // Where the lettering may lie around its reference point, from the glyphs' own measures: the
-// text's ink box grown by every ring. Laying the text out is the only cost; slack covers what
-// the measures leave out (synthetic bold's stroke, antialiasing, rounding).
+// text's ink box grown by every ring and the effects' reach. Laying the text out is the only cost; slack
+// covers what the measures leave out (synthetic bold's stroke, antialiasing, rounding).
 struct MeasuredReach
 {
     QRect lettering;
@@ -62,6 +62,11 @@ MeasuredReach measuredReach(const ImageDesign &design, int decorationType, bool 
                     text.translated(ring.point).adjusted(-halfSide, -halfSide, halfSide, halfSide);
         }
     }
+    // A glow or a soft shadow reaches past its layer by its radius.
+    const int effects = design.effects.reach();
+    reach.rings += effects;
+    if (!reach.lettering.isEmpty())
+        reach.lettering.adjust(-effects, -effects, effects, effects);
     return reach;
 }
 
@@ -83,7 +88,8 @@ ProbedInk probeInk(const ImageDesign &design, int decorationType, QSize picture,
                                                        design.Solid, reference, design.Rounded);
     const QRect whole(QPoint(0, 0), picture);
     ProbedInk probed;
-    if (engine == RingEngine::Reference) {
+    // A glow or a soft shadow paints past its layer's ink: the bounds are those of what is painted.
+    if (engine == RingEngine::Reference || design.effects.reach() > 0) {
         probed.bounds = letteringBounds(design, decorationType, picture, pictureOffsetTwips, engine);
         probed.beyond = !textOutlines(font, design.ImageText, whole.translated(-reference)).beyond.isEmpty();
         return probed;

@@ -90,7 +90,48 @@ template <Ground ground>
     blendPixels<ground>(pixel + column, alpha + column, width - column, channels);
 }
 
+// The same blend with a colour of its own for every pixel, the colour of the weight the ramp
+// gives its column: runs of eight that are nothing are passed over, and no colour is looked up
+// for them.
+template <Ground ground> void blendRampRuns(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+{
+    const auto blendAt = [&](int column, std::int64_t weight) {
+        const uchar a = alpha[column];
+        if (a == 0)
+            return;
+        const auto step = static_cast<std::size_t>(std::clamp<std::int64_t>(weight >> 16, 0, 255));
+        if (a == 255)
+            pixel[column] = ramp.opaque[step];
+        else
+            blendPixels<ground>(pixel + column, alpha + column, 1, channelsOf(ramp.steps[step]));
+    };
+    constexpr int kRampRun = 8;
+    int column = 0;
+    std::int64_t weight = ramp.start;
+    for (; column + kRampRun <= width; column += kRampRun, weight += ramp.perColumn * kRampRun) {
+        std::uint64_t eight;
+        std::memcpy(&eight, alpha + column, sizeof eight);
+        if (eight == 0)
+            continue;
+        std::int64_t at = weight;
+        for (int i = column; i < column + kRampRun; ++i, at += ramp.perColumn)
+            blendAt(i, at);
+    }
+    for (; column < width; ++column, weight += ramp.perColumn)
+        blendAt(column, weight);
+}
+
 } // namespace
+
+void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+{
+    blendRampRuns<Ground::Opaque>(pixel, alpha, width, ramp);
+}
+
+void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+{
+    blendRampRuns<Ground::Premultiplied>(pixel, alpha, width, ramp);
+}
 
 GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {

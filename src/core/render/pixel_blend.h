@@ -5,6 +5,8 @@
 #include <QRgb>
 #include <QtGlobal>
 
+#include <cstdint>
+
 namespace glyfana {
 
 // Paints one row of opaque pixels over with the colour, each pixel as far as its coverage says:
@@ -14,5 +16,20 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
 // The same over premultiplied pixels: the colour's alpha is the coverage, so the pixel's alpha
 // becomes (255 × a + under × (255 − a) + 127) / 255 and each channel blends as above.
 void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
+
+// One row of a gradient: the colour of each of 256 weights (and the same as opaque pixels), and
+// the weight of the row's first
+// pixel and its step per column, both in weights × 65536 and rounded already.
+struct RampRow
+{
+    const Colour *steps;
+    const QRgb *opaque;
+    std::int64_t start;
+    std::int64_t perColumn;
+};
+
+// The two blends with the gradient's colour at each pixel.
+void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp);
+void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp);
 
 } // namespace glyfana

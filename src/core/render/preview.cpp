@@ -1,5 +1,9 @@
 #include "core/render/preview.h"
 
+#include "core/render/effect_painting.h"
+#include "core/render/ground_picture.h"
+#include "core/render/ring_engine.h"
+
 #include "core/render/layers.h"
 #include "core/text/leading_number.h"
 #include "core/text/make_font.h"
@@ -79,7 +83,19 @@ QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, 
     const RingWidths widths = scaledRingWidths(ringWidths(inputs.bordering), scale);
     const std::vector<Layer> layers =
         decorationLayers(inputs.decorationType, widths, steps, inputs.solid * scale, centre, inputs.rounded);
-    paintLayers(picture, font, previewSample(), layers, inputs.colours, engine, cache);
+    // The blurs grow with every other length.
+    LetteringEffects effects = inputs.effects;
+    if (effects.glow)
+        effects.glow->radius *= scale;
+    effects.softShadow *= scale;
+    if (effects.ground)
+        drawGround(picture, *effects.ground);
+    forEachPaintedCoverage(font, previewSample(), layers, inputs.decorationType, inputs.colours, effects,
+                           picture.size(), engine, cache,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
+                           });
+    paintColourGlyphs(picture, font, previewSample(), layers);
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/effects.h"
 #include "core/render/ring_engine.h"
 #include "core/text/text_style.h"
 
@@ -30,7 +31,8 @@ struct PreviewInputs
     int bordering = 5;
     int solid = 5;
     ColourSet colours{};
-    bool rounded = false; // round outlines, as the design's Rounded
+    bool rounded = false;     // round outlines, as the design's Rounded
+    LetteringEffects effects; // in the same pixel widths as a full-size picture, like the outlines
 
     friend bool operator==(const PreviewInputs &, const PreviewInputs &) = default;
 };

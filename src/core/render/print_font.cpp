@@ -1,6 +1,9 @@
 #include "core/render/print_font.h"
 
+#include "core/render/effect_painting.h"
+#include "core/render/ground_picture.h"
 #include "core/render/layers.h"
+#include "core/render/ring_engine.h"
 #include "core/text/make_font.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
@@ -41,7 +44,14 @@ QImage printFont(const ImageDesign &design, int decorationType, QSize picture, Q
     const std::vector<Layer> layers =
         decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
                          imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
-    paintLayers(image, font, design.ImageText, layers, design.colours, engine, cache);
+    if (design.effects.ground)
+        drawGround(image, *design.effects.ground);
+    forEachPaintedCoverage(font, design.ImageText, layers, decorationType, design.colours, design.effects,
+                           image.size(), engine, cache,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(image, coverage, paint, PictureKind::Opaque);
+                           });
+    paintColourGlyphs(image, font, design.ImageText, layers);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/effects.h"
 #include "core/render/ring_engine.h"
 #include "core/render/text_raster_cache.h"
 #include "core/text/text_style.h"
@@ -22,6 +23,8 @@ struct ImageDesign
     // Outlines grown by a disc instead of the classic full square.
     bool Rounded = false;
     ColourSet colours{};
+    // Gradients, glow, soft shadow and a ground picture; none by default.
+    LetteringEffects effects;
 };
 
 // The design's font as the lettering is drawn with it: its weight left to Bold and its character

@@ -15,19 +15,6 @@
 
 namespace glyfana {
 
-namespace {
-
-void compositeRegion(QImage &picture, const CoverageRegion &coverage, Colour colour)
-{
-    const QRect area = coverage.rect & picture.rect();
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        auto *pixel = reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left();
-        compositeRow(pixel, coverage.row(row) + (area.left() - coverage.rect.left()), area.width(), colour);
-    }
-}
-
-} // namespace
-
 std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
                                    const std::vector<Layer> &layers, QSize picture, RingEngine engine)
 {
@@ -95,17 +82,6 @@ void forEachLayerCoverage(const TextFont &font, const QString &text, const std::
     FastRingEngine fast(font, text, layers, picture, cache);
     for (const Layer &layer : layers)
         paint(layer, fast.layerCoverage(layer));
-}
-
-void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                 const ColourSet &colours, RingEngine engine, TextRasterCache *cache)
-{
-    forEachLayerCoverage(font, text, layers, picture.size(), engine, cache,
-                         [&](const Layer &layer, const CoverageRegion &coverage) {
-                             compositeRegion(picture, coverage,
-                                             colours[static_cast<size_t>(layer.colourSlot)]);
-                         });
-    paintColourGlyphs(picture, font, text, layers);
 }
 
 void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &text,

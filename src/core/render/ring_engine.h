@@ -32,11 +32,6 @@ std::vector<QImage> layerCoverages(const TextFont &font, const QString &text,
 // Paints colour over the picture where the coverage says, once: antialiased edges stay soft.
 void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour);
 
-// Paints the layers over the picture in order, each in the colour of its slot, and the colour
-// glyphs over the last. The fast engine takes the text raster from the cache when one is given.
-void paintLayers(QImage &picture, const TextFont &font, const QString &text, const std::vector<Layer> &layers,
-                 const ColourSet &colours, RingEngine engine, TextRasterCache *cache = nullptr);
-
 // The text's colour glyphs in their own colours, laid over the picture where the last layer (the
 // face) puts the text; the rings have grown around their silhouettes already.
 void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &text,

@@ -1,5 +1,7 @@
 #include "core/render/transparent_picture.h"
 
+#include "core/render/effect_painting.h"
+#include "core/render/ground_picture.h"
 #include "core/render/layers.h"
 #include "core/render/pixel_blend.h"
 #include "core/text/make_font.h"
@@ -27,15 +29,6 @@ LetteringLayers letteringLayers(const ImageDesign &design, int decorationType, Q
     return lettering;
 }
 
-// Premultiplied "over" of one colour whose alpha is the coverage, rounded once per channel.
-void compositeOver(QImage &picture, const CoverageRegion &coverage, Colour colour)
-{
-    const QRect area = coverage.rect & picture.rect();
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        compositeOverRow(reinterpret_cast<QRgb *>(picture.scanLine(row)) + area.left(),
-                         coverage.row(row) + (area.left() - coverage.rect.left()), area.width(), colour);
-}
-
 // Adds the span of one row from its first to its last covered pixel.
 template <typename Covered> void addCoveredSpan(QRect &bounds, int row, int width, Covered covered)
 {
@@ -58,11 +51,13 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
         return image;
     image.fill(Qt::transparent);
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    forEachLayerCoverage(lettering.font, design.ImageText, lettering.layers, image.size(), engine, cache,
-                         [&](const Layer &layer, const CoverageRegion &coverage) {
-                             compositeOver(image, coverage,
-                                           design.colours[static_cast<size_t>(layer.colourSlot)]);
-                         });
+    if (design.effects.ground)
+        drawGround(image, *design.effects.ground);
+    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
+                           design.effects, image.size(), engine, cache,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
+                           });
     paintColourGlyphs(image, lettering.font, design.ImageText, lettering.layers);
     return image;
 }
@@ -82,6 +77,24 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
                                 &cache);
 }
 
+QImage paintedCoverageAlone(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, std::size_t paintIndex)
+{
+    QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
+    std::size_t index = 0;
+    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
+                           design.effects, picture, RingEngine::Fast, nullptr,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+                               if (index++ == paintIndex)
+                                   paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
+                           });
+    return image;
+}
+
 QRect letteringBounds(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
                       RingEngine engine)
 {
@@ -89,10 +102,11 @@ QRect letteringBounds(const ImageDesign &design, int decorationType, QSize pictu
     if (picture.isEmpty())
         return bounds;
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    forEachLayerCoverage(lettering.font, design.ImageText, lettering.layers, picture, engine, nullptr,
-                         [&](const Layer &, const CoverageRegion &coverage) {
-                             bounds |= coveredBounds(coverage) & QRect(QPoint(0, 0), picture);
-                         });
+    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
+                           design.effects, picture, engine, nullptr,
+                           [&](const CoverageRegion &coverage, const CoveragePaint &) {
+                               bounds |= coveredBounds(coverage) & QRect(QPoint(0, 0), picture);
+                           });
     return bounds;
 }
 

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
+
 namespace glyfana {
 
 // The lettering of an image window without its ground, for laying over other pictures: each layer
@@ -22,6 +24,12 @@ QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize
 // The same picture through the fast engine, the text raster taken from the window's cache.
 QImage PrintFontTransparent(const ImageDesign &design, int decorationType, QSize picture,
                             TextRasterCache &cache, QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
+// One of the coverages the lettering paints, alone, as PrintFontTransparent draws it: by its
+// place in the painting order (the glow first when there is one, then the layers), premultiplied
+// on transparency. For outlines that keep the softened parts as pixels.
+QImage paintedCoverageAlone(const ImageDesign &design, int decorationType, QSize picture,
+                            QPoint pictureOffsetTwips, std::size_t paintIndex);
 
 // The smallest rectangle holding every pixel that some layer covers at all; empty when the
 // lettering leaves the picture bare.

@@ -23,8 +23,10 @@ QString writePdf(const VectorLettering &lettering, QIODevice &out)
     painter.setPen(Qt::NoPen);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const VectorLayer &layer : lettering.layers) {
-        if (!layer.contours.empty())
-            painter.fillPath(layerPath(layer), toQColor(layer.colour));
+        if (!layer.pixels.isNull())
+            painter.drawImage(QPoint(0, 0), layer.pixels);
+        else if (!layer.contours.empty())
+            painter.fillPath(layerPath(layer), layerBrush(layer));
     }
     if (!painter.end())
         return QStringLiteral("the PDF cannot be finished");

@@ -2,6 +2,8 @@
 
 #include "core/render/scan_conversion.h"
 
+#include <QBuffer>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -73,6 +75,42 @@ QByteArray colourText(Colour colour)
     return toQColor(colour).name(QColor::HexRgb).toLatin1();
 }
 
+QByteArray gradientId(const VectorLayer &layer)
+{
+    return "gradient-" + layerId(layer).toLatin1();
+}
+
+QByteArray fillOf(const VectorLayer &layer)
+{
+    return layer.gradient ? "url(#" + gradientId(layer) + ')' : colourText(layer.colour);
+}
+
+// The gradient a layer's path is filled with, in the picture's own coordinates.
+QByteArray gradientDefinition(const VectorLayer &layer)
+{
+    if (!layer.gradient)
+        return {};
+    const QLineF &line = layer.gradient->line;
+    const auto number = [](double value) { return QByteArray::number(value, 'f', 2); };
+    return "<defs><linearGradient id=\"" + gradientId(layer) + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+           number(line.x1()) + "\" y1=\"" + number(line.y1()) + "\" x2=\"" + number(line.x2()) + "\" y2=\"" +
+           number(line.y2()) + "\"><stop offset=\"0\" stop-color=\"" + colourText(layer.colour) +
+           "\"/><stop offset=\"1\" stop-color=\"" + colourText(layer.gradient->toColour) +
+           "\"/></linearGradient></defs>";
+}
+
+// A softened layer's pixels as an embedded PNG picture of the lettering's size.
+QByteArray embeddedPicture(const QImage &pixels)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+           QByteArray::number(pixels.width()) + "\" height=\"" + QByteArray::number(pixels.height()) +
+           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/>";
+}
+
 } // namespace
 
 QByteArray svgDocument(const VectorLettering &lettering)
@@ -87,11 +125,14 @@ QByteArray svgDocument(const VectorLettering &lettering)
     for (const VectorLayer &layer : lettering.layers) {
         out += "<g id=\"" + layerId(layer).toLatin1() + "\" inkscape:label=\"" +
                layerLabel(layer).toLatin1() + "\" inkscape:groupmode=\"layer\">";
-        if (layer.role == VectorRole::Ground)
+        if (!layer.pixels.isNull())
+            out += embeddedPicture(layer.pixels);
+        else if (layer.role == VectorRole::Ground)
             out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
                    colourText(layer.colour) + "\"/>";
         else if (!layer.contours.empty())
-            out += "<path fill=\"" + colourText(layer.colour) + "\" d=\"" + pathData(layer) + "\"/>";
+            out += gradientDefinition(layer) + "<path fill=\"" + fillOf(layer) + "\" d=\"" + pathData(layer) +
+                   "\"/>";
         out += "</g>\n";
     }
     out += "</svg>\n";

@@ -1,9 +1,14 @@
 #include "core/vector/vector_lettering.h"
 
+#include "core/render/gradient_fill.h"
+
 #include "core/render/layers.h"
 #include "core/render/scan_conversion.h"
 #include "core/render/text_outlines.h"
+#include "core/render/transparent_picture.h"
 #include "core/vector/polygon_operations.h"
+
+#include <QLinearGradient>
 
 #include <algorithm>
 #include <map>
@@ -114,12 +119,36 @@ QRect reachOf(const RingRun &run, QRect kept)
     return moved.adjusted(-grow, -grow, grow, grow);
 }
 
+// The pixels the contours reach into, whole or in part: the covered bounds of the layer's pixels.
+QRect pixelsTouched(const std::vector<VectorContour> &contours)
+{
+    std::int64_t left = contours.front().front().x;
+    std::int64_t right = left;
+    std::int64_t top = contours.front().front().y;
+    std::int64_t bottom = top;
+    for (const VectorContour &contour : contours) {
+        for (const VectorPoint &point : contour) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            top = std::min(top, point.y);
+            bottom = std::max(bottom, point.y);
+        }
+    }
+    const auto floorPixel = [](std::int64_t at) {
+        return static_cast<int>(at >= 0 ? at / kSubpixels : -((-at + kSubpixels - 1) / kSubpixels));
+    };
+    return QRect(QPoint(floorPixel(left), floorPixel(top)),
+                 QPoint(floorPixel(right - 1), floorPixel(bottom - 1)));
+}
+
 } // namespace
 
 QString layerLabel(const VectorLayer &layer)
 {
     const QString number = QString::number(layer.colourSlot + 1);
     switch (layer.role) {
+    case VectorRole::Glow:
+        return QStringLiteral("glow");
     case VectorRole::Ground:
         return QStringLiteral("ground");
     case VectorRole::Extrusion:
@@ -152,8 +181,9 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
     if (!transparent) {
         const std::int64_t right = std::int64_t{kept.width()} * kSubpixels;
         const std::int64_t bottom = std::int64_t{kept.height()} * kSubpixels;
-        lettering.layers.push_back(
-            {VectorRole::Ground, 0, design.colours[0], {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}}});
+        VectorLayer ground{VectorRole::Ground, 0, design.colours[0], {}, {}, {}};
+        ground.contours = {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}};
+        lettering.layers.push_back(std::move(ground));
     }
 
     const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
@@ -162,6 +192,12 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                          imageReferencePoint(canvas, pictureOffsetTwips), design.Rounded);
     if (layers.empty())
         return lettering;
+    const bool glows = design.effects.glow && design.effects.glow->radius > 0;
+    if (glows) {
+        VectorLayer glow{VectorRole::Glow, 0, design.effects.glow->colour, {}, {}, {}};
+        glow.pixels = paintedCoverageAlone(design, decorationType, canvas, pictureOffsetTwips, 0).copy(kept);
+        lettering.layers.push_back(std::move(glow));
+    }
 
     // Only text that some ring brings into the kept rectangle is taken, so the work follows the
     // picture, not the length of the text.
@@ -190,11 +226,37 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
         VectorArea area = runs.empty() ? VectorArea{} : clippedArea(unitedAreas(runs), keptBox);
         area = movedArea(area, {-origin.x, -origin.y});
         simplifyArea(area, kSimplifyDistance * kSubpixels, kSliverArea * kSubpixels * kSubpixels);
-        lettering.layers.push_back({roleOf(decorationType, index, layers.size()), layer.colourSlot,
-                                    design.colours[static_cast<std::size_t>(layer.colourSlot)],
-                                    std::move(area)});
+        VectorLayer made{roleOf(decorationType, index, layers.size()),
+                         layer.colourSlot,
+                         design.colours[static_cast<std::size_t>(layer.colourSlot)],
+                         std::move(area),
+                         {},
+                         {}};
+        if (const auto &gradient = design.effects.gradients[static_cast<std::size_t>(layer.colourSlot)];
+            gradient && !made.contours.empty())
+            made.gradient =
+                VectorLayer::Gradient{gradientLine(*gradient, pixelsTouched(made.contours)), gradient->to};
+        // Type 4's shadow, blurred, is its first layer.
+        if (decorationType == 4 && index == 0 && design.effects.softShadow > 0) {
+            made.contours.clear();
+            made.gradient.reset();
+            made.pixels =
+                paintedCoverageAlone(design, decorationType, canvas, pictureOffsetTwips, glows ? 1 : 0)
+                    .copy(kept);
+        }
+        lettering.layers.push_back(std::move(made));
     }
     return lettering;
+}
+
+QBrush layerBrush(const VectorLayer &layer)
+{
+    if (!layer.gradient)
+        return QBrush(toQColor(layer.colour));
+    QLinearGradient run(layer.gradient->line.p1(), layer.gradient->line.p2());
+    run.setColorAt(0, toQColor(layer.colour));
+    run.setColorAt(1, toQColor(layer.gradient->toColour));
+    return QBrush(run);
 }
 
 QPainterPath layerPath(const VectorLayer &layer)

@@ -3,6 +3,9 @@
 #include "core/render/colour.h"
 #include "core/render/print_font.h"
 
+#include <QBrush>
+#include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
@@ -10,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace glyfana {
@@ -28,6 +32,7 @@ using VectorContour = std::vector<VectorPoint>;
 enum class VectorRole
 {
     Ground,
+    Glow,
     Extrusion,
     Shadow,
     Outline,
@@ -43,6 +48,16 @@ struct VectorLayer
     int colourSlot = 0;
     Colour colour = 0;
     std::vector<VectorContour> contours;
+    // A gradient from colour to toColour along line (in pixels), as the picture's layer has it.
+    struct Gradient
+    {
+        QLineF line;
+        Colour toColour = 0;
+    };
+    std::optional<Gradient> gradient;
+    // A softened layer (the glow, a soft shadow) as the picture's own pixels, premultiplied and
+    // the lettering's size, drawn instead of contours; null for the others.
+    QImage pixels;
 };
 
 // The layer's name as a person reads it ("outline 2", "face"): its role and, for the rings, the
@@ -60,10 +75,14 @@ struct VectorLettering
 // own fills united, each ring the text grown by the square of its half-side (or by the disc, for
 // rounded rings), an extrusion the text swept down the diagonal and then grown, the shadow the
 // face moved. Only the part inside kept (a rectangle of the canvas) is kept, moved to the origin.
+// A glow and a soft shadow come as the picture's own pixels.
 VectorLettering vectorLettering(const ImageDesign &design, int decorationType, QSize canvas,
                                 QPoint pictureOffsetTwips, QRect kept, bool transparent);
 
 // The layer as a painter path in pixels.
 QPainterPath layerPath(const VectorLayer &layer);
+
+// How a painter fills the layer: its colour, or its gradient.
+QBrush layerBrush(const VectorLayer &layer);
 
 } // namespace glyfana

@@ -106,7 +106,8 @@ private:
     Platform &platform;
     SettingsAccess &settings;
     AppWindows &windows;
-    // ImageSpec, ImageText, Bordering, Solid, Rounded and colours ① to ⑤ as they were at creation.
+    // ImageSpec, ImageText, Bordering, Solid, Rounded, colours ① to ⑤ and the effects as they were
+    // at creation.
     ImageDesign designCopy;
     // Painting does not change the window, yet it keeps the raster of its own text for the next.
     mutable TextRasterCache textRasterCache;

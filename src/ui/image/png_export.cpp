@@ -35,7 +35,12 @@ QImage pngExportPicture(const ImageFrm &window, PngCrop crop)
     const QImage whole = window.transparentPicture();
     if (crop == PngCrop::WholePicture || whole.isNull())
         return whole;
-    const QRect cut = cropRectangle(letteringBounds(whole), kPngCropMargin, whole.size());
+    // A ground picture covers the whole picture; the crop follows the lettering over it.
+    const bool grounded = window.design().effects.ground && !window.hasLoadedPicture();
+    const QRect bounds = grounded
+                             ? letteringBounds(window.design(), window.shownDecorationType(), whole.size())
+                             : letteringBounds(whole);
+    const QRect cut = cropRectangle(bounds, kPngCropMargin, whole.size());
     return cut.isEmpty() ? whole : whole.copy(cut);
 }
 

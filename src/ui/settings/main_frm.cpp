@@ -194,6 +194,7 @@ PreviewInputs MainFrm::previewInputs() const
     inputs.solid = slider2[1]->value();
     inputs.colours = colours();
     inputs.rounded = roundOutlines();
+    inputs.effects = shownEffects();
     return inputs;
 }
 
@@ -206,6 +207,7 @@ LegendInputs MainFrm::legendInputs() const
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
     inputs.numberFont = picture2->font();
     inputs.rounded = roundOutlines();
+    inputs.gradients = shownEffects().gradients;
     return inputs;
 }
 
@@ -320,6 +322,7 @@ void MainFrm::MNU_R_D_Click()
     slider2[0]->setValue(kDefaultBordering);
     slider2[1]->setValue(kDefaultSolid);
     setRoundOutlines(false);
+    designEffects = {};
     const int type = decorationType();
     Option1_Click(type < kDecorationTypes ? type : 0);
     endPreviewBatch();
@@ -398,6 +401,7 @@ ImageDesign MainFrm::imageDesign() const
     design.Solid = slider2[1]->value();
     design.Rounded = roundOutlines();
     design.colours = colours();
+    design.effects = designEffects;
     return design;
 }
 

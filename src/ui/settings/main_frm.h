@@ -31,6 +31,7 @@ class QUndoStack;
 namespace glyfana {
 
 class ColourButton;
+class EffectsDialog;
 class PictureView;
 class RecentFiles;
 
@@ -105,6 +106,16 @@ public:
     bool roundOutlines() const;
     void setRoundOutlines(bool rounded);
 
+    // 効果(&E)...: gradients, glow, soft shadow and the ground picture. Part of the design, held
+    // here as no control holds them; setting them redraws preview and legend as one design step.
+    const LetteringEffects &effects() const { return designEffects; }
+    void setEffects(const LetteringEffects &effects);
+    // Opens the effects dialog, the preview and legend following its controls while it is open,
+    // and takes its effects when it is accepted.
+    void showEffectsDialog();
+    // Runs the dialog modally and says whether it was accepted; tests set their own.
+    std::function<bool(EffectsDialog &)> runEffectsDialog;
+
     // The design as the controls hold it now, and setting all of it as reading a settings file
     // does (the type before the colours), with one redraw of preview and legend.
     WindowDesign windowDesign() const;
@@ -159,6 +170,7 @@ private:
     void buildColourFrame(QWidget *form);
     void buildMenus();
     void buildEditMenu();
+    void buildEffectsMenuItem(QMenu *run);
     void fillRecentFilesMenu();
     void openRecentFile(const QString &path);
     void buildToolbar(QWidget *form);
@@ -202,6 +214,15 @@ private:
     QList<QMenu *> windowMenus;
     // 実行 → "丸い縁取り(&U)": the design's Rounded, outlines grown by a disc.
     QAction *roundOutlinesAction = nullptr;
+    // 実行 → "効果(&E)...": the effects dialog.
+    QAction *effectsAction = nullptr;
+    LetteringEffects designEffects;
+    // While the effects dialog is open, what its controls hold, shown by preview and legend.
+    std::optional<LetteringEffects> effectsBeingEdited;
+    const LetteringEffects &shownEffects() const
+    {
+        return effectsBeingEdited ? *effectsBeingEdited : designEffects;
+    }
     // ファイル → "最近使ったファイル(&R)": the eight files last used, then "一覧を消去(&C)".
     QMenu *recentFilesMenu = nullptr;
     int previewBatchDepth = 0;

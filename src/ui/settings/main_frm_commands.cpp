@@ -90,6 +90,7 @@ void MainFrm::buildMenus()
         DrawLegend();
         commitDesignStep();
     });
+    buildEffectsMenuItem(run);
 
     QMenu *help = topMenu(this, "MNU_H", tr("ヘルプ(&H)"));
     // MNU_H_A: the About box.

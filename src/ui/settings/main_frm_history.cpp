@@ -72,6 +72,7 @@ WindowDesign MainFrm::windowDesign() const
     settings.Type = decorationType();
     settings.colours = colours();
     design.settings.Rounded = roundOutlines();
+    design.settings.effects = designEffects;
     return design;
 }
 
@@ -98,6 +99,7 @@ void MainFrm::restoreDesign(const WindowDesign &design)
     slider2[0]->setValue(settings.Bordering);
     slider2[1]->setValue(settings.Solid);
     setRoundOutlines(design.settings.Rounded);
+    designEffects = design.settings.effects;
     endPreviewBatch();
     restoringDesign = false;
     committedDesign = windowDesign();

@@ -1,8 +1,10 @@
 #include "ui/settings/settings_file_commands.h"
 
 #include "core/ini/settings_design.h"
+#include "core/ini/settings_effects.h"
 #include "core/text/face_names.h"
 #include "ui/settings/colour_button.h"
+#include "ui/settings/effects_dialog.h"
 #include "ui/settings/main_frm.h"
 
 #include <QCheckBox>
@@ -76,7 +78,9 @@ void SettingsFileCommands::saveSettings()
                                MessageBoxes::Icon::Exclamation);
         return;
     }
-    const ProfileResult written = writeSettingsFile(outcome.path, settingsLines(settingsControlsOf(window)));
+    const ProfileResult written =
+        writeSettingsFile(outcome.path, settingsLines(settingsControlsOf(window)) +
+                                            effectsLines(window.effects(), outcome.path));
     if (written.ok)
         window.recordRecentFile(outcome.path);
     else
@@ -155,6 +159,10 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
         if (colour && kColourRange.contains(*colour))
             window.setColour(static_cast<int>(slot), static_cast<Colour>(*colour));
     }
+    // A file without effects has none; a ground picture it keeps is read now.
+    LetteringEffects effects = stored.effects;
+    readGroundPictureOf(effects, &window, platform);
+    window.setEffects(effects);
     return true;
 }
 

@@ -82,8 +82,12 @@ inline QImage rasterised(const VectorLettering &lettering, QColor under = Qt::ma
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const VectorLayer &layer : lettering.layers)
-        painter.fillPath(layerPath(layer), toQColor(layer.colour));
+    for (const VectorLayer &layer : lettering.layers) {
+        if (!layer.pixels.isNull())
+            painter.drawImage(QPoint(0, 0), layer.pixels);
+        else
+            painter.fillPath(layerPath(layer), layerBrush(layer));
+    }
     return picture;
 }
 

@@ -147,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(Designs, PngCrop,
                                            CropRow{"nothingDrawn", QStringLiteral("ABC"), 30, 6, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(PngExportTest, croppedExportOverAGroundPicture_followsTheLetteringAndKeepsTheGround)
+{
+    ImageFrm *plainWindow = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(plainWindow, nullptr);
+    const QImage plainCut = exportAs(*plainWindow, "MNU_F_T", QStringLiteral("plain"));
+    QImage ground(8, 8, QImage::Format_RGB32);
+    ground.fill(qRgb(10, 200, 30));
+    settings.design.effects.ground = GroundPicture{ground, GroundFit::Tile, {}, false};
+    ImageFrm *window = createWith(QStringLiteral("ABC"));
+    ASSERT_NE(window, nullptr);
+    const QImage cut = exportAs(*window, "MNU_F_T", QStringLiteral("grounded"));
+    ASSERT_FALSE(cut.isNull());
+    EXPECT_EQ(cut.size(), plainCut.size());
+    EXPECT_LT(cut.width(), window->pictureSize().width());
+    EXPECT_EQ(cut.pixel(0, 0), qRgb(10, 200, 30));
+}
+
 TEST_F(PngExportTest, loadedPicture_isWrittenAtItsNaturalSizeWithItsOwnAlpha)
 {
     // The icon's mask leaves pixels without colour: they must stay transparent.

@@ -20,15 +20,18 @@ protected:
 
 } // namespace
 
-TEST_F(RoundOutlinesTest, item_endsTheRunMenuBehindASeparatorAndIsCheckable)
+TEST_F(RoundOutlinesTest, item_followsTheDefaultsBehindASeparatorAndIsCheckable)
 {
     QMenu *run = settings->findChild<QMenu *>(QStringLiteral("MNU_R"));
     ASSERT_NE(run, nullptr);
     const QList<QAction *> items = run->actions();
-    ASSERT_GE(items.size(), 3);
-    EXPECT_EQ(items.back(), roundOutlines());
-    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
-    EXPECT_EQ(items[items.size() - 3]->objectName(), QStringLiteral("MNU_R_D"));
+    const qsizetype at = items.indexOf(roundOutlines());
+    ASSERT_GE(at, 2);
+    // Only the effects item comes after it, ending the menu.
+    ASSERT_EQ(at, items.size() - 2);
+    EXPECT_EQ(items.back()->objectName(), QStringLiteral("effectsAction"));
+    EXPECT_TRUE(items[at - 1]->isSeparator());
+    EXPECT_EQ(items[at - 2]->objectName(), QStringLiteral("MNU_R_D"));
     EXPECT_TRUE(roundOutlines()->isCheckable());
     EXPECT_FALSE(roundOutlines()->isChecked());
 }

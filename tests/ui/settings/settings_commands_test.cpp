@@ -90,10 +90,11 @@ TEST_F(SettingsWindowTest, menus_holdTheirItemsInOrder)
         }
     }
     EXPECT_EQ(items.join(QLatin1Char(' ')),
-              QStringLiteral("MNU_F MNU_F_I MNU_F_SP MNU_F_O MNU_F_S recentFilesMenu MNU_F_SP2 MNU_F_X "
-                             "editMenu undoAction redoAction "
-                             "MNU_R MNU_R_M MNU_R_SP MNU_R_D roundOutlinesSeparator roundOutlinesAction "
-                             "MNU_H MNU_H_A"));
+              QStringLiteral(
+                  "MNU_F MNU_F_I MNU_F_SP MNU_F_O MNU_F_S recentFilesMenu MNU_F_SP2 MNU_F_X "
+                  "editMenu undoAction redoAction "
+                  "MNU_R MNU_R_M MNU_R_SP MNU_R_D roundOutlinesSeparator roundOutlinesAction effectsAction "
+                  "MNU_H MNU_H_A"));
 }
 
 TEST_F(SettingsWindowTest, defaultItem_runsTheDefaultCommand)

@@ -183,18 +183,26 @@ TEST_F(ShortcutTest, shortcuts_leaveTheMenuCaptionsAndTheirOrderAsTheyWere)
                 captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
     }
-    EXPECT_EQ(
-        captions,
-        (QStringList{QString::fromUtf16(u"ファイル(&F)"), QString::fromUtf16(u"イメージファイルを開く(&I)"),
-                     QStringLiteral("-"), QString::fromUtf16(u"設定ファイルを開く(&O)"),
-                     QString::fromUtf16(u"設定をファイルに保存(&S)"),
-                     QString::fromUtf16(u"最近使ったファイル(&R)"), QStringLiteral("-"),
-                     QString::fromUtf16(u"Glyfanaの終了(&X)"), QString::fromUtf16(u"編集"),
-                     QString::fromUtf16(u"元に戻す(&U)"), QString::fromUtf16(u"やり直し(&R)"),
-                     QString::fromUtf16(u"実行(&R)"), QString::fromUtf16(u"文字作成(&M)"),
-                     QStringLiteral("-"), QString::fromUtf16(u"デフォルトの設定に戻す(&D)"),
-                     QStringLiteral("-"), QString::fromUtf16(u"丸い縁取り(&U)"),
-                     QString::fromUtf16(u"ヘルプ(&H)"), QString::fromUtf16(u"バージョン情報(&A)...")}));
+    EXPECT_EQ(captions, (QStringList{QString::fromUtf16(u"ファイル(&F)"),
+                                     QString::fromUtf16(u"イメージファイルを開く(&I)"),
+                                     QStringLiteral("-"),
+                                     QString::fromUtf16(u"設定ファイルを開く(&O)"),
+                                     QString::fromUtf16(u"設定をファイルに保存(&S)"),
+                                     QString::fromUtf16(u"最近使ったファイル(&R)"),
+                                     QStringLiteral("-"),
+                                     QString::fromUtf16(u"Glyfanaの終了(&X)"),
+                                     QString::fromUtf16(u"編集"),
+                                     QString::fromUtf16(u"元に戻す(&U)"),
+                                     QString::fromUtf16(u"やり直し(&R)"),
+                                     QString::fromUtf16(u"実行(&R)"),
+                                     QString::fromUtf16(u"文字作成(&M)"),
+                                     QStringLiteral("-"),
+                                     QString::fromUtf16(u"デフォルトの設定に戻す(&D)"),
+                                     QStringLiteral("-"),
+                                     QString::fromUtf16(u"丸い縁取り(&U)"),
+                                     QString::fromUtf16(u"効果(&E)..."),
+                                     QString::fromUtf16(u"ヘルプ(&H)"),
+                                     QString::fromUtf16(u"バージョン情報(&A)...")}));
     const auto shortcutOf = [this](const char *name) {
         return settings->findChild<QAction *>(QLatin1String(name))->shortcut();
     };

@@ -1,0 +1,166 @@
+#include "core/render/coverage_blur.h"
+
+#include "core/render/vector_loops.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace glyfana {
+
+namespace {
+
+// Dividing a window's sum by its width, rounded, as a multiplication: for the sums of windows of
+// at most 2 × 50 + 1 bytes, (sum + width / 2) × ceil(2^24 / width) >> 24 is the exact quotient.
+struct BoxDivision
+{
+    std::uint32_t half;
+    std::uint32_t multiplier;
+};
+
+BoxDivision boxDivision(int halfWidth)
+{
+    const auto width = static_cast<std::uint32_t>(2 * halfWidth + 1);
+    return {width / 2, ((1u << 24) + width - 1) / width};
+}
+
+[[gnu::always_inline]] inline std::uint8_t boxValue(std::uint32_t sum, BoxDivision division)
+{
+    return static_cast<std::uint8_t>(((sum + division.half) * division.multiplier) >> 24);
+}
+
+// Each value of a line from the difference of two running totals of the line padded with zeros:
+// totals[x + width] - totals[x] is the sum of the window around x.
+GLYFANA_VECTOR_LOOP void boxFromTotals(std::uint8_t *line, const std::uint32_t *totals, int count,
+                                       int halfWidth)
+{
+    const BoxDivision division = boxDivision(halfWidth);
+    const int width = 2 * halfWidth + 1;
+    for (int x = 0; x < count; ++x)
+        line[x] = boxValue(totals[x + width] - totals[x], division);
+}
+
+constexpr int kLinesTogether = 4;
+
+// One box blur along each of a few lines, the values outside them zero. The running totals are
+// the only sequential part; taken for several lines in one loop they do not wait on each other,
+// and the windows then come from them independently, as wide as the build.
+void blurLines(std::uint8_t *const *lines, int lineCount, std::uint32_t *totals, int count, int halfWidth)
+{
+    const auto stride = static_cast<std::size_t>(count + 2 * halfWidth + 1);
+    std::array<std::uint32_t, kLinesTogether> sums{};
+    std::array<std::uint32_t *, kLinesTogether> into{};
+    for (int line = 0; line < lineCount; ++line) {
+        into[static_cast<std::size_t>(line)] = totals + static_cast<std::size_t>(line) * stride;
+        std::fill(into[static_cast<std::size_t>(line)], into[static_cast<std::size_t>(line)] + halfWidth + 1,
+                  0u);
+    }
+    if (lineCount == kLinesTogether) {
+        for (int x = 0; x < count; ++x) {
+            for (std::size_t line = 0; line < kLinesTogether; ++line) {
+                sums[line] += lines[line][x];
+                into[line][halfWidth + x + 1] = sums[line];
+            }
+        }
+    } else {
+        for (std::size_t line = 0; line < static_cast<std::size_t>(lineCount); ++line) {
+            for (int x = 0; x < count; ++x) {
+                sums[line] += lines[line][x];
+                into[line][halfWidth + x + 1] = sums[line];
+            }
+        }
+    }
+    for (std::size_t line = 0; line < static_cast<std::size_t>(lineCount); ++line) {
+        std::fill(into[line] + halfWidth + count + 1, into[line] + 2 * halfWidth + count + 1, sums[line]);
+        boxFromTotals(lines[line], into[line], count, halfWidth);
+    }
+}
+
+// One box blur down the columns of a block of rows: each column's window sum slides down the
+// rows, every row's sums updated together, so the loop runs along rows in memory order.
+GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *to, std::uint32_t *sums,
+                                     int width, int height, int halfWidth)
+{
+    const BoxDivision division = boxDivision(halfWidth);
+    const auto rowOf = [width](const std::uint8_t *block, int y) {
+        return block + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    };
+    std::fill(sums, sums + width, 0u);
+    for (int y = 0; y < std::min(halfWidth, height); ++y) {
+        const std::uint8_t *row = rowOf(from, y);
+        for (int x = 0; x < width; ++x)
+            sums[x] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        if (y + halfWidth < height) {
+            const std::uint8_t *entering = rowOf(from, y + halfWidth);
+            for (int x = 0; x < width; ++x)
+                sums[x] += entering[x];
+        }
+        std::uint8_t *out = to + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x)
+            out[x] = boxValue(sums[x], division);
+        if (y - halfWidth >= 0) {
+            const std::uint8_t *leaving = rowOf(from, y - halfWidth);
+            for (int x = 0; x < width; ++x)
+                sums[x] -= leaving[x];
+        }
+    }
+}
+
+// Three half-widths as even as whole numbers allow, adding up to the radius.
+std::array<int, 3> boxHalfWidths(int radius)
+{
+    std::array<int, 3> halves{};
+    for (int i = 0; i < 3; ++i)
+        halves[static_cast<std::size_t>(i)] = radius / 3 + (i < radius % 3 ? 1 : 0);
+    return halves;
+}
+
+} // namespace
+
+CoverageRegion blurCoverage(const CoverageRegion &source, int radius)
+{
+    if (source.isEmpty() || radius <= 0)
+        return source;
+    CoverageRegion blurred = CoverageRegion::zero(source.rect.adjusted(-radius, -radius, radius, radius));
+    const int width = blurred.rect.width();
+    const int height = blurred.rect.height();
+    const QRect inner = source.rect.translated(-blurred.rect.topLeft());
+    const std::array<int, 3> halves = boxHalfWidths(radius);
+
+    // Rows: only those holding source values are non-zero before the column passes.
+    std::vector<std::uint32_t> totals(static_cast<std::size_t>(width + 2 * radius + 1) * kLinesTogether);
+    for (int first = inner.top(); first <= inner.bottom(); first += kLinesTogether) {
+        const int lineCount = std::min(kLinesTogether, inner.bottom() + 1 - first);
+        std::array<std::uint8_t *, kLinesTogether> lines{};
+        for (int line = 0; line < lineCount; ++line) {
+            const int y = first + line;
+            lines[static_cast<std::size_t>(line)] =
+                blurred.values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            std::memcpy(lines[static_cast<std::size_t>(line)] + inner.left(),
+                        source.row(y + blurred.rect.top()), static_cast<std::size_t>(inner.width()));
+        }
+        for (int halfWidth : halves) {
+            if (halfWidth > 0)
+                blurLines(lines.data(), lineCount, totals.data(), width, halfWidth);
+        }
+    }
+
+    std::vector<std::uint8_t> other(blurred.values.size());
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
+    std::uint8_t *from = blurred.values.data();
+    std::uint8_t *to = other.data();
+    for (int halfWidth : halves) {
+        if (halfWidth == 0)
+            continue;
+        blurColumns(from, to, sums.data(), width, height, halfWidth);
+        std::swap(from, to);
+    }
+    if (from != blurred.values.data())
+        std::memcpy(blurred.values.data(), from, blurred.values.size());
+    return blurred;
+}
+
+} // namespace glyfana

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/render/coverage_region.h"
+
+namespace glyfana {
+
+// The coverage softened by a Gaussian-like blur that reaches radius pixels: three box blurs whose
+// half-widths add up to the radius, each a running sum, so the cost follows the region's area and
+// not the radius. The region is taken as zero outside its rectangle, as everywhere, and the result
+// covers that rectangle grown by the radius, so nothing it spreads is lost at the source's edges.
+CoverageRegion blurCoverage(const CoverageRegion &source, int radius);
+
+} // namespace glyfana

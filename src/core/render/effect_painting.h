@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "core/render/coverage_region.h"
+#include "core/render/effects.h"
+#include "core/render/layers.h"
+#include "core/render/ring_engine.h"
+#include "core/text/make_font.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace glyfana {
+
+// How one coverage is coloured: one colour, or a gradient from it across the coverage's bounds.
+struct CoveragePaint
+{
+    Colour colour = 0;
+    std::optional<Gradient> gradient;
+};
+
+// Opaque pictures stay opaque; premultiplied ones take the coverage as the paint's alpha.
+enum class PictureKind
+{
+    Opaque,
+    Premultiplied
+};
+
+// Paints the coverage over the picture once, where the two overlap.
+void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
+                   PictureKind kind);
+
+// The lettering as it is painted: every layer in order, each in its slot's colour or gradient,
+// preceded by the glow (the outermost layer blurred) and with type 4's shadow blurred when the
+// effects ask. A coverage may reach past the picture by the effects' reach.
+void forEachPaintedCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
+                            int decorationType, const ColourSet &colours, const LetteringEffects &effects,
+                            QSize picture, RingEngine engine, TextRasterCache *cache,
+                            const std::function<void(const CoverageRegion &, const CoveragePaint &)> &paint);
+
+} // namespace glyfana

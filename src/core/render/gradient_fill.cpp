@@ -1,0 +1,100 @@
+#include "core/render/gradient_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace glyfana {
+
+namespace {
+
+// The direction of an angle, exact at the quarter turns, so that a gradient down the picture has
+// no slope along its rows.
+void directionOf(int angle, double &x, double &y)
+{
+    const int turned = ((angle % 360) + 360) % 360;
+    switch (turned) {
+    case 0:
+        x = 1, y = 0;
+        return;
+    case 90:
+        x = 0, y = 1;
+        return;
+    case 180:
+        x = -1, y = 0;
+        return;
+    case 270:
+        x = 0, y = -1;
+        return;
+    default: {
+        const double radians = turned * std::numbers::pi / 180.0;
+        x = std::cos(radians);
+        y = std::sin(radians);
+    }
+    }
+}
+
+Colour mixed(Colour from, Colour to, int weight)
+{
+    Colour mix = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((from >> shift) & 0xFF);
+        const int b = static_cast<int>((to >> shift) & 0xFF);
+        mix |= static_cast<Colour>((a * (255 - weight) + b * weight + 127) / 255) << shift;
+    }
+    return mix;
+}
+
+constexpr double kFixedOne = 65536.0;
+
+} // namespace
+
+GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
+{
+    for (std::size_t weight = 0; weight < 256; ++weight) {
+        m_steps[weight] = mixed(from, gradient.to, static_cast<int>(weight));
+        m_opaque[weight] = toQColor(m_steps[weight]).rgb();
+    }
+    if (bounds.isEmpty())
+        return;
+    double dx = 0;
+    double dy = 0;
+    directionOf(gradient.angle, dx, dy);
+    const double corners[4] = {
+        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
+        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
+    const double low = *std::min_element(corners, corners + 4);
+    const double high = *std::max_element(corners, corners + 4);
+    if (high - low <= 0)
+        return;
+    const double scale = 255.0 / (high - low) * kFixedOne;
+    m_perColumn = std::llround(dx * scale);
+    m_perRow = std::llround(dy * scale);
+    m_origin = std::llround(-low * scale);
+}
+
+QLineF gradientLine(const Gradient &gradient, QRect bounds)
+{
+    double dx = 0;
+    double dy = 0;
+    directionOf(gradient.angle, dx, dy);
+    const double corners[4] = {
+        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
+        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
+    const double low = *std::min_element(corners, corners + 4);
+    const double high = *std::max_element(corners, corners + 4);
+    const QPointF centre((bounds.left() + bounds.right()) / 2.0 + 0.5,
+                         (bounds.top() + bounds.bottom()) / 2.0 + 0.5);
+    const double along = (centre.x() - 0.5) * dx + (centre.y() - 0.5) * dy;
+    const QPointF direction(dx, dy);
+    return {centre + direction * (low - along), centre + direction * (high - along)};
+}
+
+RampRow GradientRamp::row(int x, int y) const
+{
+    return {m_steps.data(), m_opaque.data(),
+            m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2),
+            m_perColumn};
+}
+
+} // namespace glyfana
