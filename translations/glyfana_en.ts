@@ -246,7 +246,7 @@
     </message>
     <message>
         <source>影位置(&amp;L)</source>
-        <translation>Sha&amp;dow:</translation>
+        <translation>&amp;Offset:</translation>
     </message>
 </context>
 <context>
