@@ -94,9 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (entry.writtenWhenAbsent)
             check(rewritten.setValue(entry.section, entry.key, entry.value).ok);
     }
-    const LetteringEffects reread = effectsOfValues(rewritten.values(effectNames), settingsPath);
-    check(reread.gradients == effects.gradients && reread.glow == effects.glow &&
-          reread.softShadow == effects.softShadow && reread.ground.has_value() == effects.ground.has_value());
+    const LetteringEffects effectsRead = effectsOfValues(rewritten.values(effectNames), settingsPath);
+    check(effectsRead.gradients == effects.gradients && effectsRead.glow == effects.glow &&
+          effectsRead.softShadow == effects.softShadow &&
+          effectsRead.ground.has_value() == effects.ground.has_value());
 
     // The one-pass search of many keys finds what the search of one key finds.
     QList<ProfileFile::KeyName> names;
