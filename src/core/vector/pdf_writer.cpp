@@ -27,6 +27,8 @@ QString writePdf(const VectorLettering &lettering, QIODevice &out)
             painter.drawImage(QPoint(0, 0), layer.pixels);
         else if (!layer.contours.empty())
             painter.fillPath(layerPath(layer), layerBrush(layer));
+        for (const VectorLayer::Picture &picture : layer.pictures)
+            painter.drawImage(picture.topLeft, picture.pixels);
     }
     if (!painter.end())
         return QStringLiteral("the PDF cannot be finished");

@@ -99,14 +99,18 @@ QByteArray gradientDefinition(const VectorLayer &layer)
            "\"/></linearGradient></defs>";
 }
 
-// A softened layer's pixels as an embedded PNG picture of the lettering's size.
-QByteArray embeddedPicture(const QImage &pixels)
+// Pixels as an embedded PNG picture: a softened layer's, of the lettering's size, or a colour
+// glyph's from its corner.
+QByteArray embeddedPicture(const QImage &pixels, QPoint topLeft = QPoint(0, 0))
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     pixels.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
-    return "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+    const QByteArray position = topLeft.isNull() ? QByteArray()
+                                                 : "x=\"" + QByteArray::number(topLeft.x()) + "\" y=\"" +
+                                                       QByteArray::number(topLeft.y()) + "\" ";
+    return "<image xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + position + "width=\"" +
            QByteArray::number(pixels.width()) + "\" height=\"" + QByteArray::number(pixels.height()) +
            "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/>";
 }
@@ -133,6 +137,8 @@ QByteArray svgDocument(const VectorLettering &lettering)
         else if (!layer.contours.empty())
             out += gradientDefinition(layer) + "<path fill=\"" + fillOf(layer) + "\" d=\"" + pathData(layer) +
                    "\"/>";
+        for (const VectorLayer::Picture &picture : layer.pictures)
+            out += embeddedPicture(picture.pixels, picture.topLeft);
         out += "</g>\n";
     }
     out += "</svg>\n";

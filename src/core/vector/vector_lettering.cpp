@@ -168,6 +168,33 @@ QString layerId(const VectorLayer &layer)
     return layerLabel(layer).replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
+namespace {
+
+// A colour glyph's silhouette, the pixels it covers at least half, as the fill the rings grow
+// around: the picture's rings take its alpha as the text's coverage.
+QPainterPath silhouetteOf(const ColourPicture &picture)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const QImage &pixels = picture.pixels;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width();) {
+            if (qAlpha(row[x]) < 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < pixels.width() && qAlpha(row[x]) >= 128)
+                ++x;
+            path.addRect(QRectF(picture.topLeft.x() + start, picture.topLeft.y() + y, x - start, 1));
+        }
+    }
+    return path;
+}
+
+} // namespace
+
 VectorLettering vectorLettering(const ImageDesign &design, int decorationType, QSize canvas,
                                 QPoint pictureOffsetTwips, QRect kept, bool transparent)
 {
@@ -181,7 +208,7 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
     if (!transparent) {
         const std::int64_t right = std::int64_t{kept.width()} * kSubpixels;
         const std::int64_t bottom = std::int64_t{kept.height()} * kSubpixels;
-        VectorLayer ground{VectorRole::Ground, 0, design.colours[0], {}, {}, {}};
+        VectorLayer ground{VectorRole::Ground, 0, design.colours[0], {}, {}, {}, {}};
         ground.contours = {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}};
         lettering.layers.push_back(std::move(ground));
     }
@@ -194,7 +221,7 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
         return lettering;
     const bool glows = design.effects.glow && design.effects.glow->radius > 0;
     if (glows) {
-        VectorLayer glow{VectorRole::Glow, 0, design.effects.glow->colour, {}, {}, {}};
+        VectorLayer glow{VectorRole::Glow, 0, design.effects.glow->colour, {}, {}, {}, {}};
         glow.pixels = paintedCoverageAlone(design, decorationType, canvas, pictureOffsetTwips, 0).copy(kept);
         lettering.layers.push_back(std::move(glow));
     }
@@ -206,7 +233,11 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
         for (const RingRun &run : runsOf(layer))
             reach |= reachOf(run, kept);
     }
-    const std::vector<QPainterPath> paths = textFillPaths(letteringFont(design), design.ImageText);
+    const TextFont font = letteringFont(design);
+    std::vector<QPainterPath> paths = textFillPaths(font, design.ImageText);
+    const TextOutlines colourGlyphs = textOutlines(font, design.ImageText, reach);
+    for (const ColourPicture &picture : colourGlyphs.pictures)
+        paths.push_back(silhouetteOf(picture));
     const QRectF reachF(reach);
     std::vector<FlatContours> fills;
     for (const QPainterPath &path : paths) {
@@ -231,6 +262,7 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                          design.colours[static_cast<std::size_t>(layer.colourSlot)],
                          std::move(area),
                          {},
+                         {},
                          {}};
         if (const auto &gradient = design.effects.gradients[static_cast<std::size_t>(layer.colourSlot)];
             gradient && !made.contours.empty())
@@ -245,6 +277,16 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
                     .copy(kept);
         }
         lettering.layers.push_back(std::move(made));
+    }
+    // Colour glyphs are drawn over the face as their own pixels, where the face's text puts them.
+    if (!layers.back().rings.empty()) {
+        const QPoint face = layers.back().rings.front().point;
+        for (const ColourPicture &picture : colourGlyphs.pictures) {
+            const QRect placed(picture.topLeft + face, picture.pixels.size());
+            if (placed.intersects(kept))
+                lettering.layers.back().pictures.push_back(
+                    {picture.pixels, placed.topLeft() - kept.topLeft()});
+        }
     }
     return lettering;
 }

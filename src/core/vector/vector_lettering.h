@@ -58,6 +58,14 @@ struct VectorLayer
     // A softened layer (the glow, a soft shadow) as the picture's own pixels, premultiplied and
     // the lettering's size, drawn instead of contours; null for the others.
     QImage pixels;
+    // Colour glyphs, which have no outlines, as their own pixels (premultiplied) drawn over the
+    // face's fill with their top left corner at topLeft.
+    struct Picture
+    {
+        QImage pixels;
+        QPoint topLeft;
+    };
+    std::vector<Picture> pictures;
 };
 
 // The layer's name as a person reads it ("outline 2", "face"): its role and, for the rings, the
@@ -75,7 +83,7 @@ struct VectorLettering
 // own fills united, each ring the text grown by the square of its half-side (or by the disc, for
 // rounded rings), an extrusion the text swept down the diagonal and then grown, the shadow the
 // face moved. Only the part inside kept (a rectangle of the canvas) is kept, moved to the origin.
-// A glow and a soft shadow come as the picture's own pixels.
+// A glow and a soft shadow come as the picture's own pixels, and so do colour glyphs, in the face.
 VectorLettering vectorLettering(const ImageDesign &design, int decorationType, QSize canvas,
                                 QPoint pictureOffsetTwips, QRect kept, bool transparent);
 

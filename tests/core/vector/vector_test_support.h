@@ -87,6 +87,8 @@ inline QImage rasterised(const VectorLettering &lettering, QColor under = Qt::ma
             painter.drawImage(QPoint(0, 0), layer.pixels);
         else
             painter.fillPath(layerPath(layer), layerBrush(layer));
+        for (const VectorLayer::Picture &glyph : layer.pictures)
+            painter.drawImage(glyph.topLeft, glyph.pixels);
     }
     return picture;
 }
