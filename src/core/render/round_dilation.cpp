@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -139,17 +140,22 @@ struct Scratch
 };
 thread_local Scratch scratch;
 
-// Buffers past this many bytes, which only very large pictures need, are let go after use.
-constexpr std::size_t kKeptScratchBytes = std::size_t{16} << 20;
+// Buffers of more than this many bytes in all, which only large pictures need, are let go after
+// use, so that a worker thread keeps little between pictures.
+constexpr std::size_t kKeptScratchBytes = std::size_t{8} << 20;
 
 void keepScratchSmall()
 {
-    for (std::vector<std::int32_t> *buffer :
-         {&scratch.heights, &scratch.down, &scratch.nearestRow, &scratch.blockLeast, &scratch.blockRow}) {
-        if (buffer->capacity() * sizeof(std::int32_t) > kKeptScratchBytes) {
-            buffer->clear();
-            buffer->shrink_to_fit();
-        }
+    const std::initializer_list<std::vector<std::int32_t> *> buffers = {
+        &scratch.heights, &scratch.down, &scratch.nearestRow, &scratch.blockLeast, &scratch.blockRow};
+    std::size_t bytes = 0;
+    for (const std::vector<std::int32_t> *buffer : buffers)
+        bytes += buffer->capacity() * sizeof(std::int32_t);
+    if (bytes <= kKeptScratchBytes)
+        return;
+    for (std::vector<std::int32_t> *buffer : buffers) {
+        buffer->clear();
+        buffer->shrink_to_fit();
     }
 }
 
