@@ -42,29 +42,31 @@ std::vector<std::uint8_t> packedCopy(const CoverageRegion &in, QRect rect)
 }
 
 // out[i] = max of values[i … i + window - 1] for every i whose window lies inside values, by
-// doubling: after the pass of span s each value holds the maximum of 2s values from it, and two
-// overlapping windows of the largest power of two give any window. Every pass is one plain
+// tripling: after a pass with shifts s and 2s each value holds the maximum of 3s values from it,
+// and a last pass of three overlapping windows (or two) gives any window. Every pass is one plain
 // vectorisable loop over all the values, however many rows they hold: windows that run into the
 // next row only give values the caller never reads.
-GLYFANA_VECTOR_LOOP void windowMaximumByDoubling(std::vector<std::uint8_t> &values, int window,
+GLYFANA_VECTOR_LOOP void windowMaximumByTripling(std::vector<std::uint8_t> &values, int window,
                                                  std::vector<std::uint8_t> &spare)
 {
     spare.resize(values.size());
-    // values[i] becomes max(values[i], values[i + shift]); the last shift values have no partner.
-    const auto widenBy = [&](std::size_t shift) {
+    // values[i] becomes the maximum of values[i], values[i + near] and values[i + far]; the last
+    // far values have no partner there.
+    const auto widenBy = [&](std::size_t near, std::size_t far) {
         const std::uint8_t *__restrict from = values.data();
         std::uint8_t *__restrict to = spare.data();
-        const std::size_t inner = values.size() - shift;
+        const std::size_t inner = values.size() > far ? values.size() - far : 0;
         for (std::size_t i = 0; i < inner; ++i)
-            to[i] = std::max(from[i], from[i + shift]);
-        std::memcpy(to + inner, from + inner, shift);
+            to[i] = std::max(std::max(from[i], from[i + near]), from[i + far]);
+        std::memcpy(to + inner, from + inner, values.size() - inner);
         values.swap(spare);
     };
     std::size_t span = 1;
-    for (; span * 2 <= static_cast<std::size_t>(window); span *= 2)
-        widenBy(span);
+    for (; span * 3 <= static_cast<std::size_t>(window); span *= 3)
+        widenBy(span, 2 * span);
+    // The windows of span from i, i + near and i + rest meet and end at i + window - 1.
     if (const std::size_t rest = static_cast<std::size_t>(window) - span; rest != 0)
-        widenBy(rest);
+        widenBy(std::min(span, rest), rest);
 }
 
 // out[i][c] = max over t < window of padded[i + t][c + slant * t], for rows × columns outputs;
@@ -237,7 +239,7 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
     for (int y = firstRow; y <= lastRow; ++y)
         std::memcpy(lines.data() + areaOf(lineWidth, y - firstRow) + (left - lineLeft),
                     in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
-    windowMaximumByDoubling(lines, window, scratch.spare);
+    windowMaximumByTripling(lines, window, scratch.spare);
 
     columnWindowMaximum(lines.data(), lineWidth, firstRow, lastRow - firstRow + 1, width, halfSide,
                         region.top(), region.height(), out.values.data());

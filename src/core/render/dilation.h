@@ -6,7 +6,7 @@
 
 namespace glyfana {
 
-// Sliding-window maxima: along rows by doubling, over the input's own rows only; down columns in
+// Sliding-window maxima: along rows by tripling, over the input's own rows only; down columns in
 // the manner of van Herk and Gil-Werman, a few row maxima per output row whatever the window's
 // length. So a ring costs about the same per output pixel at half-side 1 and 200.
 

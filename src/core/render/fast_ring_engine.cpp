@@ -1,6 +1,7 @@
 #include "core/render/fast_ring_engine.h"
 
 #include "core/render/dilation.h"
+#include "core/render/kept_text_outlines.h"
 #include "core/render/round_dilation.h"
 #include "core/render/text_raster_cache.h"
 
@@ -110,6 +111,15 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
     }
     if (text.isEmpty())
         return;
+    if (text.size() <= TextRasterCache::kLongText) {
+        // The colour glyphs are painted from the kept outlines of a short text in any case; where
+        // its ink lies wholly within reach they are the outlines the reach would keep.
+        const std::shared_ptr<const TextOutlines> kept = keptTextOutlines(font, text);
+        if (m_drawn.translated(-m_anchor).contains(kept->pixels)) {
+            m_text = std::make_shared<const CoverageRegion>(rasteriseText(*kept, m_anchor, m_drawn));
+            return;
+        }
+    }
     const TextOutlines outlines = textOutlines(font, text, m_drawn.translated(-m_anchor));
     m_beyond = !outlines.beyond.isEmpty();
     m_text = std::make_shared<const CoverageRegion>(rasteriseText(outlines, m_anchor, m_drawn));

@@ -6,6 +6,15 @@
 #include <cstdint>
 #include <cstring>
 
+// The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
+// them in the baseline build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(GLYFANA_BASELINE_LOOPS)
+#include <immintrin.h>
+#define GLYFANA_BLEND_AVX2 1
+#else
+#define GLYFANA_BLEND_AVX2 0
+#endif
+
 namespace glyfana {
 
 namespace {
@@ -121,6 +130,80 @@ template <Ground ground> void blendRampRuns(QRgb *pixel, const uchar *alpha, int
         blendAt(column, weight);
 }
 
+GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+{
+    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour);
+}
+
+#if GLYFANA_BLEND_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// Eight opaque pixels blended as blendByte blends each channel, all four bytes of a pixel in
+// sixteen-bit lanes at once, the alpha byte set opaque afterwards.
+__attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb *pixel, const uchar *alpha,
+                                                                            __m256i colour)
+{
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha, sizeof eight);
+    const __m128i coverage = _mm_cvtsi64_si128(static_cast<long long>(eight));
+    const __m128i firstFour = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i lastFour = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    const auto blendFour = [&](__m128i under, __m128i spread) __attribute__((target("avx2")))
+    {
+        const __m256i a = _mm256_cvtepu8_epi16(spread);
+        const __m256i rest = _mm256_sub_epi16(most, a);
+        const __m256i rounded =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(colour, a),
+                                              _mm256_mullo_epi16(_mm256_cvtepu8_epi16(under), rest)),
+                             half);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(rounded, one), _mm256_srli_epi16(rounded, 8)), 8);
+    };
+    const __m256i low = blendFour(_mm256_castsi256_si128(old), _mm_shuffle_epi8(coverage, firstFour));
+    const __m256i high = blendFour(_mm256_extracti128_si256(old, 1), _mm_shuffle_epi8(coverage, lastFour));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    const __m256i opaque = _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), opaque);
+}
+
+// compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time.
+__attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *alpha, int width,
+                                                      Colour colour)
+{
+    const Channels channels = channelsOf(colour);
+    const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
+    const __m256i lanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(solid)));
+    int column = 0;
+    for (; column + kRun <= width; column += kRun) {
+        std::uint64_t all = ~std::uint64_t{0};
+        std::uint64_t any = 0;
+        for (int word = 0; word < kRun; word += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, alpha + column + word, sizeof eight);
+            all &= eight;
+            any |= eight;
+        }
+        if (all == ~std::uint64_t{0}) {
+            std::fill(pixel + column, pixel + column + kRun, solid);
+        } else if (any != 0) {
+            for (int word = 0; word < kRun; word += 8)
+                blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
+        }
+    }
+    for (; column + 8 <= width; column += 8)
+        blendEightOpaque(pixel + column, alpha + column, lanes);
+    blendPixels<Ground::Opaque>(pixel + column, alpha + column, width - column, channels);
+}
+#endif
+
 } // namespace
 
 void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
@@ -133,9 +216,15 @@ void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const Ramp
     blendRampRuns<Ground::Premultiplied>(pixel, alpha, width, ramp);
 }
 
-GLYFANA_VECTOR_LOOP void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
 {
-    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour);
+#if GLYFANA_BLEND_AVX2
+    if (haveAvx2()) {
+        compositeRowAvx2(pixel, alpha, width, colour);
+        return;
+    }
+#endif
+    compositeRowPortably(pixel, alpha, width, colour);
 }
 
 GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -127,17 +128,50 @@ private:
     std::int64_t m_last;
 };
 
-// The edge heights of the covered pixels of sources, column by column (each column's rows
-// together, for the pass down the columns), kFar where nothing is covered.
-std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
+// Working buffers kept per thread between calls: fresh ones for every ring cost more in page
+// faults than a good part of the passes.
+struct Scratch
 {
-    std::vector<std::int64_t> heights(
-        static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()), kFar);
+    std::vector<std::int32_t> heights;
+    std::vector<std::int32_t> down;
+    std::vector<std::int32_t> nearestRow;
+    std::vector<std::int32_t> blockLeast;
+    std::vector<std::int32_t> blockRow;
+};
+thread_local Scratch scratch;
+
+// Buffers of more than this many bytes in all, which only large pictures need, are let go after
+// use, so that a worker thread keeps little between pictures.
+constexpr std::size_t kKeptScratchBytes = std::size_t{8} << 20;
+
+void keepScratchSmall()
+{
+    const std::initializer_list<std::vector<std::int32_t> *> buffers = {
+        &scratch.heights, &scratch.down, &scratch.nearestRow, &scratch.blockLeast, &scratch.blockRow};
+    std::size_t bytes = 0;
+    for (const std::vector<std::int32_t> *buffer : buffers)
+        bytes += buffer->capacity() * sizeof(std::int32_t);
+    if (bytes <= kKeptScratchBytes)
+        return;
+    for (std::vector<std::int32_t> *buffer : buffers) {
+        buffer->clear();
+        buffer->shrink_to_fit();
+    }
+}
+
+// The edge heights of the covered pixels of sources, column by column (each column's rows
+// together, for the pass down the columns), kFar where nothing is covered. Heights stay far
+// within 32 bits: the edge lies within a pixel's half-diagonal of a covered pixel's centre.
+const std::vector<std::int32_t> &edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
+{
+    std::vector<std::int32_t> &heights = scratch.heights;
+    heights.assign(static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()),
+                   static_cast<std::int32_t>(kFar));
     // Most covered pixels lie wholly inside, among wholly covered neighbours: they all add the
     // same height.
     std::array<std::uint8_t, 9> full;
     full.fill(255);
-    const std::int64_t inside = edgeHeight(halfSide, full);
+    const auto inside = static_cast<std::int32_t>(edgeHeight(halfSide, full));
     const std::uint8_t none = 0;
     const auto rowsPerColumn = static_cast<std::size_t>(sources.height());
     for (int y = sources.top(); y <= sources.bottom(); ++y) {
@@ -161,7 +195,7 @@ std::vector<std::int64_t> edgeHeights(const CoverageRegion &in, QRect sources, i
                 around[static_cast<std::size_t>(k)] = value(k / 3, x + k % 3 - 1);
                 whollyInside = whollyInside && around[static_cast<std::size_t>(k)] == 255;
             }
-            heights[at] = whollyInside ? inside : edgeHeight(halfSide, around);
+            heights[at] = whollyInside ? inside : static_cast<std::int32_t>(edgeHeight(halfSide, around));
         }
     }
     return heights;
@@ -230,28 +264,31 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
         showText();
         return out;
     }
-    const std::vector<std::int64_t> heights = edgeHeights(in, sources, halfSide);
+    const std::vector<std::int32_t> &heights = edgeHeights(in, sources, halfSide);
     const std::int64_t nothing = std::int64_t{reach} * reach * kDistanceUnitsPerSquarePixel;
 
     // Down each column of the sources: the least over its rows, for every row of the region.
     const auto columns = static_cast<std::size_t>(sources.width());
-    std::vector<std::int32_t> down(static_cast<std::size_t>(region.height()) * columns,
-                                   static_cast<std::int32_t>(kFar));
+    std::vector<std::int32_t> &down = scratch.down;
+    down.assign(static_cast<std::size_t>(region.height()) * columns, static_cast<std::int32_t>(kFar));
     // The row of the sources that gives each least, for the direction to the nearest edge.
-    std::vector<std::int32_t> nearestRow(down.size(), 0);
+    std::vector<std::int32_t> &nearestRow = scratch.nearestRow;
+    nearestRow.assign(down.size(), 0);
     ParabolaEnvelope alongColumn(static_cast<std::size_t>(sources.height()), region.height() - 1);
     // Columns are read a block at a time and their results laid into the rows together, so that
     // neither the reading nor the writing strides across the whole plane pixel by pixel.
     constexpr std::size_t kBlock = 32;
     const auto regionRows = static_cast<std::size_t>(region.height());
-    std::vector<std::int32_t> blockLeast(kBlock * regionRows);
-    std::vector<std::int32_t> blockRow(kBlock * regionRows);
+    std::vector<std::int32_t> &blockLeast = scratch.blockLeast;
+    blockLeast.resize(kBlock * regionRows);
+    std::vector<std::int32_t> &blockRow = scratch.blockRow;
+    blockRow.assign(kBlock * regionRows, 0);
     for (std::size_t first = 0; first < columns; first += kBlock) {
         const std::size_t count = std::min(kBlock, columns - first);
         std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
         for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
             alongColumn.clear();
-            const std::int64_t *column =
+            const std::int32_t *column =
                 heights.data() + (first + inBlock) * static_cast<std::size_t>(sources.height());
             for (int row = 0; row < sources.height(); ++row) {
                 if (column[row] != kFar)
@@ -299,6 +336,7 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
             to[x] = ringCoverage(halfSide, value, fromNearest);
         });
     }
+    keepScratchSmall();
     showText();
     return out;
 }

@@ -7,9 +7,79 @@
 #include <cstring>
 #include <vector>
 
+// The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
+// them in the baseline build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(GLYFANA_BASELINE_LOOPS)
+#include <immintrin.h>
+#define GLYFANA_ROW_SUMS_AVX2 1
+#else
+#define GLYFANA_ROW_SUMS_AVX2 0
+#endif
+
 namespace glyfana {
 
 namespace {
+
+#if GLYFANA_ROW_SUMS_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+#define GLYFANA_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// A cell's coverage from its running sum, as valueOf takes it, for eight cells.
+GLYFANA_AVX2 __m256i sharesOf(__m256i sums, bool oddEven)
+{
+    __m256i share = _mm256_srli_epi32(_mm256_abs_epi32(sums), 9);
+    if (oddEven) {
+        share = _mm256_and_si256(share, _mm256_set1_epi32(511));
+        share = _mm256_min_epi32(share, _mm256_sub_epi32(_mm256_set1_epi32(512), share));
+    }
+    return _mm256_min_epi32(share, _mm256_set1_epi32(255));
+}
+
+GLYFANA_AVX2 void storeEight(__m256i share, std::uint8_t *to)
+{
+    const __m256i words = _mm256_packus_epi32(share, share);
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+    const std::uint64_t eight = low | (std::uint64_t{high} << 32);
+    std::memcpy(to, &eight, sizeof eight);
+}
+
+// The coverage of a row's cells eight at a time, the running sum taken inside the vector: the
+// same integers as the loop one cell at a time. Returns how many cells it did, the whole eights,
+// and leaves value at the sum over them.
+__attribute__((target("avx2"))) int rowSumsAvx2(const std::int32_t *step, int width, bool oddEven,
+                                                std::uint8_t *to, std::int32_t &value)
+{
+    const __m256i last = _mm256_set1_epi32(7);
+    __m256i carry = _mm256_set1_epi32(value);
+    __m256i flat = sharesOf(carry, oddEven);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(step + x));
+        if (_mm256_testz_si256(sums, sums)) {
+            storeEight(flat, to + x);
+            continue;
+        }
+        sums = _mm256_add_epi32(sums, _mm256_slli_si256(sums, 4));
+        sums = _mm256_add_epi32(sums, _mm256_slli_si256(sums, 8));
+        const __m256i lowHalf = _mm256_shuffle_epi32(sums, 0xFF);
+        sums = _mm256_add_epi32(sums, _mm256_permute2x128_si256(lowHalf, lowHalf, 0x08));
+        sums = _mm256_add_epi32(sums, carry);
+        carry = _mm256_permutevar8x32_epi32(sums, last);
+        flat = sharesOf(carry, oddEven);
+        storeEight(sharesOf(sums, oddEven), to + x);
+    }
+    value = _mm256_cvtsi256_si32(carry);
+    return x;
+}
+#undef GLYFANA_AVX2
+#endif
 
 // Curves are cut into straight pieces that stray from the curve by at most this many pixels.
 constexpr double kFlatness = 0.05;
@@ -101,6 +171,10 @@ public:
             std::uint8_t *to = out.row(m_pixels.top() + y);
             std::int32_t value = 0;
             int x = 0;
+#if GLYFANA_ROW_SUMS_AVX2
+            if (haveAvx2())
+                x = rowSumsAvx2(step, width, rule == Qt::OddEvenFill, to, value);
+#endif
             while (x < width) {
                 if (x + kRun <= width && untouched(step + x)) {
                     std::memset(to + x, valueOf(value), kRun);

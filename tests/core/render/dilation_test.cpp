@@ -94,24 +94,27 @@ TEST_P(SlidingMaxima, diagonalRun_matchesTheMaximumAlongTheDiagonal)
     EXPECT_EQ(fast.values, bruteDiagonal(in, row.length + 1, row.region).values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SlidingMaxima,
-                         ::testing::Values(WindowCase{"zeroSameRegion", 0, kInput},
-                                           WindowCase{"oneGrown", 1, kInput.adjusted(-1, -1, 1, 1)},
-                                           WindowCase{"twoInsideOnly", 2, QRect(14, 24, 9, 6)},
-                                           WindowCase{"fiveGrown", 5, kInput.adjusted(-5, -5, 5, 5)},
-                                           WindowCase{"sevenCornerOverlap", 7, QRect(0, 0, 16, 25)},
-                                           WindowCase{"windowLongerThanInput", 30, QRect(-5, 0, 70, 60)},
-                                           WindowCase{"singleRowAbove", 3, QRect(5, 18, 30, 1)},
-                                           WindowCase{"regionFarAway", 4, QRect(200, 200, 5, 5)},
-                                           WindowCase{"windowAsTallAsInput", 8,
-                                                      kInput.adjusted(-8, -8, 8, 8)},
-                                           WindowCase{"windowJustShorter", 7, kInput.adjusted(-7, -7, 7, 7)},
-                                           WindowCase{"windowJustTaller", 9, kInput.adjusted(-9, -9, 9, 9)},
-                                           WindowCase{"threeBlocksGrown", 2, kInput.adjusted(-2, -2, 2, 2)},
-                                           WindowCase{"oneMiddleRowsOnly", 1, QRect(8, 25, 30, 4)},
-                                           WindowCase{"fourCutAtTopAndBottom", 4, QRect(8, 22, 30, 10)},
-                                           WindowCase{"threeFromBelow", 3, QRect(5, 30, 30, 20)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SlidingMaxima,
+    ::testing::Values(WindowCase{"zeroSameRegion", 0, kInput},
+                      WindowCase{"oneGrown", 1, kInput.adjusted(-1, -1, 1, 1)},
+                      WindowCase{"twoInsideOnly", 2, QRect(14, 24, 9, 6)},
+                      WindowCase{"fiveGrown", 5, kInput.adjusted(-5, -5, 5, 5)},
+                      WindowCase{"sevenCornerOverlap", 7, QRect(0, 0, 16, 25)},
+                      WindowCase{"windowLongerThanInput", 30, QRect(-5, 0, 70, 60)},
+                      WindowCase{"singleRowAbove", 3, QRect(5, 18, 30, 1)},
+                      WindowCase{"regionFarAway", 4, QRect(200, 200, 5, 5)},
+                      WindowCase{"windowAsTallAsInput", 8, kInput.adjusted(-8, -8, 8, 8)},
+                      WindowCase{"windowJustShorter", 7, kInput.adjusted(-7, -7, 7, 7)},
+                      WindowCase{"windowJustTaller", 9, kInput.adjusted(-9, -9, 9, 9)},
+                      WindowCase{"threeBlocksGrown", 2, kInput.adjusted(-2, -2, 2, 2)},
+                      WindowCase{"oneMiddleRowsOnly", 1, QRect(8, 25, 30, 4)},
+                      WindowCase{"fourCutAtTopAndBottom", 4, QRect(8, 22, 30, 10)},
+                      WindowCase{"threeFromBelow", 3, QRect(5, 30, 30, 20)},
+                      WindowCase{"narrowOutlineGrown", 6, kInput.adjusted(-6, -6, 6, 6)},
+                      WindowCase{"middleOutlineGrown", 12, kInput.adjusted(-12, -12, 12, 12)},
+                      WindowCase{"wideOutlineGrown", 18, kInput.adjusted(-18, -18, 18, 18)}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct DotCase
 {

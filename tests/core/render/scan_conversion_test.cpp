@@ -131,6 +131,77 @@ TEST(Placement, longSlantedEdgesClippedAtAnyRow_giveTheSameValues)
     }
 }
 
+struct WindingCase
+{
+    const char *name;
+    Qt::FillRule rule;
+    std::vector<QRectF> rectangles; // each added clockwise, or against the clock when its width is negative
+};
+
+void PrintTo(const WindingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class WholeRows : public ::testing::TestWithParam<WindingCase>
+{
+};
+
+// Rows wide enough are summed many cells at a time; a clip one pixel wide sums them one by one.
+// Both must give every pixel the same value, whatever the winding: deep, negative or wrapping
+// under the odd-even rule.
+TEST_P(WholeRows, summedAcrossTheRow_matchOnePixelAtATime)
+{
+    const WindingCase &row = GetParam();
+    QPainterPath path;
+    path.setFillRule(row.rule);
+    for (const QRectF &rect : row.rectangles) {
+        if (rect.width() >= 0) {
+            path.addRect(rect);
+            continue;
+        }
+        const QRectF normal = rect.normalized();
+        path.moveTo(normal.topLeft());
+        path.lineTo(normal.bottomLeft());
+        path.lineTo(normal.bottomRight());
+        path.lineTo(normal.topRight());
+        path.closeSubpath();
+    }
+    path.addEllipse(QRectF(3.3, 1.7, 41.2, 9.1));
+    const FlatFill fill = flattenFill(path);
+    const QRect plane(-3, -2, 70, 16);
+    const CoverageRegion whole = fillCoverage(fill, QPoint(0, 0), plane);
+    ASSERT_FALSE(whole.isEmpty());
+    int differing = 0;
+    int partial = 0;
+    for (int x = plane.left(); x <= plane.right(); ++x) {
+        const CoverageRegion column =
+            fillCoverage(fill, QPoint(0, 0), QRect(x, plane.top(), 1, plane.height()));
+        for (int y = plane.top(); y <= plane.bottom(); ++y) {
+            differing += column.at(x, y) != whole.at(x, y);
+            partial += whole.at(x, y) > 0 && whole.at(x, y) < 255;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(partial, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windings, WholeRows,
+    ::testing::Values(
+        WindingCase{"oddEvenNested",
+                    Qt::OddEvenFill,
+                    {{0.4, 0.2, 60.1, 12.3}, {5.5, 2.25, 50.3, 8.6}, {9.75, 3.5, 40.2, 6.1}}},
+        WindingCase{"oddEvenThreeTimesOver",
+                    Qt::OddEvenFill,
+                    {{1.5, 0.5, 30.3, 11}, {1.5, 0.5, 30.3, 11}, {20.25, 2.5, 35.5, 7}}},
+        WindingCase{
+            "windingDeep", Qt::WindingFill, {{0.5, 0.5, 50, 11}, {10.3, 1.5, 50, 9}, {20.6, 2.5, 44, 7}}},
+        WindingCase{
+            "windingAgainstTheClock", Qt::WindingFill, {{60.7, 0.3, -58.2, 12.4}, {45.2, 3.3, -30.5, 5.5}}},
+        WindingCase{"windingCancelled", Qt::WindingFill, {{2.2, 0.6, 55.1, 11.2}, {57.3, 0.6, -55.1, 11.2}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
 {
     CoverageRegion target = CoverageRegion::zero(QRect(0, 0, 3, 1));
