@@ -74,13 +74,13 @@ void MainFrm::buildMenus()
             [this] { exitProgram(); });
 
     QMenu *run = topMenu(this, "MNU_R", tr("実行(&R)"));
-    // MNU_R_M: the create command — a new image window with the design and Text1(0).
+    // MNU_R_M: the create command — a new image window with the design and textBox().
     connect(menuItem(run, "MNU_R_M", tr("文字作成(&M)")), &QAction::triggered, this,
             [this] { runCommand(onCreateCommand); });
     menuSeparator(run, "MNU_R_SP");
     // MNU_R_D: puts the default design into the controls; the text and the type stay.
     connect(menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
-            [this] { MNU_R_D_Click(); });
+            [this] { restoreDefaults(); });
     menuSeparator(run, "roundOutlinesSeparator");
     // The design's Rounded: every outline grown by a disc instead of the square.
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
@@ -158,57 +158,57 @@ void MainFrm::openRecentFile(const QString &path)
 
 void MainFrm::buildToolbar(QWidget *parent)
 {
-    toolbar1 = new QToolBar(parent);
-    toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar1->setMovable(false);
-    toolbar1->setFloatable(false);
-    toolbar1->setIconSize(QSize(16, 16));
-    toolbar1->setContentsMargins(0, 0, 0, 0);
-    toolbar1->setGeometry(0, 0, twipsToPixels(6990), twipsToPixels(360));
+    settingsToolbar = new QToolBar(parent);
+    settingsToolbar->setObjectName(QStringLiteral("Toolbar1"));
+    settingsToolbar->setMovable(false);
+    settingsToolbar->setFloatable(false);
+    settingsToolbar->setIconSize(QSize(16, 16));
+    settingsToolbar->setContentsMargins(0, 0, 0, 0);
+    settingsToolbar->setGeometry(0, 0, twipsToPixels(6990), twipsToPixels(360));
 
     struct Button
     {
-        int index;
+        ToolbarButton button;
         QIcon icon;
         const char *tip;
     };
     const Button buttons[3] = {
-        {1, openFolderArrowIcon(), QT_TR_NOOP("設定またはイメージを開く")},
-        {2, floppyIcon(), QT_TR_NOOP("設定ファイルの保存")},
-        {4, letteringSampleIcon(), QT_TR_NOOP("文字作成")},
+        {ToolbarButton::Open, openFolderArrowIcon(), QT_TR_NOOP("設定またはイメージを開く")},
+        {ToolbarButton::SaveSettings, floppyIcon(), QT_TR_NOOP("設定ファイルの保存")},
+        {ToolbarButton::Create, letteringSampleIcon(), QT_TR_NOOP("文字作成")},
     };
     for (const Button &button : buttons) {
-        if (button.index == 4) {
+        if (button.button == ToolbarButton::Create) {
             // Button 3 is an empty gap, as wide as a toolbar separator.
-            auto *gap = new QWidget(toolbar1);
+            auto *gap = new QWidget(settingsToolbar);
             gap->setObjectName(QStringLiteral("Toolbar1_Button3"));
             gap->setFixedSize(8, 22);
-            toolbar1->addWidget(gap);
+            settingsToolbar->addWidget(gap);
         }
-        QAction *action = toolbar1->addAction(button.icon, tr(button.tip));
-        action->setObjectName(QStringLiteral("Toolbar1_Button") + QString::number(button.index));
+        QAction *action = settingsToolbar->addAction(button.icon, tr(button.tip));
+        action->setObjectName(QStringLiteral("Toolbar1_Button") +
+                              QString::number(static_cast<int>(button.button)));
         action->setToolTip(tr(button.tip));
-        const int index = button.index;
-        connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
-        toolbar1->widgetForAction(action)->setFixedSize(23, 22);
+        const ToolbarButton clicked = button.button;
+        connect(action, &QAction::triggered, this, [this, clicked] { toolbarButtonClicked(clicked); });
+        settingsToolbar->widgetForAction(action)->setFixedSize(23, 22);
     }
 }
 
-void MainFrm::Toolbar1_ButtonClick(int index)
+void MainFrm::toolbarButtonClicked(ToolbarButton button)
 {
-    switch (index) {
-    case 1:
+    switch (button) {
+    case ToolbarButton::Open:
         runCommand(onToolbarOpenCommand);
-        break;
-    case 2:
+        return;
+    case ToolbarButton::SaveSettings:
         runCommand(onSaveSettingsCommand);
-        break;
-    case 4:
+        return;
+    case ToolbarButton::Create:
         runCommand(onCreateCommand);
-        break;
-    default:
-        break;
+        return;
     }
+    Q_UNREACHABLE();
 }
 
 void MainFrm::runCommand(const std::function<void()> &command)

@@ -83,34 +83,34 @@ void MainFrm::buildControls()
     buildToolbar(form);
 
     auto *label1 = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
-    text1 = new QLineEdit(form);
-    text1->setObjectName(indexed("Text1", 0));
-    text1->setMaxLength(std::numeric_limits<int>::max());
-    place(text1, 1080, 480, 2535, 270);
-    label1->setBuddy(text1);
-    text1->setAccessibleName(accessibleCaption(label1->text()));
+    textEdit = new QLineEdit(form);
+    textEdit->setObjectName(indexed("Text1", 0));
+    textEdit->setMaxLength(std::numeric_limits<int>::max());
+    place(textEdit, 1080, 480, 2535, 270);
+    label1->setBuddy(textEdit);
+    textEdit->setAccessibleName(accessibleCaption(label1->text()));
 
     buildFontFrame(form);
     buildWidthFrame(form);
     buildTypeFrame(form);
 
     auto *frame4 = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
-    picture1 = new PictureView(PictureView::Border::Sunken, frame4);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setAccessibleName(tr("プレビュー"));
-    picture1->setFocusPolicy(Qt::TabFocus);
-    place(picture1, 120, 360, 1335, 1095);
+    previewBox = new PictureView(PictureView::Border::Sunken, frame4);
+    previewBox->setObjectName(QStringLiteral("Picture1"));
+    previewBox->setAccessibleName(tr("プレビュー"));
+    previewBox->setFocusPolicy(Qt::TabFocus);
+    place(previewBox, 120, 360, 1335, 1095);
 
     buildColourFrame(form);
 
     // The scratch picture for saving lies below the window's lower edge.
-    picture3 = new PictureView(PictureView::Border::None, form);
-    picture3->setObjectName(QStringLiteral("Picture3"));
-    picture3->setAccessibleName(tr("保存用イメージ"));
-    picture3->setFocusPolicy(Qt::TabFocus);
-    place(picture3, 240, 4320, 2055, 495);
-    picture3->picture() = QImage(picture3->innerSize(), QImage::Format_RGB32);
-    picture3->picture().fill(palette().color(QPalette::Button));
+    scratchBox = new PictureView(PictureView::Border::None, form);
+    scratchBox->setObjectName(QStringLiteral("Picture3"));
+    scratchBox->setAccessibleName(tr("保存用イメージ"));
+    scratchBox->setFocusPolicy(Qt::TabFocus);
+    place(scratchBox, 240, 4320, 2055, 495);
+    scratchBox->picture() = QImage(scratchBox->innerSize(), QImage::Format_RGB32);
+    scratchBox->picture().fill(palette().color(QPalette::Button));
 
     // The width group reaches into the toolbar's strip, over its empty right-hand part.
     form->findChild<QGroupBox *>(QStringLiteral("Frame2"))->raise();
@@ -121,12 +121,12 @@ void MainFrm::buildFontFrame(QWidget *parent)
 {
     auto *frame1 = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
     auto *faceLabel = label(frame1, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
-    combo1 = new QComboBox(frame1);
-    combo1->setObjectName(QStringLiteral("Combo1"));
-    combo1->setEditable(false);
-    place(combo1, 1080, 240, 2175, 300);
-    faceLabel->setBuddy(combo1);
-    combo1->setAccessibleName(accessibleCaption(faceLabel->text()));
+    faceCombo = new QComboBox(frame1);
+    faceCombo->setObjectName(QStringLiteral("Combo1"));
+    faceCombo->setEditable(false);
+    place(faceCombo, 1080, 240, 2175, 300);
+    faceLabel->setBuddy(faceCombo);
+    faceCombo->setAccessibleName(accessibleCaption(faceLabel->text()));
 
     struct NumberSetting
     {
@@ -158,8 +158,8 @@ void MainFrm::buildFontFrame(QWidget *parent)
         box->setAccessibleName(accessibleCaption(caption->text()));
         slider->setAccessibleName(accessibleCaption(caption->text()));
         box->installEventFilter(this);
-        text2[static_cast<size_t>(i)] = box;
-        slider1[static_cast<size_t>(i)] = slider;
+        fontNumberBoxes[static_cast<size_t>(i)] = box;
+        fontSliders[static_cast<size_t>(i)] = slider;
     }
 
     const char *styleCaptions[5] = {QT_TR_NOOP("太字(&B)"), QT_TR_NOOP("斜体(&I)"), QT_TR_NOOP("下線(&U)"),
@@ -170,7 +170,7 @@ void MainFrm::buildFontFrame(QWidget *parent)
         check->setObjectName(indexed("Check1", i));
         placeSized(check, stylePlaces[i].x(), stylePlaces[i].y());
         check->setAccessibleName(accessibleCaption(check->text()));
-        check1[static_cast<size_t>(i)] = check;
+        styleChecks[static_cast<size_t>(i)] = check;
     }
 }
 
@@ -196,8 +196,8 @@ void MainFrm::buildWidthFrame(QWidget *parent)
         slider->setValue(settings[i].designValue);
         caption->setBuddy(slider);
         slider->setAccessibleName(accessibleCaption(caption->text()));
-        label3[static_cast<size_t>(i)] = caption;
-        slider2[static_cast<size_t>(i)] = slider;
+        strokeLabels[static_cast<size_t>(i)] = caption;
+        strokeSliders[static_cast<size_t>(i)] = slider;
     }
 }
 
@@ -211,18 +211,18 @@ void MainFrm::buildTypeFrame(QWidget *parent)
         auto *option = new QRadioButton(tr(captions[i]), frame3);
         option->setObjectName(indexed("Option1", i));
         placeSized(option, 120, 240 + 240 * i);
-        option1[static_cast<size_t>(i)] = option;
+        typeButtons[static_cast<size_t>(i)] = option;
     }
 }
 
 void MainFrm::buildColourFrame(QWidget *parent)
 {
     auto *frame5 = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
-    picture2 = new PictureView(PictureView::Border::None, frame5);
-    picture2->setObjectName(QStringLiteral("Picture2"));
-    picture2->setAccessibleName(tr("カラー凡例"));
-    picture2->setFocusPolicy(Qt::TabFocus);
-    place(picture2, 120, 240, 1215, 975);
+    legendBox = new PictureView(PictureView::Border::None, frame5);
+    legendBox->setObjectName(QStringLiteral("Picture2"));
+    legendBox->setAccessibleName(tr("カラー凡例"));
+    legendBox->setFocusPolicy(Qt::TabFocus);
+    place(legendBox, 120, 240, 1215, 975);
 
     const QPoint labelPlaces[5] = {{1440, 240}, {1440, 480}, {1440, 720}, {2280, 240}, {2280, 480}};
     for (int i = 0; i < 5; ++i) {
@@ -232,25 +232,25 @@ void MainFrm::buildColourFrame(QWidget *parent)
         button->setObjectName(indexed("Command1", i));
         button->setAccessibleName(tr("色%1").arg(number));
         place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);
-        label2[static_cast<size_t>(i)] = slotLabel;
-        command1[static_cast<size_t>(i)] = button;
+        slotLabels[static_cast<size_t>(i)] = slotLabel;
+        colourButtons[static_cast<size_t>(i)] = button;
     }
 }
 
 void MainFrm::chainTabOrder()
 {
-    QList<QWidget *> order{text1, combo1};
-    for (size_t i = 0; i < text2.size(); ++i)
-        order << text2[i] << slider1[i];
-    for (QCheckBox *check : check1)
+    QList<QWidget *> order{textEdit, faceCombo};
+    for (size_t i = 0; i < fontNumberBoxes.size(); ++i)
+        order << fontNumberBoxes[i] << fontSliders[i];
+    for (QCheckBox *check : styleChecks)
         order << check;
-    order << slider2[0] << slider2[1];
-    for (QRadioButton *option : option1)
+    order << strokeSliders[0] << strokeSliders[1];
+    for (QRadioButton *option : typeButtons)
         order << option;
-    order << picture1 << picture2;
-    for (ColourButton *button : command1)
+    order << previewBox << legendBox;
+    for (ColourButton *button : colourButtons)
         order << button;
-    order << picture3;
+    order << scratchBox;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -42,7 +42,7 @@ void MainFrm::showEffectsDialog()
         DrawPreview();
         DrawLegend();
     }
-    text1->setFocus(Qt::OtherFocusReason);
+    textEdit->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace glyfana
