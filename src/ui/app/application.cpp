@@ -83,7 +83,7 @@ void Application::connectCommands()
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
-    addSettingsWindowShortcuts(*mainFrm, mainFrm->textBox());
+    addSettingsWindowShortcuts(mainFrm->keyedCommands(), mainFrm->textBox());
     acceptSettingsWindowDrops(*mainFrm, *settingsFiles, *imageCommands);
 }
 

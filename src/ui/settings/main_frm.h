@@ -5,6 +5,7 @@
 #include "core/render/preview.h"
 #include "core/render/text_raster_cache.h"
 #include "ui/common/settings_access.h"
+#include "ui/common/shortcuts.h"
 #include "ui/platform/platform.h"
 #include "ui/settings/window_design.h"
 
@@ -106,6 +107,12 @@ public:
         Create = 4
     };
 
+    // The menu items that take a key.
+    SettingsWindowCommands keyedCommands() const
+    {
+        return {openSettingsAction, saveSettingsAction, exitAction, createAction};
+    }
+
     // The menus the frame shows while this window is active: ファイル, 編集, 実行, ヘルプ.
     const QList<QMenu *> &menus() const { return windowMenus; }
 
@@ -161,11 +168,11 @@ public:
     void endPreviewBatch();
 
     // The commands other windows carry out; one that is not set does nothing.
-    std::function<void()> onOpenImageCommand;    // MNU_F_I
-    std::function<void()> onOpenSettingsCommand; // MNU_F_O
-    std::function<void()> onSaveSettingsCommand; // MNU_F_S, toolbar button 2
-    std::function<void()> onCreateCommand;       // MNU_R_M, toolbar button 4
-    std::function<void()> onAboutCommand;        // MNU_H_A
+    std::function<void()> onOpenImageCommand;    // イメージファイルを開く
+    std::function<void()> onOpenSettingsCommand; // 設定ファイルを開く
+    std::function<void()> onSaveSettingsCommand; // Toolbar button 2
+    std::function<void()> onCreateCommand;       // Toolbar button 4
+    std::function<void()> onAboutCommand;        // バージョン情報
     std::function<void()> onToolbarOpenCommand;  // toolbar button 1
     // An entry of 最近使ったファイル that still exists, opened as the toolbar's open command opens
     // the file it chose.
@@ -236,6 +243,14 @@ private:
     PictureView *scratchBox = nullptr;
     QToolBar *settingsToolbar = nullptr;
     QList<QMenu *> windowMenus;
+    // The menu items, by the commands they run.
+    QAction *openImageAction = nullptr;
+    QAction *openSettingsAction = nullptr;
+    QAction *saveSettingsAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *createAction = nullptr;
+    QAction *restoreDefaultsAction = nullptr;
+    QAction *aboutAction = nullptr;
     // 実行 → "丸い縁取り(&U)": the design's Rounded, outlines grown by a disc.
     QAction *roundOutlinesAction = nullptr;
     // 実行 → "効果(&E)...": the effects dialog.

@@ -39,17 +39,17 @@ QMenu *topMenu(QWidget *owner, const char *name, const QString &caption)
 
 void MainFrm::buildMenus()
 {
-    // MNU_F: the file menu; the frame appends the list of open windows to it.
+    // The file menu; the frame appends the list of open windows to it.
     QMenu *file = topMenu(this, "MNU_F", tr("ファイル(&F)"));
-    // MNU_F_I: opens a picture file into the shared image window.
-    connect(menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)")), &QAction::triggered, this,
-            [this] { runCommand(onOpenImageCommand); });
+    // Opens a picture file into the shared image window.
+    openImageAction = menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)"));
+    connect(openImageAction, &QAction::triggered, this, [this] { runCommand(onOpenImageCommand); });
     menuSeparator(file, "MNU_F_SP");
-    // MNU_F_O, MNU_F_S: read a settings file into the controls; write the controls into one.
-    connect(menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)")), &QAction::triggered, this,
-            [this] { runCommand(onOpenSettingsCommand); });
-    connect(menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)")), &QAction::triggered, this,
-            [this] { runCommand(onSaveSettingsCommand); });
+    // Read a settings file into the controls; write the controls into one.
+    openSettingsAction = menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)"));
+    connect(openSettingsAction, &QAction::triggered, this, [this] { runCommand(onOpenSettingsCommand); });
+    saveSettingsAction = menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)"));
+    connect(saveSettingsAction, &QAction::triggered, this, [this] { runCommand(onSaveSettingsCommand); });
     // The files last opened, saved, dropped or given at start, each opened as the toolbar opens.
     recentFilesMenu = file->addMenu(tr("最近使ったファイル(&R)"));
     recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
@@ -69,18 +69,18 @@ void MainFrm::buildMenus()
     connect(recentFilesMenu, &QMenu::aboutToShow, this, [this] { fillRecentFilesMenu(); });
     fillRecentFilesMenu();
     menuSeparator(file, "MNU_F_SP2");
-    // MNU_F_X: ends the program, every window with it.
-    connect(menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)")), &QAction::triggered, this,
-            [this] { exitProgram(); });
+    // Ends the program, every window with it.
+    exitAction = menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)"));
+    connect(exitAction, &QAction::triggered, this, [this] { exitProgram(); });
 
     QMenu *run = topMenu(this, "MNU_R", tr("実行(&R)"));
-    // MNU_R_M: the create command — a new image window with the design and textBox().
-    connect(menuItem(run, "MNU_R_M", tr("文字作成(&M)")), &QAction::triggered, this,
-            [this] { runCommand(onCreateCommand); });
+    // The create command — a new image window with the design and textBox().
+    createAction = menuItem(run, "MNU_R_M", tr("文字作成(&M)"));
+    connect(createAction, &QAction::triggered, this, [this] { runCommand(onCreateCommand); });
     menuSeparator(run, "MNU_R_SP");
-    // MNU_R_D: puts the default design into the controls; the text and the type stay.
-    connect(menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
-            [this] { restoreDefaults(); });
+    // Puts the default design into the controls; the text and the type stay.
+    restoreDefaultsAction = menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)"));
+    connect(restoreDefaultsAction, &QAction::triggered, this, [this] { restoreDefaults(); });
     menuSeparator(run, "roundOutlinesSeparator");
     // The design's Rounded: every outline grown by a disc instead of the square.
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
@@ -93,9 +93,9 @@ void MainFrm::buildMenus()
     buildEffectsMenuItem(run);
 
     QMenu *help = topMenu(this, "MNU_H", tr("ヘルプ(&H)"));
-    // MNU_H_A: the About box.
-    connect(menuItem(help, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
-            [this] { runCommand(onAboutCommand); });
+    // The About box.
+    aboutAction = menuItem(help, "MNU_H_A", tr("バージョン情報(&A)..."));
+    connect(aboutAction, &QAction::triggered, this, [this] { runCommand(onAboutCommand); });
 
     windowMenus = {file};
     buildEditMenu();
