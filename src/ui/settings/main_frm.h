@@ -196,7 +196,7 @@ protected:
 private:
     void buildControls();
     void buildFontFrame(QWidget *form);
-    void buildWidthFrame(QWidget *form);
+    QGroupBox *buildWidthFrame(QWidget *form);
     void buildTypeFrame(QWidget *form);
     void buildColourFrame(QWidget *form);
     void buildMenus();

@@ -91,7 +91,7 @@ void MainFrm::buildControls()
     textEdit->setAccessibleName(accessibleCaption(label1->text()));
 
     buildFontFrame(form);
-    buildWidthFrame(form);
+    QGroupBox *widthFrame = buildWidthFrame(form);
     buildTypeFrame(form);
 
     auto *frame4 = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
@@ -113,7 +113,7 @@ void MainFrm::buildControls()
     scratchBox->picture().fill(palette().color(QPalette::Button));
 
     // The width group reaches into the toolbar's strip, over its empty right-hand part.
-    form->findChild<QGroupBox *>(QStringLiteral("Frame2"))->raise();
+    widthFrame->raise();
     chainTabOrder();
 }
 
@@ -174,7 +174,7 @@ void MainFrm::buildFontFrame(QWidget *parent)
     }
 }
 
-void MainFrm::buildWidthFrame(QWidget *parent)
+QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
 {
     auto *frame2 = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
     struct WidthSetting
@@ -199,6 +199,7 @@ void MainFrm::buildWidthFrame(QWidget *parent)
         strokeLabels[static_cast<size_t>(i)] = caption;
         strokeSliders[static_cast<size_t>(i)] = slider;
     }
+    return frame2;
 }
 
 void MainFrm::buildTypeFrame(QWidget *parent)
@@ -227,12 +228,13 @@ void MainFrm::buildColourFrame(QWidget *parent)
     const QPoint labelPlaces[5] = {{1440, 240}, {1440, 480}, {1440, 720}, {2280, 240}, {2280, 480}};
     for (int i = 0; i < 5; ++i) {
         const QString number = QChar(static_cast<char16_t>(u'①' + i));
-        auto *slotLabel = label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
+        auto *numberLabel =
+            label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
         auto *button = new ColourButton(frame5);
         button->setObjectName(indexed("Command1", i));
         button->setAccessibleName(tr("色%1").arg(number));
         place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);
-        slotLabels[static_cast<size_t>(i)] = slotLabel;
+        slotLabels[static_cast<size_t>(i)] = numberLabel;
         colourButtons[static_cast<size_t>(i)] = button;
     }
 }
