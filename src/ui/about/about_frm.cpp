@@ -72,8 +72,8 @@ bool AboutFrm::isOpen()
     return !openBox.isNull();
 }
 
-AboutFrm::AboutFrm(LinkLauncher &links, MessageBoxes &messages)
-    : QDialog(nullptr), links(links), messages(messages)
+AboutFrm::AboutFrm(LinkLauncher &givenLinks, MessageBoxes &givenMessages)
+    : QDialog(nullptr), links(givenLinks), messages(givenMessages)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -23,8 +23,9 @@ Application::Application()
 {
 }
 
-Application::Application(Platform &platform, RecentFiles *recentFiles, FrameStateStore *frameStore)
-    : platform(platform), recentFiles(recentFiles), frameStore(frameStore)
+Application::Application(Platform &givenPlatform, RecentFiles *givenRecentFiles,
+                         FrameStateStore *givenFrameStore)
+    : platform(givenPlatform), recentFiles(givenRecentFiles), frameStore(givenFrameStore)
 {
 }
 

@@ -141,9 +141,9 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
     return path;
 }
 
-ImageCommands::ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows,
+ImageCommands::ImageCommands(Platform &givenPlatform, SettingsAccess &givenSettings, AppWindows &givenWindows,
                              QLineEdit &textToDraw)
-    : platform(platform), settings(settings), windows(windows), textBox(textToDraw)
+    : platform(givenPlatform), settings(givenSettings), windows(givenWindows), textBox(textToDraw)
 {
 }
 

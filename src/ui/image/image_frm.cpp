@@ -60,9 +60,10 @@ int innerExtentFor(int boxPixels, int marginTwips)
 
 } // namespace
 
-ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &windows, QWidget *parent)
-    : QWidget(parent), platform(platform), settings(settings), windows(windows),
-      designCopy(settings.imageDesign())
+ImageFrm::ImageFrm(Platform &givenPlatform, SettingsAccess &givenSettings, AppWindows &givenWindows,
+                   QWidget *parent)
+    : QWidget(parent), platform(givenPlatform), settings(givenSettings), windows(givenWindows),
+      designCopy(givenSettings.imageDesign())
 {
     designCopy.ImageSpec.Weight = 0;
     designCopy.ImageSpec.CharSet.reset();
@@ -286,7 +287,7 @@ void ImageFrm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-ImageFrm::KeptOpen::KeptOpen(ImageFrm &window) : window(window)
+ImageFrm::KeptOpen::KeptOpen(ImageFrm &givenWindow) : window(givenWindow)
 {
     ++window.modalRuns;
 }

@@ -39,7 +39,7 @@ constexpr int kDefaultSolid = 5;
 
 } // namespace
 
-MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), platform(platform)
+MainFrm::MainFrm(Platform &givenPlatform, QWidget *parent) : QMdiSubWindow(parent), platform(givenPlatform)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(tr("設定"));

@@ -22,8 +22,8 @@ namespace {
 class DesignStep : public QUndoCommand
 {
 public:
-    DesignStep(MainFrm &window, WindowDesign before, WindowDesign after)
-        : window(window), before(std::move(before)), after(std::move(after))
+    DesignStep(MainFrm &givenWindow, WindowDesign givenBefore, WindowDesign givenAfter)
+        : window(givenWindow), before(std::move(givenBefore)), after(std::move(givenAfter))
     {
     }
 

@@ -60,8 +60,8 @@ SettingsControls settingsControlsOf(const MainFrm &window)
     return controls;
 }
 
-SettingsFileCommands::SettingsFileCommands(MainFrm &window, Platform &platform)
-    : window(window), platform(platform)
+SettingsFileCommands::SettingsFileCommands(MainFrm &givenWindow, Platform &givenPlatform)
+    : window(givenWindow), platform(givenPlatform)
 {
 }
 
