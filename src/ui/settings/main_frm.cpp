@@ -88,14 +88,14 @@ void MainFrm::connectControls()
         // valueChanged comes both when code sets the value and at every step of a drag.
         connect(fontSliders[i], &QSlider::valueChanged, this, [this, i](int value) {
             fontNumberBoxes[i]->setText(QString::number(value));
-            DrawPreview();
+            redrawPreview();
             if (!sliderHeld(fontSliders[i]))
                 commitDesignStep();
         });
     }
     for (QSlider *slider : strokeSliders) {
         connect(slider, &QSlider::valueChanged, this, [this, slider] {
-            DrawPreview();
+            redrawPreview();
             if (!sliderHeld(slider))
                 commitDesignStep();
         });
@@ -112,12 +112,12 @@ void MainFrm::connectControls()
         slider->installEventFilter(this);
     for (QCheckBox *check : styleChecks) {
         connect(check, &QCheckBox::toggled, this, [this] {
-            DrawPreview();
+            redrawPreview();
             commitDesignStep();
         });
     }
     connect(faceCombo, &QComboBox::currentIndexChanged, this, [this] {
-        DrawPreview();
+        redrawPreview();
         commitDesignStep();
     });
     previewBox->setBeforePaint([this] { refreshPreviewBeforePaint(); });
@@ -220,7 +220,7 @@ void MainFrm::drawLegendFrom(const LegendInputs &inputs)
     }
 }
 
-void MainFrm::DrawPreview()
+void MainFrm::redrawPreview()
 {
     if (previewBatchDepth > 0)
         return;
@@ -229,7 +229,7 @@ void MainFrm::DrawPreview()
     emit previewDrawn();
 }
 
-void MainFrm::DrawLegend()
+void MainFrm::redrawLegend()
 {
     drawLegendFrom(legendInputs());
     legendBox->update();
@@ -280,8 +280,8 @@ void MainFrm::selectDecorationType(int index)
             strokeSliders[1]->setAccessibleName(accessibleCaption(shown.solidCaption));
         }
     }
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
     commitDesignStep();
 }
 
@@ -311,7 +311,7 @@ void MainFrm::restoreDefaults()
     const int type = decorationType();
     selectDecorationType(type < kDecorationTypes ? type : 0);
     endPreviewBatch();
-    DrawPreview();
+    redrawPreview();
 }
 
 void MainFrm::addFontNames(const QStringList &faces)
@@ -336,8 +336,8 @@ void MainFrm::endPreviewBatch()
 
 void MainFrm::numberBoxCheck(int index)
 {
-    QLineEdit *box = fontNumberBoxes[static_cast<size_t>(index)];
-    QSlider *slider = fontSliders[static_cast<size_t>(index)];
+    QLineEdit *box = fontNumberBox(index);
+    QSlider *slider = fontSlider(index);
     const LeadingNumber number = readLeadingNumber(box->text());
     // The range is tested before rounding, so a value that passes always rounds into the range.
     // A text that is more than its leading number (trailing letters, nothing at all) is no entry.
@@ -351,13 +351,13 @@ void MainFrm::numberBoxCheck(int index)
 
 void MainFrm::colourButtonClick(int index)
 {
-    ColourButton *button = colourButtons[static_cast<size_t>(index)];
+    ColourButton *button = colourButton(index);
     const DialogOutcome outcome = platform.dialogs.showColour(this, toQColor(button->colour()));
     // Every confirmed colour is taken, black too: only Cancel (or a failure) reports nothing.
     if (outcome.status == DialogOutcome::Status::Ok && outcome.colour.isValid())
         button->setColour(fromQColor(outcome.colour));
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
     commitDesignStep();
     textEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -442,8 +442,8 @@ bool MainFrm::eventFilter(QObject *watched, QEvent *event)
 void MainFrm::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
 }
 
 void MainFrm::changeEvent(QEvent *event)
@@ -451,8 +451,8 @@ void MainFrm::changeEvent(QEvent *event)
     QMdiSubWindow::changeEvent(event);
     // The legend's label strip is painted in the window's own colour.
     if (event->type() == QEvent::PaletteChange && form) {
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
     }
 }
 

@@ -121,8 +121,8 @@ public:
     void setColour(int slot, Colour colour);
 
     // Redraws the preview box, and the colour legend with the labels beside the colour buttons.
-    void DrawPreview();
-    void DrawLegend();
+    void redrawPreview();
+    void redrawLegend();
     // Selecting decoration type index: its colour preset, the controls it uses, both redraws.
     // Any other index only redraws.
     void selectDecorationType(int index);
@@ -163,7 +163,7 @@ public:
     void recordRecentFile(const QString &path);
 
     // While a batch is open, preview redraws are held back; whoever opens one changes the
-    // controls, closes it and calls DrawPreview once. Batches nest.
+    // controls, closes it and calls redrawPreview once. Batches nest.
     void beginPreviewBatch();
     void endPreviewBatch();
 

@@ -86,8 +86,8 @@ void MainFrm::buildMenus()
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
     roundOutlinesAction->setCheckable(true);
     connect(roundOutlinesAction, &QAction::toggled, this, [this] {
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
         commitDesignStep();
     });
     buildEffectsMenuItem(run);

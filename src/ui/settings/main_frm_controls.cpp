@@ -82,20 +82,20 @@ void MainFrm::buildControls()
 
     buildToolbar(form);
 
-    auto *label1 = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
+    auto *textLabel = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
     textEdit = new QLineEdit(form);
     textEdit->setObjectName(indexed("Text1", 0));
     textEdit->setMaxLength(std::numeric_limits<int>::max());
     place(textEdit, 1080, 480, 2535, 270);
-    label1->setBuddy(textEdit);
-    textEdit->setAccessibleName(accessibleCaption(label1->text()));
+    textLabel->setBuddy(textEdit);
+    textEdit->setAccessibleName(accessibleCaption(textLabel->text()));
 
     buildFontFrame(form);
     QGroupBox *widthFrame = buildWidthFrame(form);
     buildTypeFrame(form);
 
-    auto *frame4 = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
-    previewBox = new PictureView(PictureView::Border::Sunken, frame4);
+    auto *previewFrame = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
+    previewBox = new PictureView(PictureView::Border::Sunken, previewFrame);
     previewBox->setObjectName(QStringLiteral("Picture1"));
     previewBox->setAccessibleName(tr("プレビュー"));
     previewBox->setFocusPolicy(Qt::TabFocus);
@@ -119,9 +119,9 @@ void MainFrm::buildControls()
 
 void MainFrm::buildFontFrame(QWidget *parent)
 {
-    auto *frame1 = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
-    auto *faceLabel = label(frame1, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
-    faceCombo = new QComboBox(frame1);
+    auto *fontFrame = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
+    auto *faceLabel = label(fontFrame, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
+    faceCombo = new QComboBox(fontFrame);
     faceCombo->setObjectName(QStringLiteral("Combo1"));
     faceCombo->setEditable(false);
     place(faceCombo, 1080, 240, 2175, 300);
@@ -140,14 +140,14 @@ void MainFrm::buildFontFrame(QWidget *parent)
     };
     for (int i = 0; i < 3; ++i) {
         const int top = 600 + 600 * i;
-        auto *caption = label(frame1, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
-        auto *box = new QLineEdit(frame1);
+        auto *caption = label(fontFrame, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
+        auto *box = new QLineEdit(fontFrame);
         box->setObjectName(indexed("Text2", i));
         place(box, 1080, top, 375, 270);
         // The narrow box holds three digits when its text runs up to the frame.
         box->setTextMargins(-2, 0, -2, 0);
         caption->setBuddy(box);
-        auto *slider = new QSlider(Qt::Horizontal, frame1);
+        auto *slider = new QSlider(Qt::Horizontal, fontFrame);
         slider->setObjectName(indexed("Slider1", i));
         place(slider, 120, top + 240, 3255, 255);
         setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, settings[i].largeStep,
@@ -166,7 +166,7 @@ void MainFrm::buildFontFrame(QWidget *parent)
                                     QT_TR_NOOP("取消線(&O)"), QT_TR_NOOP("縦書(&D)")};
     const QPoint stylePlaces[5] = {{120, 2520}, {120, 2760}, {1200, 2520}, {1200, 2760}, {2280, 2520}};
     for (int i = 0; i < 5; ++i) {
-        auto *check = new QCheckBox(tr(styleCaptions[i]), frame1);
+        auto *check = new QCheckBox(tr(styleCaptions[i]), fontFrame);
         check->setObjectName(indexed("Check1", i));
         placeSized(check, stylePlaces[i].x(), stylePlaces[i].y());
         check->setAccessibleName(accessibleCaption(check->text()));
@@ -176,7 +176,7 @@ void MainFrm::buildFontFrame(QWidget *parent)
 
 QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
 {
-    auto *frame2 = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
+    auto *widthFrame = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
     struct WidthSetting
     {
         const char *caption;
@@ -188,8 +188,8 @@ QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
     };
     for (int i = 0; i < 2; ++i) {
         const int top = 240 + 360 * i;
-        auto *caption = label(frame2, indexed("Label3", i), tr(settings[i].caption), 120, top);
-        auto *slider = new QSlider(Qt::Horizontal, frame2);
+        auto *caption = label(widthFrame, indexed("Label3", i), tr(settings[i].caption), 120, top);
+        auto *slider = new QSlider(Qt::Horizontal, widthFrame);
         slider->setObjectName(indexed("Slider2", i));
         place(slider, 960, top, 1935, 255);
         setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, 3, settings[i].tick);
@@ -199,17 +199,17 @@ QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
         strokeLabels[static_cast<size_t>(i)] = caption;
         strokeSliders[static_cast<size_t>(i)] = slider;
     }
-    return frame2;
+    return widthFrame;
 }
 
 void MainFrm::buildTypeFrame(QWidget *parent)
 {
-    auto *frame3 = frame(parent, "Frame3", tr("種別"), 3720, 1050, 1455, 1695);
+    auto *typeFrame = frame(parent, "Frame3", tr("種別"), 3720, 1050, 1455, 1695);
     const char *captions[kDecorationTypes] = {QT_TR_NOOP("立体縁取り"), QT_TR_NOOP("三重縁取り"),
                                               QT_TR_NOOP("二重縁取り"), QT_TR_NOOP("一重縁取り"),
                                               QT_TR_NOOP("影付き"),     QT_TR_NOOP("ノーマル")};
     for (int i = 0; i < kDecorationTypes; ++i) {
-        auto *option = new QRadioButton(tr(captions[i]), frame3);
+        auto *option = new QRadioButton(tr(captions[i]), typeFrame);
         option->setObjectName(indexed("Option1", i));
         placeSized(option, 120, 240 + 240 * i);
         typeButtons[static_cast<size_t>(i)] = option;
@@ -218,8 +218,8 @@ void MainFrm::buildTypeFrame(QWidget *parent)
 
 void MainFrm::buildColourFrame(QWidget *parent)
 {
-    auto *frame5 = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
-    legendBox = new PictureView(PictureView::Border::None, frame5);
+    auto *colourFrame = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
+    legendBox = new PictureView(PictureView::Border::None, colourFrame);
     legendBox->setObjectName(QStringLiteral("Picture2"));
     legendBox->setAccessibleName(tr("カラー凡例"));
     legendBox->setFocusPolicy(Qt::TabFocus);
@@ -229,8 +229,8 @@ void MainFrm::buildColourFrame(QWidget *parent)
     for (int i = 0; i < 5; ++i) {
         const QString number = QChar(static_cast<char16_t>(u'①' + i));
         auto *numberLabel =
-            label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
-        auto *button = new ColourButton(frame5);
+            label(colourFrame, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
+        auto *button = new ColourButton(colourFrame);
         button->setObjectName(indexed("Command1", i));
         button->setAccessibleName(tr("色%1").arg(number));
         place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);

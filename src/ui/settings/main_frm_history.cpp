@@ -103,8 +103,8 @@ void MainFrm::restoreDesign(const WindowDesign &design)
     endPreviewBatch();
     restoringDesign = false;
     committedDesign = windowDesign();
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
 }
 
 void MainFrm::clearUndoHistory()

@@ -100,9 +100,9 @@ void SettingsFileCommands::openSettings()
         platform.messages.show(&window, outcome.description, openSettingsTitle(),
                                MessageBoxes::Icon::Exclamation);
     window.endPreviewBatch();
-    window.DrawPreview();
+    window.redrawPreview();
     if (read) {
-        window.DrawLegend();
+        window.redrawLegend();
         window.recordRecentFile(outcome.path);
     }
 }
@@ -112,9 +112,9 @@ void SettingsFileCommands::loadSettingsFile(const QString &path)
     window.beginPreviewBatch();
     const bool read = ReadSettingsFile(path);
     window.endPreviewBatch();
-    window.DrawPreview();
+    window.redrawPreview();
     if (read) {
-        window.DrawLegend();
+        window.redrawLegend();
         window.recordRecentFile(path);
     }
 }

@@ -28,7 +28,7 @@ TEST_F(SettingsWindowTest, repaintAfterAShadowMove_showsTheLegendOfTheNewOffset)
     EXPECT_EQ(redraws, "P");
     const QImage painted = paintedPicture(settings->legendView());
     EXPECT_NE(painted, atFive);
-    settings->DrawLegend();
+    settings->redrawLegend();
     EXPECT_EQ(painted, settings->legendView()->picture());
 }
 
@@ -38,7 +38,7 @@ TEST_F(SettingsWindowTest, repaintAfterTypingInANumberBox_showsThePreviewOfTheBo
     settings->sizeBox()->setText(QStringLiteral("90"));
     const QImage painted = paintedPicture(settings->previewView());
     EXPECT_NE(painted, atFifty);
-    settings->DrawPreview();
+    settings->redrawPreview();
     EXPECT_EQ(painted, settings->previewView()->picture());
 }
 

@@ -231,8 +231,8 @@ TEST_F(SettingsWindowTest, preview_withoutAnyTypeSet_isPlainColourOne)
         settings->typeButton(i)->setChecked(false);
     }
     ASSERT_EQ(settings->decorationType(), 6);
-    settings->DrawPreview();
-    settings->DrawLegend();
+    settings->redrawPreview();
+    settings->redrawLegend();
     const QImage preview = settings->previewView()->picture();
     EXPECT_EQ(inkBounds(preview), QRect());
     EXPECT_EQ(pixelOf(preview, 0, 0), toQColor(settings->colourButton(0)->colour()).rgb());
@@ -243,11 +243,11 @@ TEST_F(SettingsWindowTest, preview_readsTheNumberBoxesAsTheyStand)
 {
     const QRect atFifty = inkBounds(settings->previewView()->picture());
     settings->sizeBox()->setText(QStringLiteral("90"));
-    settings->DrawPreview();
+    settings->redrawPreview();
     const QRect atNinety = inkBounds(settings->previewView()->picture());
     EXPECT_GT(atNinety.width(), atFifty.width());
     settings->sizeBox()->setText(QStringLiteral("50"));
-    settings->DrawPreview();
+    settings->redrawPreview();
     EXPECT_EQ(inkBounds(settings->previewView()->picture()), atFifty);
 }
 
@@ -255,7 +255,7 @@ TEST_F(SettingsWindowTest, preview_ignoresTheUsersText)
 {
     const QImage before = settings->previewView()->picture();
     settings->textBox()->setText(QStringLiteral("WWWWWW"));
-    settings->DrawPreview();
+    settings->redrawPreview();
     EXPECT_EQ(settings->previewView()->picture(), before);
 }
 

@@ -143,7 +143,7 @@ TEST_F(UndoTest, cancelledDialogsAndRedrawsOnly_addNoStep)
     trigger("MNU_F_O");
     dialogs.answerCancel();
     settings->colourButton(0)->click();
-    settings->DrawPreview();
+    settings->redrawPreview();
     settings->textBox()->setText(QStringLiteral("typed"));
     EXPECT_EQ(steps(), 0);
 }
