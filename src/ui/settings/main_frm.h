@@ -230,8 +230,8 @@ private:
     QWidget *form = nullptr;
     QLineEdit *textEdit = nullptr;
     QComboBox *faceCombo = nullptr;
-    std::array<QLineEdit *, 3> fontNumberBoxes{};
-    std::array<QSlider *, 3> fontSliders{};
+    std::array<QLineEdit *, kFontMeasures> fontNumberBoxes{};
+    std::array<QSlider *, kFontMeasures> fontSliders{};
     std::array<QCheckBox *, 5> styleChecks{};
     std::array<QSlider *, 2> strokeSliders{};
     std::array<QLabel *, 2> strokeLabels{};

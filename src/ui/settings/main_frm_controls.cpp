@@ -133,12 +133,12 @@ void MainFrm::buildFontFrame(QWidget *parent)
         const char *caption;
         int minimum, maximum, largeStep, tick, designValue;
     };
-    const NumberSetting settings[3] = {
+    const NumberSetting settings[kFontMeasures] = {
         {QT_TR_NOOP("サイズ(&S):"), 10, 100, 10, 10, 10},
         {QT_TR_NOOP("横幅(&W):"), 10, 300, 30, 30, 10},
         {QT_TR_NOOP("角度(&E):"), 0, 360, 45, 45, 0},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kFontMeasures; ++i) {
         const int top = 600 + 600 * i;
         auto *caption = label(fontFrame, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
         auto *box = new QLineEdit(fontFrame);
