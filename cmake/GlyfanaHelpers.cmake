@@ -16,14 +16,6 @@ function(glyfana_target_defaults target)
   endif()
 endfunction()
 
-# The windows' constructors take what they keep under the names of the members that keep it, so
-# the windows check only locals that hide locals or parameters (clang's -Wshadow does no more).
-function(glyfana_window_warnings target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-shadow -Wshadow=local)
-  endif()
-endfunction()
-
 # GoogleTest's INSTANTIATE_TEST_SUITE_P calls a test's name generator inside a function whose
 # parameter is named info, as every name lambda's own parameter is; so tests leave -Wshadow out.
 function(glyfana_test_warnings target)

@@ -72,8 +72,8 @@ bool AboutFrm::isOpen()
     return !openBox.isNull();
 }
 
-AboutFrm::AboutFrm(LinkLauncher &links, MessageBoxes &messages)
-    : QDialog(nullptr), links(links), messages(messages)
+AboutFrm::AboutFrm(LinkLauncher &givenLinks, MessageBoxes &givenMessages)
+    : QDialog(nullptr), links(givenLinks), messages(givenMessages)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -107,21 +107,22 @@ void AboutFrm::createControls()
         created->setGeometry(place);
         return created;
     };
-    Image1 = label(QStringLiteral("Image1"), {}, twipsRect(240, 120, 540, 540));
-    Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    iconLabel = label(QStringLiteral("Image1"), {}, twipsRect(240, 120, 540, 540));
+    iconLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    iconLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label1[0] = label(QStringLiteral("Label1(0)"), QStringLiteral("Glyfana"), twipsRect(960, 120, 1365, 435));
-    Label1[0]->setFont(aboutFont(u"ＭＳ Ｐゴシック", 21.75, true, true));
-    Label1[0]->adjustSize();
+    titleLabels[0] =
+        label(QStringLiteral("Label1(0)"), QStringLiteral("Glyfana"), twipsRect(960, 120, 1365, 435));
+    titleLabels[0]->setFont(aboutFont(u"ＭＳ Ｐゴシック", 21.75, true, true));
+    titleLabels[0]->adjustSize();
 
-    Label2[0] =
+    versionLabels[0] =
         label(QStringLiteral("Label2(0)"), QStringLiteral("Version x.xx"), twipsRect(2520, 600, 1260, 285));
-    Label2[0]->setFont(aboutFont(u"Times New Roman", 12, true, false));
-    Label2[0]->adjustSize();
+    versionLabels[0]->setFont(aboutFont(u"Times New Roman", 12, true, false));
+    versionLabels[0]->adjustSize();
 
-    Label3 = label(QStringLiteral("Label3"), aboutNotice(), twipsRect(1440, 960, 2535, 180));
-    Label3->adjustSize();
+    noticeLabel = label(QStringLiteral("Label3"), aboutNotice(), twipsRect(1440, 960, 2535, 180));
+    noticeLabel->adjustSize();
 
     const std::array<QRect, 2> linkPlaces{twipsRect(600, 1320, 3045, 180), twipsRect(1320, 1560, 1665, 180)};
     const std::array<QString, 2> linkTexts{aboutHomepage(), aboutMailAddress()};
@@ -131,23 +132,23 @@ void AboutFrm::createControls()
         link->setCursor(handCursor());
         link->setMouseTracking(true);
         link->installEventFilter(this);
-        Label4[index] = link;
+        linkLabels[index] = link;
     }
 
-    Command1 = new QPushButton(QStringLiteral("&OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(1680, 1920, 1215, 300));
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(twipsRect(1680, 1920, 1215, 300));
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void AboutFrm::load()
 {
-    Label2[0]->setText(programVersionText());
-    Label2[0]->adjustSize();
-    Label1[1] = reliefCopy(Label1[0], 30, QStringLiteral("Label1(1)"));
-    Label2[1] = reliefCopy(Label2[0], 15, QStringLiteral("Label2(1)"));
-    Image1->setPixmap(glyfanaIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
-    HotLink = -1;
+    versionLabels[0]->setText(programVersionText());
+    versionLabels[0]->adjustSize();
+    titleLabels[1] = reliefCopy(titleLabels[0], 30, QStringLiteral("Label1(1)"));
+    versionLabels[1] = reliefCopy(versionLabels[0], 15, QStringLiteral("Label2(1)"));
+    iconLabel->setPixmap(glyfanaIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    highlightedLink = -1;
 }
 
 // The copy is made after its original, so it lies on top, in the design's own colour; the original
@@ -168,7 +169,8 @@ QLabel *AboutFrm::reliefCopy(QLabel *label, int offsetTwips, const QString &name
 
 void AboutFrm::showLinkLook(int index, bool highlighted)
 {
-    QLabel *link = Label4[index];
+    Q_ASSERT(index == 0 || index == 1);
+    QLabel *link = linkLabels[index];
     QFont font = link->font();
     font.setUnderline(highlighted);
     link->setFont(font);
@@ -177,10 +179,11 @@ void AboutFrm::showLinkLook(int index, bool highlighted)
 
 void AboutFrm::pointAtLink(int index)
 {
-    if (HotLink != -1) {
-        showLinkLook(HotLink, false);
+    Q_ASSERT(index == 0 || index == 1);
+    if (highlightedLink != -1) {
+        showLinkLook(highlightedLink, false);
     }
-    HotLink = index;
+    highlightedLink = index;
     showLinkLook(index, true);
 }
 
@@ -215,7 +218,7 @@ void AboutFrm::closeEvent(QCloseEvent *event)
 bool AboutFrm::eventFilter(QObject *watched, QEvent *event)
 {
     for (int index = 0; index < 2; ++index) {
-        if (watched != Label4[index]) {
+        if (watched != linkLabels[index]) {
             continue;
         }
         if (event->type() == QEvent::MouseMove) {
@@ -225,7 +228,7 @@ bool AboutFrm::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton &&
-                Label4[index]->rect().contains(mouse->position().toPoint())) {
+                linkLabels[index]->rect().contains(mouse->position().toPoint())) {
                 clickLink(index);
             }
             return true;
@@ -238,10 +241,10 @@ bool AboutFrm::eventFilter(QObject *watched, QEvent *event)
 // drops their moves rather than passing them up.
 void AboutFrm::mouseMoveEvent(QMouseEvent *event)
 {
-    if (HotLink != -1) {
-        showLinkLook(HotLink, false);
+    if (highlightedLink != -1) {
+        showLinkLook(highlightedLink, false);
     }
-    HotLink = -1;
+    highlightedLink = -1;
     event->accept();
 }
 

@@ -27,7 +27,7 @@ public:
     static bool isOpen();
 
     // The index (0 or 1) of the highlighted link label, or -1 when none is.
-    int hotLink() const { return HotLink; }
+    int hotLink() const { return highlightedLink; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -47,13 +47,15 @@ private:
 
     LinkLauncher &links;
     MessageBoxes &messages;
-    QLabel *Image1 = nullptr;
-    std::array<QLabel *, 2> Label1{};
-    std::array<QLabel *, 2> Label2{};
-    QLabel *Label3 = nullptr;
-    std::array<QLabel *, 2> Label4{};
-    QPushButton *Command1 = nullptr;
-    int HotLink = -1;
+    QLabel *iconLabel = nullptr;
+    // The name and the version: each the light original and the copy drawn over it.
+    std::array<QLabel *, 2> titleLabels{};
+    std::array<QLabel *, 2> versionLabels{};
+    QLabel *noticeLabel = nullptr;
+    // The web page and the mail address.
+    std::array<QLabel *, 2> linkLabels{};
+    QPushButton *okButton = nullptr;
+    int highlightedLink = -1;
     bool jumping = false;
     // A close asked for while the opener's error box ran, carried out once the box has ended.
     bool closeWhenJumped = false;

@@ -23,8 +23,9 @@ Application::Application()
 {
 }
 
-Application::Application(Platform &platform, RecentFiles *recentFiles, FrameStateStore *frameStore)
-    : platform(platform), recentFiles(recentFiles), frameStore(frameStore)
+Application::Application(Platform &givenPlatform, RecentFiles *givenRecentFiles,
+                         FrameStateStore *givenFrameStore)
+    : platform(givenPlatform), recentFiles(givenRecentFiles), frameStore(givenFrameStore)
 {
 }
 
@@ -55,7 +56,7 @@ void Application::Main()
     QCoreApplication::processEvents();
 
     mainFrm->addFontNames(screenFontFamilies());
-    mainFrm->MNU_R_D_Click();
+    mainFrm->restoreDefaults();
     // The design the program starts with is where undoing stops, not a step of its own.
     mainFrm->clearUndoHistory();
     mainFrm->unsetCursor();
@@ -73,7 +74,7 @@ void Application::connectCommands()
     mainFrm->onAboutCommand = [this] { mdiFrm->showAbout(); };
     mainFrm->setRecentFiles(recentFiles);
     mdiFrm->onFileUsed = [this](const QString &path) { mainFrm->recordRecentFile(path); };
-    imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->Text1(0));
+    imageCommands = std::make_unique<ImageCommands>(platform, *mainFrm, *mdiFrm, *mainFrm->textBox());
     mainFrm->onCreateCommand = [this] { imageCommands->createImageWindow(); };
     mainFrm->onOpenImageCommand = [this] { imageCommands->openIntoSharedWindow(); };
     mdiFrm->onOpenInNewWindows = [this](const QStringList &paths) {
@@ -83,7 +84,7 @@ void Application::connectCommands()
     settingsFiles = std::make_unique<SettingsFileCommands>(*mainFrm, platform);
     toolbarOpen = std::make_unique<SettingsToolbarOpen>(*mainFrm, platform, *settingsFiles, *imageCommands);
     connectSettingsFileCommands(*mainFrm, *settingsFiles, *toolbarOpen);
-    addSettingsWindowShortcuts(*mainFrm, mainFrm->Text1(0));
+    addSettingsWindowShortcuts(mainFrm->keyedCommands(), mainFrm->textBox());
     acceptSettingsWindowDrops(*mainFrm, *settingsFiles, *imageCommands);
 }
 

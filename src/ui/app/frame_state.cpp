@@ -28,7 +28,7 @@ QString FrameStateStore::defaultFile()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/frame.ini");
 }
 
-FrameStateStore::FrameStateStore(QString file) : file(std::move(file)) {}
+FrameStateStore::FrameStateStore(QString givenFile) : file(std::move(givenFile)) {}
 
 std::optional<FrameState> FrameStateStore::load() const
 {

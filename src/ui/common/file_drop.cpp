@@ -63,8 +63,8 @@ bool isPictureFileName(const QString &path)
     return hasSuffix(path, {"bmp", "rle", "ico", "cur", "wmf", "emf"}) || isReadableCommonFormatName(path);
 }
 
-FileDropHandler::FileDropHandler(QWidget &target, Wants wants, Open open)
-    : QObject(&target), target(target), wants(std::move(wants)), open(std::move(open))
+FileDropHandler::FileDropHandler(QWidget &givenTarget, Wants givenWants, Open givenOpen)
+    : QObject(&givenTarget), target(givenTarget), wants(std::move(givenWants)), open(std::move(givenOpen))
 {
     target.installEventFilter(this);
     for (QWidget *control : target.findChildren<QWidget *>()) {

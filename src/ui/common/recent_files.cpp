@@ -24,8 +24,8 @@ QString absolutePath(const QString &path)
 
 } // namespace
 
-RecentFiles::RecentFiles(QString storePath, QObject *parent)
-    : QObject(parent), storePath(std::move(storePath))
+RecentFiles::RecentFiles(QString givenStorePath, QObject *parent)
+    : QObject(parent), storePath(std::move(givenStorePath))
 {
 }
 

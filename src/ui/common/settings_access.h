@@ -20,7 +20,7 @@ public:
     virtual ImageDesign imageDesign() const = 0;
     // The index of the first set option button, or 6 when none is set.
     virtual int decorationType() const = 0;
-    // The out-of-sight scratch picture (Picture3) that saving copies a picture into.
+    // The out-of-sight scratch picture that saving copies a picture into.
     virtual QImage &scratchPicture() = 0;
     virtual void setScratchPictureSize(QSize pixels) = 0;
 };

@@ -141,9 +141,9 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
     return path;
 }
 
-ImageCommands::ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows,
-                             QLineEdit &text1)
-    : platform(platform), settings(settings), windows(windows), text1(text1)
+ImageCommands::ImageCommands(Platform &givenPlatform, SettingsAccess &givenSettings, AppWindows &givenWindows,
+                             QLineEdit &textToDraw)
+    : platform(givenPlatform), settings(givenSettings), windows(givenWindows), textBox(textToDraw)
 {
 }
 
@@ -157,14 +157,14 @@ ImageFrm *ImageCommands::newImageWindow(const QString &caption)
 
 ImageFrm *ImageCommands::createImageWindow()
 {
-    if (blankText(text1.text())) {
+    if (blankText(textBox.text())) {
         platform.messages.show(
-            text1.window(),
+            textBox.window(),
             QCoreApplication::translate("ImageCommands", "「文字列」欄に作成したい文字を指定してください。"),
             QStringLiteral("Glyfana"), MessageBoxes::Icon::Information);
-        text1.setText(QCoreApplication::translate("ImageCommands", "文字を指定してください"));
-        text1.setSelection(0, static_cast<int>(text1.text().size()));
-        text1.setFocus();
+        textBox.setText(QCoreApplication::translate("ImageCommands", "文字を指定してください"));
+        textBox.setSelection(0, static_cast<int>(textBox.text().size()));
+        textBox.setFocus();
         return nullptr;
     }
     ImageFrm *window = newImageWindow(numberedCaption(windows.loadedWindowCount()));
@@ -183,7 +183,7 @@ ImageFrm *ImageCommands::createImageWindow()
 
 ImageFrm *ImageCommands::openInNewWindow(const QString &path)
 {
-    const std::optional<PictureLoadResult> picture = readPictureFile(text1.window(), platform, path);
+    const std::optional<PictureLoadResult> picture = readPictureFile(textBox.window(), platform, path);
     if (!picture)
         return nullptr;
     ImageFrm *window = newImageWindow(fileCaption(path));
@@ -221,7 +221,7 @@ void ImageCommands::openIntoSharedWindow()
 bool ImageCommands::showPictureInSharedWindow(const QString &path)
 {
     const std::optional<PictureLoadResult> picture =
-        readPictureFile(shared ? shared.data() : text1.window(), platform, path);
+        readPictureFile(shared ? shared.data() : textBox.window(), platform, path);
     if (!picture)
         return false;
     if (!shared)

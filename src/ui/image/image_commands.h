@@ -33,9 +33,9 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
 class ImageCommands
 {
 public:
-    // text1 is the settings window's text box, Text1(0), which the create command checks and,
-    // when the text is blank, steers the user back to.
-    ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows, QLineEdit &text1);
+    // textToDraw is the settings window's text box, which the create command checks and, when the
+    // text is blank, steers the user back to.
+    ImageCommands(Platform &platform, SettingsAccess &settings, AppWindows &windows, QLineEdit &textToDraw);
 
     // The create command. Returns the new window, or null when the text was refused.
     ImageFrm *createImageWindow();
@@ -61,7 +61,7 @@ private:
     Platform &platform;
     SettingsAccess &settings;
     AppWindows &windows;
-    QLineEdit &text1;
+    QLineEdit &textBox;
     QPointer<ImageFrm> shared;
 };
 

@@ -60,9 +60,10 @@ int innerExtentFor(int boxPixels, int marginTwips)
 
 } // namespace
 
-ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &windows, QWidget *parent)
-    : QWidget(parent), platform(platform), settings(settings), windows(windows),
-      designCopy(settings.imageDesign())
+ImageFrm::ImageFrm(Platform &givenPlatform, SettingsAccess &givenSettings, AppWindows &givenWindows,
+                   QWidget *parent)
+    : QWidget(parent), platform(givenPlatform), settings(givenSettings), windows(givenWindows),
+      designCopy(givenSettings.imageDesign())
 {
     designCopy.ImageSpec.Weight = 0;
     designCopy.ImageSpec.CharSet.reset();
@@ -74,7 +75,7 @@ ImageFrm::ImageFrm(Platform &platform, SettingsAccess &settings, AppWindows &win
     pictureBox = new PictureBox([this] { return picture(); }, this);
     pictureBox->setObjectName(QStringLiteral("Picture1"));
     buildMenus();
-    addImageWindowShortcuts(*this);
+    addImageWindowShortcuts({openPictureAction, savePictureAction, closeAction, copyAction});
     acceptPictureDrops(*this, platform, windows);
     resize(sizeHint());
     layoutChildren();
@@ -96,16 +97,15 @@ void ImageFrm::buildToolbar()
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     const auto addButton = [this](const char *objectName, const QIcon &icon, const QString &tooltip,
-                                  int button) {
+                                  void (ImageFrm::*command)()) {
         QAction *action = toolbar->addAction(icon, tooltip);
         action->setObjectName(QLatin1String(objectName));
         action->setToolTip(tooltip);
-        connect(action, &QAction::triggered, this, [this, button] { toolbarButtonClicked(button); });
-        return action;
+        connect(action, &QAction::triggered, this, command);
     };
-    // Buttons 1 and 2: the window's open and save commands; 3: PNG export; 4: fit.
-    addButton("Toolbar1_Button1", openFolderIcon(), tr("イメージファイルを開く"), 1);
-    addButton("Toolbar1_Button2", floppyIcon(), tr("イメージを保存"), 2);
+    // The window's open and save commands, then PNG export and fit.
+    addButton("Toolbar1_Button1", openFolderIcon(), tr("イメージファイルを開く"), &ImageFrm::openPictureFile);
+    addButton("Toolbar1_Button2", floppyIcon(), tr("イメージを保存"), &ImageFrm::savePictureFile);
 
     const QString exportTip = tr("PNG形式で書き出す");
     QAction *exportButton = toolbar->addAction(pngExportIcon(), exportTip);
@@ -132,23 +132,23 @@ void ImageFrm::buildMenus()
 {
     auto *fileMenu = new QMenu(tr("ファイル(&F)"), this);
     fileMenu->setObjectName(QStringLiteral("MNU_F"));
-    // MNU_F_O: shows a picture file in this window; MNU_F_S: saves what it shows as a BMP file.
-    connect(addMenuAction(fileMenu, "MNU_F_O", tr("イメージファイルを開く(&O)")), &QAction::triggered, this,
-            &ImageFrm::openPictureFile);
-    connect(addMenuAction(fileMenu, "MNU_F_S", tr("イメージをファイルへ保存(&S)")), &QAction::triggered, this,
-            &ImageFrm::savePictureFile);
+    // Shows a picture file in this window: saves what it shows as a BMP file.
+    openPictureAction = addMenuAction(fileMenu, "MNU_F_O", tr("イメージファイルを開く(&O)"));
+    connect(openPictureAction, &QAction::triggered, this, &ImageFrm::openPictureFile);
+    savePictureAction = addMenuAction(fileMenu, "MNU_F_S", tr("イメージをファイルへ保存(&S)"));
+    connect(savePictureAction, &QAction::triggered, this, &ImageFrm::savePictureFile);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP"));
-    // MNU_F_C: closes the window without asking.
-    connect(addMenuAction(fileMenu, "MNU_F_C", tr("イメージを閉じる(&C)")), &QAction::triggered, this,
-            &ImageFrm::closeWindow);
+    // Closes the window without asking.
+    closeAction = addMenuAction(fileMenu, "MNU_F_C", tr("イメージを閉じる(&C)"));
+    connect(closeAction, &QAction::triggered, this, &ImageFrm::closeWindow);
     fileMenu->addSeparator()->setObjectName(QStringLiteral("MNU_F_SP2"));
-    // MNU_F_P: the lettering as a PNG with a transparent ground; MNU_F_T: the same cut to the
+    // The lettering as a PNG with a transparent ground, and the same cut to the
     // lettering plus 8 px.
     connect(addMenuAction(fileMenu, "MNU_F_P", tr("PNG形式で書き出す(&P)...")), &QAction::triggered, this,
             [this] { exportPngFile(false); });
     connect(addMenuAction(fileMenu, "MNU_F_T", tr("PNG形式で書き出す(余白で切り抜く)(&T)...")),
             &QAction::triggered, this, [this] { exportPngFile(true); });
-    // MNU_F_V, MNU_F_D: the lettering as outlines, one filled path per layer; a loaded picture
+    // The lettering as outlines, one filled path per layer; a loaded picture
     // has none, so they are off while one is shown.
     vectorExports = {addMenuAction(fileMenu, "MNU_F_V", tr("SVG形式で書き出す(&V)...")),
                      addMenuAction(fileMenu, "MNU_F_D", tr("PDF形式で書き出す(&D)..."))};
@@ -156,19 +156,19 @@ void ImageFrm::buildMenus()
             [this] { exportWindowVector(*this, platform, VectorExport::Svg); });
     connect(vectorExports[1], &QAction::triggered, this,
             [this] { exportWindowVector(*this, platform, VectorExport::Pdf); });
-    // MNU_F_F: one resize to the smallest picture that shows all of the lettering.
+    // One resize to the smallest picture that shows all of the lettering.
     connect(addMenuAction(fileMenu, "MNU_F_F", tr("文字に合わせる(&F)")), &QAction::triggered, this,
             &ImageFrm::fitToLettering);
 
     auto *editMenu = new QMenu(tr("編集(&E)"), this);
     editMenu->setObjectName(QStringLiteral("MNU_E"));
-    // MNU_E_C: copies the picture, with its alpha, to the clipboard.
-    connect(addMenuAction(editMenu, "MNU_E_C", tr("コピー(&C)")), &QAction::triggered, this,
-            &ImageFrm::copyPicture);
+    // Copies the picture, with its alpha, to the clipboard.
+    copyAction = addMenuAction(editMenu, "MNU_E_C", tr("コピー(&C)"));
+    connect(copyAction, &QAction::triggered, this, &ImageFrm::copyPicture);
 
     auto *helpMenu = new QMenu(tr("ヘルプ(&H)"), this);
     helpMenu->setObjectName(QStringLiteral("MNU_H"));
-    // MNU_H_A: the About box.
+    // The About box.
     connect(addMenuAction(helpMenu, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
             &ImageFrm::showAboutBox);
 
@@ -261,14 +261,6 @@ void ImageFrm::showAboutBox()
     windows.showAbout();
 }
 
-void ImageFrm::toolbarButtonClicked(int button)
-{
-    if (button == 1)
-        openPictureFile();
-    else if (button == 2)
-        savePictureFile();
-}
-
 bool ImageFrm::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange) {
@@ -295,7 +287,7 @@ void ImageFrm::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-ImageFrm::KeptOpen::KeptOpen(ImageFrm &window) : window(window)
+ImageFrm::KeptOpen::KeptOpen(ImageFrm &givenWindow) : window(givenWindow)
 {
     ++window.modalRuns;
 }

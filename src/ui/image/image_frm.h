@@ -69,8 +69,6 @@ public:
     void exportPngFile(bool croppedToLettering);
     void copyPicture();
     void fitToLettering();
-    // Toolbar button 1 opens a picture file, button 2 saves; other buttons do nothing.
-    void toolbarButtonClicked(int button);
 
     QSize sizeHint() const override;
 
@@ -114,11 +112,16 @@ private:
     // A loaded picture on colour ①, shown instead of the lettering; loadedFile is it as read.
     std::optional<QImage> loadedPicture;
     QImage loadedFile;
-    // Toolbar1: open, save, PNG export, fit.
+    // Open, save, PNG export, fit.
     QToolBar *toolbar = nullptr;
-    // Picture1: the picture box below the toolbar, filling the rest of the window.
+    // The picture box below the toolbar, filling the rest of the window.
     PictureBox *pictureBox = nullptr;
     QList<QMenu *> windowMenus;
+    // The menu items that take a key.
+    QAction *openPictureAction = nullptr;
+    QAction *savePictureAction = nullptr;
+    QAction *closeAction = nullptr;
+    QAction *copyAction = nullptr;
     // The SVG and PDF exports, which only lettering has.
     QList<QAction *> vectorExports;
     int modalRuns = 0;

@@ -5,7 +5,7 @@
 
 namespace glyfana {
 
-PictureBox::PictureBox(Source source, QWidget *parent) : QWidget(parent), source(std::move(source))
+PictureBox::PictureBox(Source givenSource, QWidget *parent) : QWidget(parent), source(std::move(givenSource))
 {
     // The whole box is painted on every paint, so nothing behind it needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -33,7 +33,7 @@ QString RememberedFolders::defaultFile()
            QStringLiteral("/folders.ini");
 }
 
-RememberedFolders::RememberedFolders(QString file) : file(std::move(file)) {}
+RememberedFolders::RememberedFolders(QString givenFile) : file(std::move(givenFile)) {}
 
 QString RememberedFolders::folderFor(FileKind kind) const
 {
@@ -55,8 +55,8 @@ void RememberedFolders::remember(FileKind kind, const QString &chosenPath)
     StoreFile::write(file, entries);
 }
 
-RememberingDialogs::RememberingDialogs(Dialogs &shown, RememberedFolders &folders)
-    : shown(shown), folders(folders)
+RememberingDialogs::RememberingDialogs(Dialogs &givenShown, RememberedFolders &givenFolders)
+    : shown(givenShown), folders(givenFolders)
 {
 }
 

@@ -39,8 +39,8 @@ int xdgOpenResult(QProcess::ExitStatus status, int exitCode)
     }
 }
 
-XdgLinkLauncher::XdgLinkLauncher(QString program, int waitMilliseconds)
-    : program(std::move(program)), waitMilliseconds(waitMilliseconds)
+XdgLinkLauncher::XdgLinkLauncher(QString givenProgram, int givenWaitMilliseconds)
+    : program(std::move(givenProgram)), waitMilliseconds(givenWaitMilliseconds)
 {
 }
 

@@ -61,8 +61,8 @@ void readGroundPictureOf(LetteringEffects &effects, QWidget *parent, Platform &p
     effects.ground.reset();
 }
 
-EffectsDialog::EffectsDialog(Platform &platform, const LetteringEffects &effects, QWidget *parent)
-    : QDialog(parent), platform(platform), ground(effects.ground)
+EffectsDialog::EffectsDialog(Platform &givenPlatform, const LetteringEffects &effects, QWidget *parent)
+    : QDialog(parent), platform(givenPlatform), ground(effects.ground)
 {
     setObjectName(QStringLiteral("effectsDialog"));
     setWindowTitle(tr("効果"));

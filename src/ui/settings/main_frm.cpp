@@ -28,7 +28,8 @@ namespace {
 
 template <typename Control, size_t count> Control *at(const std::array<Control *, count> &controls, int index)
 {
-    return index >= 0 && index < static_cast<int>(count) ? controls[static_cast<size_t>(index)] : nullptr;
+    Q_ASSERT(index >= 0 && index < static_cast<int>(count));
+    return controls[static_cast<size_t>(index)];
 }
 
 // The setting a slider of the font group holds after the default command.
@@ -38,7 +39,7 @@ constexpr int kDefaultSolid = 5;
 
 } // namespace
 
-MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), platform(platform)
+MainFrm::MainFrm(Platform &givenPlatform, QWidget *parent) : QMdiSubWindow(parent), platform(givenPlatform)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(tr("設定"));
@@ -51,98 +52,83 @@ MainFrm::MainFrm(Platform &platform, QWidget *parent) : QMdiSubWindow(parent), p
     load();
 }
 
-QLineEdit *MainFrm::Text1(int index) const
+QLineEdit *MainFrm::fontNumberBox(int measure) const
 {
-    return index == 0 ? text1 : nullptr;
+    return at(fontNumberBoxes, measure);
 }
 
-QLineEdit *MainFrm::Text2(int index) const
+QSlider *MainFrm::fontSlider(int measure) const
 {
-    return at(text2, index);
+    return at(fontSliders, measure);
 }
 
-QSlider *MainFrm::Slider1(int index) const
+QCheckBox *MainFrm::styleCheck(int style) const
 {
-    return at(slider1, index);
+    return at(styleChecks, style);
 }
 
-QCheckBox *MainFrm::Check1(int index) const
+QRadioButton *MainFrm::typeButton(int type) const
 {
-    return at(check1, index);
+    return at(typeButtons, type);
 }
 
-QSlider *MainFrm::Slider2(int index) const
+ColourButton *MainFrm::colourButton(int slot) const
 {
-    return at(slider2, index);
+    return at(colourButtons, slot);
 }
 
-QRadioButton *MainFrm::Option1(int index) const
+QLabel *MainFrm::slotLabel(int slot) const
 {
-    return at(option1, index);
-}
-
-ColourButton *MainFrm::Command1(int index) const
-{
-    return at(command1, index);
-}
-
-QLabel *MainFrm::Label2(int index) const
-{
-    return at(label2, index);
-}
-
-QLabel *MainFrm::Label3(int index) const
-{
-    return at(label3, index);
+    return at(slotLabels, slot);
 }
 
 void MainFrm::connectControls()
 {
-    for (size_t i = 0; i < slider1.size(); ++i) {
+    for (size_t i = 0; i < fontSliders.size(); ++i) {
         // valueChanged comes both when code sets the value and at every step of a drag.
-        connect(slider1[i], &QSlider::valueChanged, this, [this, i](int value) {
-            text2[i]->setText(QString::number(value));
-            DrawPreview();
-            if (!sliderHeld(slider1[i]))
+        connect(fontSliders[i], &QSlider::valueChanged, this, [this, i](int value) {
+            fontNumberBoxes[i]->setText(QString::number(value));
+            redrawPreview();
+            if (!sliderHeld(fontSliders[i]))
                 commitDesignStep();
         });
     }
-    for (QSlider *slider : slider2) {
+    for (QSlider *slider : strokeSliders) {
         connect(slider, &QSlider::valueChanged, this, [this, slider] {
-            DrawPreview();
+            redrawPreview();
             if (!sliderHeld(slider))
                 commitDesignStep();
         });
     }
     // A drag is one step from the press of the thumb to its release, and so are the steps a
     // button held on the groove repeats.
-    for (QSlider *slider : slider1)
+    for (QSlider *slider : fontSliders)
         connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
-    for (QSlider *slider : slider2)
+    for (QSlider *slider : strokeSliders)
         connect(slider, &QSlider::sliderReleased, this, [this] { commitDesignStep(); });
-    for (QSlider *slider : slider1)
+    for (QSlider *slider : fontSliders)
         slider->installEventFilter(this);
-    for (QSlider *slider : slider2)
+    for (QSlider *slider : strokeSliders)
         slider->installEventFilter(this);
-    for (QCheckBox *check : check1) {
+    for (QCheckBox *check : styleChecks) {
         connect(check, &QCheckBox::toggled, this, [this] {
-            DrawPreview();
+            redrawPreview();
             commitDesignStep();
         });
     }
-    connect(combo1, &QComboBox::currentIndexChanged, this, [this] {
-        DrawPreview();
+    connect(faceCombo, &QComboBox::currentIndexChanged, this, [this] {
+        redrawPreview();
         commitDesignStep();
     });
-    picture1->setBeforePaint([this] { refreshPreviewBeforePaint(); });
-    picture2->setBeforePaint([this] { refreshLegendBeforePaint(); });
-    for (size_t i = 0; i < command1.size(); ++i)
-        connect(command1[i], &QPushButton::clicked, this,
+    previewBox->setBeforePaint([this] { refreshPreviewBeforePaint(); });
+    legendBox->setBeforePaint([this] { refreshLegendBeforePaint(); });
+    for (size_t i = 0; i < colourButtons.size(); ++i)
+        connect(colourButtons[i], &QPushButton::clicked, this,
                 [this, i] { colourButtonClick(static_cast<int>(i)); });
-    for (size_t i = 0; i < option1.size(); ++i) {
-        connect(option1[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+    for (size_t i = 0; i < typeButtons.size(); ++i) {
+        connect(typeButtons[i], &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked)
-                Option1_Click(static_cast<int>(i));
+                selectDecorationType(static_cast<int>(i));
         });
     }
 }
@@ -150,7 +136,7 @@ void MainFrm::connectControls()
 void MainFrm::load()
 {
     setFixedSize(twipsToPixels(6990), twipsToPixels(4600));
-    option1[1]->setChecked(true);
+    typeButtons[1]->setChecked(true);
     clearUndoHistory();
 }
 
@@ -158,20 +144,19 @@ ColourSet MainFrm::colours() const
 {
     ColourSet set{};
     for (size_t slot = 0; slot < set.size(); ++slot)
-        set[slot] = command1[slot]->colour();
+        set[slot] = colourButtons[slot]->colour();
     return set;
 }
 
 void MainFrm::setColour(int slot, Colour colour)
 {
-    if (ColourButton *button = Command1(slot))
-        button->setColour(colour);
+    colourButton(slot)->setColour(colour);
 }
 
 int MainFrm::decorationType() const
 {
-    for (size_t i = 0; i < option1.size(); ++i) {
-        if (option1[i]->isChecked())
+    for (size_t i = 0; i < typeButtons.size(); ++i) {
+        if (typeButtons[i]->isChecked())
             return static_cast<int>(i);
     }
     return kDecorationTypes;
@@ -180,18 +165,18 @@ int MainFrm::decorationType() const
 PreviewInputs MainFrm::previewInputs() const
 {
     PreviewInputs inputs;
-    inputs.face = combo1->currentText();
-    inputs.sizeText = text2[0]->text();
-    inputs.widthText = text2[1]->text();
-    inputs.angleText = text2[2]->text();
-    inputs.bold = check1[0]->isChecked();
-    inputs.italic = check1[1]->isChecked();
-    inputs.underline = check1[2]->isChecked();
-    inputs.strikeOut = check1[3]->isChecked();
-    inputs.vertical = check1[4]->isChecked();
+    inputs.face = faceCombo->currentText();
+    inputs.sizeText = fontNumberBoxes[0]->text();
+    inputs.widthText = fontNumberBoxes[1]->text();
+    inputs.angleText = fontNumberBoxes[2]->text();
+    inputs.bold = styleChecks[0]->isChecked();
+    inputs.italic = styleChecks[1]->isChecked();
+    inputs.underline = styleChecks[2]->isChecked();
+    inputs.strikeOut = styleChecks[3]->isChecked();
+    inputs.vertical = styleChecks[4]->isChecked();
     inputs.decorationType = decorationType();
-    inputs.bordering = slider2[0]->value();
-    inputs.solid = slider2[1]->value();
+    inputs.bordering = strokeSliders[0]->value();
+    inputs.solid = strokeSliders[1]->value();
     inputs.colours = colours();
     inputs.rounded = roundOutlines();
     inputs.effects = shownEffects();
@@ -203,9 +188,9 @@ LegendInputs MainFrm::legendInputs() const
     LegendInputs inputs;
     inputs.colours = colours();
     inputs.decorationType = decorationType();
-    inputs.solid = slider2[1]->value();
+    inputs.solid = strokeSliders[1]->value();
     inputs.windowColour = fromQColor(form->palette().color(QPalette::Window));
-    inputs.numberFont = picture2->font();
+    inputs.numberFont = legendBox->font();
     inputs.rounded = roundOutlines();
     inputs.gradients = shownEffects().gradients;
     return inputs;
@@ -213,41 +198,41 @@ LegendInputs MainFrm::legendInputs() const
 
 void MainFrm::drawPreviewFrom(const PreviewInputs &inputs)
 {
-    const QSize size = picture1->innerSize();
-    const qreal ratio = picture1->devicePixelRatioF();
-    picture1->picture() = pictureForScreen(
+    const QSize size = previewBox->innerSize();
+    const qreal ratio = previewBox->devicePixelRatioF();
+    previewBox->picture() = pictureForScreen(
         size, ratio, [&](int scale) { return previewPicture(inputs, size, previewRaster, scale); });
     previewDrawnFrom = DrawnFrom<PreviewInputs>{inputs, size, ratio};
 }
 
 void MainFrm::drawLegendFrom(const LegendInputs &inputs)
 {
-    const QSize size = picture2->innerSize();
-    const qreal ratio = picture2->devicePixelRatioF();
-    picture2->picture() = pictureForScreen(
+    const QSize size = legendBox->innerSize();
+    const qreal ratio = legendBox->devicePixelRatioF();
+    legendBox->picture() = pictureForScreen(
         size, ratio, [&](int scale) { return legendPicture(inputs, size, RingEngine::Fast, scale); });
     legendDrawnFrom = DrawnFrom<LegendInputs>{inputs, size, ratio};
     for (const LegendRow &row : legendRows(inputs.decorationType)) {
-        QLabel *slotLabel = label2[static_cast<size_t>(row.slot)];
+        QLabel *slotLabel = slotLabels[static_cast<size_t>(row.slot)];
         QPalette recoloured = slotLabel->palette();
         recoloured.setColor(QPalette::WindowText, toQColor(inputs.colours[static_cast<size_t>(row.slot)]));
         slotLabel->setPalette(recoloured);
     }
 }
 
-void MainFrm::DrawPreview()
+void MainFrm::redrawPreview()
 {
     if (previewBatchDepth > 0)
         return;
     drawPreviewFrom(previewInputs());
-    picture1->update();
+    previewBox->update();
     emit previewDrawn();
 }
 
-void MainFrm::DrawLegend()
+void MainFrm::redrawLegend()
 {
     drawLegendFrom(legendInputs());
-    picture2->update();
+    legendBox->update();
     emit legendDrawn();
 }
 
@@ -258,8 +243,8 @@ void MainFrm::refreshPreviewBeforePaint()
         return;
     const PreviewInputs inputs = previewInputs();
     if (!previewDrawnFrom || previewDrawnFrom->inputs != inputs ||
-        previewDrawnFrom->size != picture1->innerSize() ||
-        previewDrawnFrom->ratio != picture1->devicePixelRatioF())
+        previewDrawnFrom->size != previewBox->innerSize() ||
+        previewDrawnFrom->ratio != previewBox->devicePixelRatioF())
         drawPreviewFrom(inputs);
 }
 
@@ -267,73 +252,73 @@ void MainFrm::refreshLegendBeforePaint()
 {
     const LegendInputs inputs = legendInputs();
     if (!legendDrawnFrom || legendDrawnFrom->inputs != inputs ||
-        legendDrawnFrom->size != picture2->innerSize() ||
-        legendDrawnFrom->ratio != picture2->devicePixelRatioF())
+        legendDrawnFrom->size != legendBox->innerSize() ||
+        legendDrawnFrom->ratio != legendBox->devicePixelRatioF())
         drawLegendFrom(inputs);
 }
 
-void MainFrm::Option1_Click(int index)
+void MainFrm::selectDecorationType(int index)
 {
     if (index >= 0 && index < kDecorationTypes) {
         const ColourSet preset = applyPreset(index, colours());
         for (size_t slot = 0; slot < preset.size(); ++slot)
-            command1[slot]->setColour(preset[slot]);
+            colourButtons[slot]->setColour(preset[slot]);
 
         const TypeControls shown = typeControls(index);
         const bool slotShown[3] = {shown.slot3, shown.slot4, shown.slot5};
         for (size_t slot = 2; slot < 5; ++slot) {
-            command1[slot]->setVisible(slotShown[slot - 2]);
-            label2[slot]->setVisible(slotShown[slot - 2]);
+            colourButtons[slot]->setVisible(slotShown[slot - 2]);
+            slotLabels[slot]->setVisible(slotShown[slot - 2]);
         }
-        slider2[0]->setVisible(shown.bordering);
-        label3[0]->setVisible(shown.bordering);
-        slider2[1]->setVisible(shown.solid);
-        label3[1]->setVisible(shown.solid);
+        strokeSliders[0]->setVisible(shown.bordering);
+        strokeLabels[0]->setVisible(shown.bordering);
+        strokeSliders[1]->setVisible(shown.solid);
+        strokeLabels[1]->setVisible(shown.solid);
         if (!shown.solidCaption.isEmpty()) {
-            label3[1]->setText(shown.solidCaption);
-            label3[1]->adjustSize();
-            slider2[1]->setAccessibleName(accessibleCaption(shown.solidCaption));
+            strokeLabels[1]->setText(shown.solidCaption);
+            strokeLabels[1]->adjustSize();
+            strokeSliders[1]->setAccessibleName(accessibleCaption(shown.solidCaption));
         }
     }
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
     commitDesignStep();
 }
 
-void MainFrm::MNU_R_D_Click()
+void MainFrm::restoreDefaults()
 {
     beginPreviewBatch();
     const QString face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), [this] {
         QStringList faces;
-        for (int i = 0; i < combo1->count(); ++i)
-            faces << combo1->itemText(i);
+        for (int i = 0; i < faceCombo->count(); ++i)
+            faces << faceCombo->itemText(i);
         return faces;
     }());
     // Without the face or a stand-in for it, the first face of the list is the default.
-    const int faceIndex = face.isEmpty() ? 0 : combo1->findText(face, Qt::MatchExactly);
-    if (combo1->count() > 0)
-        combo1->setCurrentIndex(faceIndex);
-    for (size_t i = 0; i < slider1.size(); ++i) {
-        slider1[i]->setValue(kDefaultFontSettings[i]);
-        text2[i]->setText(QString::number(slider1[i]->value()));
+    const int faceIndex = face.isEmpty() ? 0 : faceCombo->findText(face, Qt::MatchExactly);
+    if (faceCombo->count() > 0)
+        faceCombo->setCurrentIndex(faceIndex);
+    for (size_t i = 0; i < fontSliders.size(); ++i) {
+        fontSliders[i]->setValue(kDefaultFontSettings[i]);
+        fontNumberBoxes[i]->setText(QString::number(fontSliders[i]->value()));
     }
-    for (QCheckBox *check : check1)
+    for (QCheckBox *check : styleChecks)
         check->setChecked(false);
-    slider2[0]->setValue(kDefaultBordering);
-    slider2[1]->setValue(kDefaultSolid);
+    strokeSliders[0]->setValue(kDefaultBordering);
+    strokeSliders[1]->setValue(kDefaultSolid);
     setRoundOutlines(false);
     designEffects = {};
     const int type = decorationType();
-    Option1_Click(type < kDecorationTypes ? type : 0);
+    selectDecorationType(type < kDecorationTypes ? type : 0);
     endPreviewBatch();
-    DrawPreview();
+    redrawPreview();
 }
 
 void MainFrm::addFontNames(const QStringList &faces)
 {
     // Appending names is no choice of a face: the list raises no selection for it.
-    const QSignalBlocker quiet(combo1);
-    combo1->addItems(faces);
+    const QSignalBlocker quiet(faceCombo);
+    faceCombo->addItems(faces);
 }
 
 void MainFrm::beginPreviewBatch()
@@ -351,8 +336,8 @@ void MainFrm::endPreviewBatch()
 
 void MainFrm::numberBoxCheck(int index)
 {
-    QLineEdit *box = text2[static_cast<size_t>(index)];
-    QSlider *slider = slider1[static_cast<size_t>(index)];
+    QLineEdit *box = fontNumberBox(index);
+    QSlider *slider = fontSlider(index);
     const LeadingNumber number = readLeadingNumber(box->text());
     // The range is tested before rounding, so a value that passes always rounds into the range.
     // A text that is more than its leading number (trailing letters, nothing at all) is no entry.
@@ -366,15 +351,15 @@ void MainFrm::numberBoxCheck(int index)
 
 void MainFrm::colourButtonClick(int index)
 {
-    ColourButton *button = command1[static_cast<size_t>(index)];
+    ColourButton *button = colourButton(index);
     const DialogOutcome outcome = platform.dialogs.showColour(this, toQColor(button->colour()));
     // Every confirmed colour is taken, black too: only Cancel (or a failure) reports nothing.
     if (outcome.status == DialogOutcome::Status::Ok && outcome.colour.isValid())
         button->setColour(fromQColor(outcome.colour));
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
     commitDesignStep();
-    text1->setFocus(Qt::OtherFocusReason);
+    textEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MainFrm::exitProgram()
@@ -387,18 +372,18 @@ void MainFrm::exitProgram()
 ImageDesign MainFrm::imageDesign() const
 {
     ImageDesign design;
-    design.ImageSpec.FaceName = combo1->currentText();
-    design.ImageSpec.Size = static_cast<float>(slider1[0]->value());
-    design.ImageSpec.Bold = check1[0]->isChecked();
-    design.ImageSpec.Italic = check1[1]->isChecked();
-    design.ImageSpec.Underline = check1[2]->isChecked();
-    design.ImageSpec.StrikeOut = check1[3]->isChecked();
-    design.ImageSpec.UpToDown = check1[4]->isChecked();
-    design.ImageSpec.Escape = static_cast<float>(slider1[2]->value());
-    design.ImageSpec.Aspect = static_cast<std::int16_t>(slider1[1]->value());
-    design.ImageText = text1->text();
-    design.Bordering = slider2[0]->value();
-    design.Solid = slider2[1]->value();
+    design.ImageSpec.FaceName = faceCombo->currentText();
+    design.ImageSpec.Size = static_cast<float>(fontSliders[0]->value());
+    design.ImageSpec.Bold = styleChecks[0]->isChecked();
+    design.ImageSpec.Italic = styleChecks[1]->isChecked();
+    design.ImageSpec.Underline = styleChecks[2]->isChecked();
+    design.ImageSpec.StrikeOut = styleChecks[3]->isChecked();
+    design.ImageSpec.UpToDown = styleChecks[4]->isChecked();
+    design.ImageSpec.Escape = static_cast<float>(fontSliders[2]->value());
+    design.ImageSpec.Aspect = static_cast<std::int16_t>(fontSliders[1]->value());
+    design.ImageText = textEdit->text();
+    design.Bordering = strokeSliders[0]->value();
+    design.Solid = strokeSliders[1]->value();
     design.Rounded = roundOutlines();
     design.colours = colours();
     design.effects = designEffects;
@@ -407,7 +392,7 @@ ImageDesign MainFrm::imageDesign() const
 
 QImage &MainFrm::scratchPicture()
 {
-    return picture3->picture();
+    return scratchBox->picture();
 }
 
 void MainFrm::setScratchPictureSize(QSize pixels)
@@ -418,10 +403,10 @@ void MainFrm::setScratchPictureSize(QSize pixels)
     resized.fill(palette().color(QPalette::Button));
     {
         QPainter painter(&resized);
-        painter.drawImage(0, 0, picture3->picture());
+        painter.drawImage(0, 0, scratchBox->picture());
     }
-    picture3->resize(size);
-    picture3->picture() = resized;
+    scratchBox->resize(size);
+    scratchBox->picture() = resized;
 }
 
 bool MainFrm::sliderHeld(const QSlider *slider) const
@@ -445,8 +430,8 @@ bool MainFrm::eventFilter(QObject *watched, QEvent *event)
         // half-typed number stays as typed.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            for (size_t i = 0; i < text2.size(); ++i) {
-                if (watched == text2[i])
+            for (size_t i = 0; i < fontNumberBoxes.size(); ++i) {
+                if (watched == fontNumberBoxes[i])
                     numberBoxCheck(static_cast<int>(i));
             }
         }
@@ -457,8 +442,8 @@ bool MainFrm::eventFilter(QObject *watched, QEvent *event)
 void MainFrm::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
 }
 
 void MainFrm::changeEvent(QEvent *event)
@@ -466,8 +451,8 @@ void MainFrm::changeEvent(QEvent *event)
     QMdiSubWindow::changeEvent(event);
     // The legend's label strip is painted in the window's own colour.
     if (event->type() == QEvent::PaletteChange && form) {
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/render/preview.h"
 #include "core/render/text_raster_cache.h"
 #include "ui/common/settings_access.h"
+#include "ui/common/shortcuts.h"
 #include "ui/platform/platform.h"
 #include "ui/settings/window_design.h"
 
@@ -47,39 +48,70 @@ public:
 
     explicit MainFrm(Platform &platform, QWidget *parent = nullptr);
 
-    // The controls, by their names in the window's design. They are the only store of the design:
-    // whatever needs it reads them, whatever changes it sets them.
-    // Text1(0): the text to draw (文字列), any length; Ctrl+Enter there runs the create command.
-    QLineEdit *Text1(int index = 0) const;
-    // Combo1: the face, one entry per installed family (no typing).
-    QComboBox *Combo1() const { return combo1; }
-    // Text2(0..2): number boxes mirroring Slider1(0..2) — size, width, angle — checked when
-    // confirmed (Enter or leaving the box); a value the slider cannot take is replaced by its own.
-    QLineEdit *Text2(int index) const;
-    // Slider1(0): size, 10–100 points; Slider1(1): width, 10–300 %; Slider1(2): angle, 0–360°.
-    QSlider *Slider1(int index) const;
-    // Check1(0..4): bold, italic, underline, strike-out, vertical writing.
-    QCheckBox *Check1(int index) const;
-    // Slider2(0): outline width Bordering, 1–10 px; Slider2(1): Solid, 0–20 px — the extrusion
-    // depth per 100 points of size (type 0) or the shadow's offset (type 4).
-    QSlider *Slider2(int index) const;
-    // Option1(0..5): the decoration type 0–5 (立体縁取り … ノーマル); the one set is the type.
-    QRadioButton *Option1(int index) const;
-    // Command1(0..4): colours ① to ⑤ as the buttons' own colours; a click opens the colour dialog.
-    ColourButton *Command1(int index) const;
-    // Label2(0..4): the slot numbers ① to ⑤ beside the colour buttons, coloured by the legend.
-    QLabel *Label2(int index) const;
-    // Label3(0): names Slider2(0) ("縁取り(&R):"); Label3(1): names Slider2(1), its caption set
-    // by the type ("立体幅(&L)" for the extrusion, "影位置(&L)" for the shadow).
-    QLabel *Label3(int index) const;
-    // Picture1: the preview of the sample "あA" in the current design.
-    PictureView *Picture1() const { return picture1; }
-    // Picture2: the colour legend — which slot paints which part.
-    PictureView *Picture2() const { return picture2; }
-    // Picture3: the out-of-sight scratch picture image windows copy their picture into to save it.
-    PictureView *Picture3() const { return picture3; }
-    // Toolbar1: open (settings file or picture), save settings, create.
-    QToolBar *Toolbar1() const { return toolbar1; }
+    // The controls, named by what they hold (docs/DESIGN.md links them to the window's design).
+    // They are the only store of the design: whatever needs it reads them, whatever changes it
+    // sets them.
+    // The text to draw (文字列), any length; Ctrl+Enter there runs the create command.
+    QLineEdit *textBox() const { return textEdit; }
+    // The face, one entry per installed family (no typing).
+    QComboBox *faceList() const { return faceCombo; }
+    // The font group's sliders by FontMeasure: size 10–100 points, width 10–300 %, angle 0–360°;
+    // and the number boxes mirroring them, checked when confirmed (Enter or leaving the box), a
+    // value the slider cannot take replaced by its own.
+    enum FontMeasure
+    {
+        SizeMeasure,
+        WidthMeasure,
+        AngleMeasure,
+        kFontMeasures
+    };
+    QSlider *fontSlider(int measure) const;
+    QLineEdit *fontNumberBox(int measure) const;
+    QSlider *sizeSlider() const { return fontSlider(SizeMeasure); }
+    QSlider *widthSlider() const { return fontSlider(WidthMeasure); }
+    QSlider *angleSlider() const { return fontSlider(AngleMeasure); }
+    QLineEdit *sizeBox() const { return fontNumberBox(SizeMeasure); }
+    QLineEdit *widthBox() const { return fontNumberBox(WidthMeasure); }
+    QLineEdit *angleBox() const { return fontNumberBox(AngleMeasure); }
+    // The style checks by FontStyle: bold, italic, underline, strike-out, vertical writing.
+    QCheckBox *styleCheck(int style) const;
+    QCheckBox *boldCheck() const { return styleCheck(0); }
+    QCheckBox *italicCheck() const { return styleCheck(1); }
+    QCheckBox *verticalCheck() const { return styleCheck(4); }
+    // The outline width Bordering, 1–10 px, and Solid, 0–20 px: the extrusion depth per 100
+    // points of size (type 0) or the shadow's offset (type 4); with the labels naming them, the
+    // depth's caption set by the type ("立体幅(&L)" for the extrusion, "影位置(&L)" for the shadow).
+    QSlider *outlineWidthSlider() const { return strokeSliders[0]; }
+    QSlider *depthSlider() const { return strokeSliders[1]; }
+    QLabel *outlineWidthLabel() const { return strokeLabels[0]; }
+    QLabel *depthLabel() const { return strokeLabels[1]; }
+    // The decoration type 0–5 (立体縁取り … ノーマル); the one set is the type.
+    QRadioButton *typeButton(int type) const;
+    // Colours ① to ⑤ by slot as the buttons' own colours; a click opens the colour dialog.
+    ColourButton *colourButton(int slot) const;
+    // The slot numbers ① to ⑤ beside the colour buttons, coloured by the legend.
+    QLabel *slotLabel(int slot) const;
+    // The preview of the sample "あA" in the current design.
+    PictureView *previewView() const { return previewBox; }
+    // The colour legend: which slot paints which part.
+    PictureView *legendView() const { return legendBox; }
+    // The out-of-sight scratch picture image windows copy their picture into to save it.
+    PictureView *scratchView() const { return scratchBox; }
+    // Open (settings file or picture), save settings, a gap, create.
+    QToolBar *toolbar() const { return settingsToolbar; }
+    // The toolbar's buttons, numbered by their place (the gap is the third).
+    enum class ToolbarButton
+    {
+        Open = 1,
+        SaveSettings = 2,
+        Create = 4
+    };
+
+    // The menu items that take a key.
+    SettingsWindowCommands keyedCommands() const
+    {
+        return {openSettingsAction, saveSettingsAction, exitAction, createAction};
+    }
 
     // The menus the frame shows while this window is active: ファイル, 編集, 実行, ヘルプ.
     const QList<QMenu *> &menus() const { return windowMenus; }
@@ -89,15 +121,14 @@ public:
     void setColour(int slot, Colour colour);
 
     // Redraws the preview box, and the colour legend with the labels beside the colour buttons.
-    void DrawPreview();
-    void DrawLegend();
+    void redrawPreview();
+    void redrawLegend();
     // Selecting decoration type index: its colour preset, the controls it uses, both redraws.
     // Any other index only redraws.
-    void Option1_Click(int index);
+    void selectDecorationType(int index);
     // Puts the default design into the controls; the text and the decoration type stay.
-    void MNU_R_D_Click();
-    // Button 1 opens, 2 saves the settings, 4 creates; the gap (3) and others do nothing.
-    void Toolbar1_ButtonClick(int index);
+    void restoreDefaults();
+    void toolbarButtonClicked(ToolbarButton button);
 
     // Appends the face names to the font list, in the order given, selecting none of them anew.
     void addFontNames(const QStringList &faces);
@@ -132,16 +163,16 @@ public:
     void recordRecentFile(const QString &path);
 
     // While a batch is open, preview redraws are held back; whoever opens one changes the
-    // controls, closes it and calls DrawPreview once. Batches nest.
+    // controls, closes it and calls redrawPreview once. Batches nest.
     void beginPreviewBatch();
     void endPreviewBatch();
 
     // The commands other windows carry out; one that is not set does nothing.
-    std::function<void()> onOpenImageCommand;    // MNU_F_I
-    std::function<void()> onOpenSettingsCommand; // MNU_F_O
-    std::function<void()> onSaveSettingsCommand; // MNU_F_S, toolbar button 2
-    std::function<void()> onCreateCommand;       // MNU_R_M, toolbar button 4
-    std::function<void()> onAboutCommand;        // MNU_H_A
+    std::function<void()> onOpenImageCommand;    // イメージファイルを開く
+    std::function<void()> onOpenSettingsCommand; // 設定ファイルを開く
+    std::function<void()> onSaveSettingsCommand; // Toolbar button 2
+    std::function<void()> onCreateCommand;       // Toolbar button 4
+    std::function<void()> onAboutCommand;        // バージョン情報
     std::function<void()> onToolbarOpenCommand;  // toolbar button 1
     // An entry of 最近使ったファイル that still exists, opened as the toolbar's open command opens
     // the file it chose.
@@ -165,7 +196,7 @@ protected:
 private:
     void buildControls();
     void buildFontFrame(QWidget *form);
-    void buildWidthFrame(QWidget *form);
+    QGroupBox *buildWidthFrame(QWidget *form);
     void buildTypeFrame(QWidget *form);
     void buildColourFrame(QWidget *form);
     void buildMenus();
@@ -197,21 +228,29 @@ private:
 
     Platform &platform;
     QWidget *form = nullptr;
-    QLineEdit *text1 = nullptr;
-    QComboBox *combo1 = nullptr;
-    std::array<QLineEdit *, 3> text2{};
-    std::array<QSlider *, 3> slider1{};
-    std::array<QCheckBox *, 5> check1{};
-    std::array<QSlider *, 2> slider2{};
-    std::array<QLabel *, 2> label3{};
-    std::array<QRadioButton *, kDecorationTypes> option1{};
-    std::array<ColourButton *, 5> command1{};
-    std::array<QLabel *, 5> label2{};
-    PictureView *picture1 = nullptr;
-    PictureView *picture2 = nullptr;
-    PictureView *picture3 = nullptr;
-    QToolBar *toolbar1 = nullptr;
+    QLineEdit *textEdit = nullptr;
+    QComboBox *faceCombo = nullptr;
+    std::array<QLineEdit *, kFontMeasures> fontNumberBoxes{};
+    std::array<QSlider *, kFontMeasures> fontSliders{};
+    std::array<QCheckBox *, 5> styleChecks{};
+    std::array<QSlider *, 2> strokeSliders{};
+    std::array<QLabel *, 2> strokeLabels{};
+    std::array<QRadioButton *, kDecorationTypes> typeButtons{};
+    std::array<ColourButton *, 5> colourButtons{};
+    std::array<QLabel *, 5> slotLabels{};
+    PictureView *previewBox = nullptr;
+    PictureView *legendBox = nullptr;
+    PictureView *scratchBox = nullptr;
+    QToolBar *settingsToolbar = nullptr;
     QList<QMenu *> windowMenus;
+    // The menu items, by the commands they run.
+    QAction *openImageAction = nullptr;
+    QAction *openSettingsAction = nullptr;
+    QAction *saveSettingsAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *createAction = nullptr;
+    QAction *restoreDefaultsAction = nullptr;
+    QAction *aboutAction = nullptr;
     // 実行 → "丸い縁取り(&U)": the design's Rounded, outlines grown by a disc.
     QAction *roundOutlinesAction = nullptr;
     // 実行 → "効果(&E)...": the effects dialog.

@@ -39,17 +39,17 @@ QMenu *topMenu(QWidget *owner, const char *name, const QString &caption)
 
 void MainFrm::buildMenus()
 {
-    // MNU_F: the file menu; the frame appends the list of open windows to it.
+    // The file menu; the frame appends the list of open windows to it.
     QMenu *file = topMenu(this, "MNU_F", tr("ファイル(&F)"));
-    // MNU_F_I: opens a picture file into the shared image window.
-    connect(menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)")), &QAction::triggered, this,
-            [this] { runCommand(onOpenImageCommand); });
+    // Opens a picture file into the shared image window.
+    openImageAction = menuItem(file, "MNU_F_I", tr("イメージファイルを開く(&I)"));
+    connect(openImageAction, &QAction::triggered, this, [this] { runCommand(onOpenImageCommand); });
     menuSeparator(file, "MNU_F_SP");
-    // MNU_F_O, MNU_F_S: read a settings file into the controls; write the controls into one.
-    connect(menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)")), &QAction::triggered, this,
-            [this] { runCommand(onOpenSettingsCommand); });
-    connect(menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)")), &QAction::triggered, this,
-            [this] { runCommand(onSaveSettingsCommand); });
+    // Read a settings file into the controls; write the controls into one.
+    openSettingsAction = menuItem(file, "MNU_F_O", tr("設定ファイルを開く(&O)"));
+    connect(openSettingsAction, &QAction::triggered, this, [this] { runCommand(onOpenSettingsCommand); });
+    saveSettingsAction = menuItem(file, "MNU_F_S", tr("設定をファイルに保存(&S)"));
+    connect(saveSettingsAction, &QAction::triggered, this, [this] { runCommand(onSaveSettingsCommand); });
     // The files last opened, saved, dropped or given at start, each opened as the toolbar opens.
     recentFilesMenu = file->addMenu(tr("最近使ったファイル(&R)"));
     recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
@@ -69,33 +69,33 @@ void MainFrm::buildMenus()
     connect(recentFilesMenu, &QMenu::aboutToShow, this, [this] { fillRecentFilesMenu(); });
     fillRecentFilesMenu();
     menuSeparator(file, "MNU_F_SP2");
-    // MNU_F_X: ends the program, every window with it.
-    connect(menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)")), &QAction::triggered, this,
-            [this] { exitProgram(); });
+    // Ends the program, every window with it.
+    exitAction = menuItem(file, "MNU_F_X", tr("Glyfanaの終了(&X)"));
+    connect(exitAction, &QAction::triggered, this, [this] { exitProgram(); });
 
     QMenu *run = topMenu(this, "MNU_R", tr("実行(&R)"));
-    // MNU_R_M: the create command — a new image window with the design and Text1(0).
-    connect(menuItem(run, "MNU_R_M", tr("文字作成(&M)")), &QAction::triggered, this,
-            [this] { runCommand(onCreateCommand); });
+    // The create command — a new image window with the design and textBox().
+    createAction = menuItem(run, "MNU_R_M", tr("文字作成(&M)"));
+    connect(createAction, &QAction::triggered, this, [this] { runCommand(onCreateCommand); });
     menuSeparator(run, "MNU_R_SP");
-    // MNU_R_D: puts the default design into the controls; the text and the type stay.
-    connect(menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)")), &QAction::triggered, this,
-            [this] { MNU_R_D_Click(); });
+    // Puts the default design into the controls; the text and the type stay.
+    restoreDefaultsAction = menuItem(run, "MNU_R_D", tr("デフォルトの設定に戻す(&D)"));
+    connect(restoreDefaultsAction, &QAction::triggered, this, [this] { restoreDefaults(); });
     menuSeparator(run, "roundOutlinesSeparator");
     // The design's Rounded: every outline grown by a disc instead of the square.
     roundOutlinesAction = menuItem(run, "roundOutlinesAction", tr("丸い縁取り(&U)"));
     roundOutlinesAction->setCheckable(true);
     connect(roundOutlinesAction, &QAction::toggled, this, [this] {
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
         commitDesignStep();
     });
     buildEffectsMenuItem(run);
 
     QMenu *help = topMenu(this, "MNU_H", tr("ヘルプ(&H)"));
-    // MNU_H_A: the About box.
-    connect(menuItem(help, "MNU_H_A", tr("バージョン情報(&A)...")), &QAction::triggered, this,
-            [this] { runCommand(onAboutCommand); });
+    // The About box.
+    aboutAction = menuItem(help, "MNU_H_A", tr("バージョン情報(&A)..."));
+    connect(aboutAction, &QAction::triggered, this, [this] { runCommand(onAboutCommand); });
 
     windowMenus = {file};
     buildEditMenu();
@@ -158,57 +158,57 @@ void MainFrm::openRecentFile(const QString &path)
 
 void MainFrm::buildToolbar(QWidget *parent)
 {
-    toolbar1 = new QToolBar(parent);
-    toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar1->setMovable(false);
-    toolbar1->setFloatable(false);
-    toolbar1->setIconSize(QSize(16, 16));
-    toolbar1->setContentsMargins(0, 0, 0, 0);
-    toolbar1->setGeometry(0, 0, twipsToPixels(6990), twipsToPixels(360));
+    settingsToolbar = new QToolBar(parent);
+    settingsToolbar->setObjectName(QStringLiteral("Toolbar1"));
+    settingsToolbar->setMovable(false);
+    settingsToolbar->setFloatable(false);
+    settingsToolbar->setIconSize(QSize(16, 16));
+    settingsToolbar->setContentsMargins(0, 0, 0, 0);
+    settingsToolbar->setGeometry(0, 0, twipsToPixels(6990), twipsToPixels(360));
 
     struct Button
     {
-        int index;
+        ToolbarButton button;
         QIcon icon;
         const char *tip;
     };
     const Button buttons[3] = {
-        {1, openFolderArrowIcon(), QT_TR_NOOP("設定またはイメージを開く")},
-        {2, floppyIcon(), QT_TR_NOOP("設定ファイルの保存")},
-        {4, letteringSampleIcon(), QT_TR_NOOP("文字作成")},
+        {ToolbarButton::Open, openFolderArrowIcon(), QT_TR_NOOP("設定またはイメージを開く")},
+        {ToolbarButton::SaveSettings, floppyIcon(), QT_TR_NOOP("設定ファイルの保存")},
+        {ToolbarButton::Create, letteringSampleIcon(), QT_TR_NOOP("文字作成")},
     };
     for (const Button &button : buttons) {
-        if (button.index == 4) {
+        if (button.button == ToolbarButton::Create) {
             // Button 3 is an empty gap, as wide as a toolbar separator.
-            auto *gap = new QWidget(toolbar1);
+            auto *gap = new QWidget(settingsToolbar);
             gap->setObjectName(QStringLiteral("Toolbar1_Button3"));
             gap->setFixedSize(8, 22);
-            toolbar1->addWidget(gap);
+            settingsToolbar->addWidget(gap);
         }
-        QAction *action = toolbar1->addAction(button.icon, tr(button.tip));
-        action->setObjectName(QStringLiteral("Toolbar1_Button") + QString::number(button.index));
+        QAction *action = settingsToolbar->addAction(button.icon, tr(button.tip));
+        action->setObjectName(QStringLiteral("Toolbar1_Button") +
+                              QString::number(static_cast<int>(button.button)));
         action->setToolTip(tr(button.tip));
-        const int index = button.index;
-        connect(action, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
-        toolbar1->widgetForAction(action)->setFixedSize(23, 22);
+        const ToolbarButton clicked = button.button;
+        connect(action, &QAction::triggered, this, [this, clicked] { toolbarButtonClicked(clicked); });
+        settingsToolbar->widgetForAction(action)->setFixedSize(23, 22);
     }
 }
 
-void MainFrm::Toolbar1_ButtonClick(int index)
+void MainFrm::toolbarButtonClicked(ToolbarButton button)
 {
-    switch (index) {
-    case 1:
+    switch (button) {
+    case ToolbarButton::Open:
         runCommand(onToolbarOpenCommand);
-        break;
-    case 2:
+        return;
+    case ToolbarButton::SaveSettings:
         runCommand(onSaveSettingsCommand);
-        break;
-    case 4:
+        return;
+    case ToolbarButton::Create:
         runCommand(onCreateCommand);
-        break;
-    default:
-        break;
+        return;
     }
+    Q_UNREACHABLE();
 }
 
 void MainFrm::runCommand(const std::function<void()> &command)

@@ -82,72 +82,72 @@ void MainFrm::buildControls()
 
     buildToolbar(form);
 
-    auto *label1 = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
-    text1 = new QLineEdit(form);
-    text1->setObjectName(indexed("Text1", 0));
-    text1->setMaxLength(std::numeric_limits<int>::max());
-    place(text1, 1080, 480, 2535, 270);
-    label1->setBuddy(text1);
-    text1->setAccessibleName(accessibleCaption(label1->text()));
+    auto *textLabel = label(form, indexed("Label1", 0), tr("文字列(&C):"), 120, 480);
+    textEdit = new QLineEdit(form);
+    textEdit->setObjectName(indexed("Text1", 0));
+    textEdit->setMaxLength(std::numeric_limits<int>::max());
+    place(textEdit, 1080, 480, 2535, 270);
+    textLabel->setBuddy(textEdit);
+    textEdit->setAccessibleName(accessibleCaption(textLabel->text()));
 
     buildFontFrame(form);
-    buildWidthFrame(form);
+    QGroupBox *widthFrame = buildWidthFrame(form);
     buildTypeFrame(form);
 
-    auto *frame4 = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
-    picture1 = new PictureView(PictureView::Border::Sunken, frame4);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setAccessibleName(tr("プレビュー"));
-    picture1->setFocusPolicy(Qt::TabFocus);
-    place(picture1, 120, 360, 1335, 1095);
+    auto *previewFrame = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
+    previewBox = new PictureView(PictureView::Border::Sunken, previewFrame);
+    previewBox->setObjectName(QStringLiteral("Picture1"));
+    previewBox->setAccessibleName(tr("プレビュー"));
+    previewBox->setFocusPolicy(Qt::TabFocus);
+    place(previewBox, 120, 360, 1335, 1095);
 
     buildColourFrame(form);
 
     // The scratch picture for saving lies below the window's lower edge.
-    picture3 = new PictureView(PictureView::Border::None, form);
-    picture3->setObjectName(QStringLiteral("Picture3"));
-    picture3->setAccessibleName(tr("保存用イメージ"));
-    picture3->setFocusPolicy(Qt::TabFocus);
-    place(picture3, 240, 4320, 2055, 495);
-    picture3->picture() = QImage(picture3->innerSize(), QImage::Format_RGB32);
-    picture3->picture().fill(palette().color(QPalette::Button));
+    scratchBox = new PictureView(PictureView::Border::None, form);
+    scratchBox->setObjectName(QStringLiteral("Picture3"));
+    scratchBox->setAccessibleName(tr("保存用イメージ"));
+    scratchBox->setFocusPolicy(Qt::TabFocus);
+    place(scratchBox, 240, 4320, 2055, 495);
+    scratchBox->picture() = QImage(scratchBox->innerSize(), QImage::Format_RGB32);
+    scratchBox->picture().fill(palette().color(QPalette::Button));
 
     // The width group reaches into the toolbar's strip, over its empty right-hand part.
-    form->findChild<QGroupBox *>(QStringLiteral("Frame2"))->raise();
+    widthFrame->raise();
     chainTabOrder();
 }
 
 void MainFrm::buildFontFrame(QWidget *parent)
 {
-    auto *frame1 = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
-    auto *faceLabel = label(frame1, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
-    combo1 = new QComboBox(frame1);
-    combo1->setObjectName(QStringLiteral("Combo1"));
-    combo1->setEditable(false);
-    place(combo1, 1080, 240, 2175, 300);
-    faceLabel->setBuddy(combo1);
-    combo1->setAccessibleName(accessibleCaption(faceLabel->text()));
+    auto *fontFrame = frame(parent, "Frame1", tr("フォント"), 120, 840, 3495, 3270);
+    auto *faceLabel = label(fontFrame, indexed("Label1", 1), tr("フォント(&F):"), 120, 240);
+    faceCombo = new QComboBox(fontFrame);
+    faceCombo->setObjectName(QStringLiteral("Combo1"));
+    faceCombo->setEditable(false);
+    place(faceCombo, 1080, 240, 2175, 300);
+    faceLabel->setBuddy(faceCombo);
+    faceCombo->setAccessibleName(accessibleCaption(faceLabel->text()));
 
     struct NumberSetting
     {
         const char *caption;
         int minimum, maximum, largeStep, tick, designValue;
     };
-    const NumberSetting settings[3] = {
+    const NumberSetting settings[kFontMeasures] = {
         {QT_TR_NOOP("サイズ(&S):"), 10, 100, 10, 10, 10},
         {QT_TR_NOOP("横幅(&W):"), 10, 300, 30, 30, 10},
         {QT_TR_NOOP("角度(&E):"), 0, 360, 45, 45, 0},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kFontMeasures; ++i) {
         const int top = 600 + 600 * i;
-        auto *caption = label(frame1, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
-        auto *box = new QLineEdit(frame1);
+        auto *caption = label(fontFrame, indexed("Label1", 2 + i), tr(settings[i].caption), 120, top);
+        auto *box = new QLineEdit(fontFrame);
         box->setObjectName(indexed("Text2", i));
         place(box, 1080, top, 375, 270);
         // The narrow box holds three digits when its text runs up to the frame.
         box->setTextMargins(-2, 0, -2, 0);
         caption->setBuddy(box);
-        auto *slider = new QSlider(Qt::Horizontal, frame1);
+        auto *slider = new QSlider(Qt::Horizontal, fontFrame);
         slider->setObjectName(indexed("Slider1", i));
         place(slider, 120, top + 240, 3255, 255);
         setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, settings[i].largeStep,
@@ -158,25 +158,25 @@ void MainFrm::buildFontFrame(QWidget *parent)
         box->setAccessibleName(accessibleCaption(caption->text()));
         slider->setAccessibleName(accessibleCaption(caption->text()));
         box->installEventFilter(this);
-        text2[static_cast<size_t>(i)] = box;
-        slider1[static_cast<size_t>(i)] = slider;
+        fontNumberBoxes[static_cast<size_t>(i)] = box;
+        fontSliders[static_cast<size_t>(i)] = slider;
     }
 
     const char *styleCaptions[5] = {QT_TR_NOOP("太字(&B)"), QT_TR_NOOP("斜体(&I)"), QT_TR_NOOP("下線(&U)"),
                                     QT_TR_NOOP("取消線(&O)"), QT_TR_NOOP("縦書(&D)")};
     const QPoint stylePlaces[5] = {{120, 2520}, {120, 2760}, {1200, 2520}, {1200, 2760}, {2280, 2520}};
     for (int i = 0; i < 5; ++i) {
-        auto *check = new QCheckBox(tr(styleCaptions[i]), frame1);
+        auto *check = new QCheckBox(tr(styleCaptions[i]), fontFrame);
         check->setObjectName(indexed("Check1", i));
         placeSized(check, stylePlaces[i].x(), stylePlaces[i].y());
         check->setAccessibleName(accessibleCaption(check->text()));
-        check1[static_cast<size_t>(i)] = check;
+        styleChecks[static_cast<size_t>(i)] = check;
     }
 }
 
-void MainFrm::buildWidthFrame(QWidget *parent)
+QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
 {
-    auto *frame2 = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
+    auto *widthFrame = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
     struct WidthSetting
     {
         const char *caption;
@@ -188,69 +188,71 @@ void MainFrm::buildWidthFrame(QWidget *parent)
     };
     for (int i = 0; i < 2; ++i) {
         const int top = 240 + 360 * i;
-        auto *caption = label(frame2, indexed("Label3", i), tr(settings[i].caption), 120, top);
-        auto *slider = new QSlider(Qt::Horizontal, frame2);
+        auto *caption = label(widthFrame, indexed("Label3", i), tr(settings[i].caption), 120, top);
+        auto *slider = new QSlider(Qt::Horizontal, widthFrame);
         slider->setObjectName(indexed("Slider2", i));
         place(slider, 960, top, 1935, 255);
         setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, 3, settings[i].tick);
         slider->setValue(settings[i].designValue);
         caption->setBuddy(slider);
         slider->setAccessibleName(accessibleCaption(caption->text()));
-        label3[static_cast<size_t>(i)] = caption;
-        slider2[static_cast<size_t>(i)] = slider;
+        strokeLabels[static_cast<size_t>(i)] = caption;
+        strokeSliders[static_cast<size_t>(i)] = slider;
     }
+    return widthFrame;
 }
 
 void MainFrm::buildTypeFrame(QWidget *parent)
 {
-    auto *frame3 = frame(parent, "Frame3", tr("種別"), 3720, 1050, 1455, 1695);
+    auto *typeFrame = frame(parent, "Frame3", tr("種別"), 3720, 1050, 1455, 1695);
     const char *captions[kDecorationTypes] = {QT_TR_NOOP("立体縁取り"), QT_TR_NOOP("三重縁取り"),
                                               QT_TR_NOOP("二重縁取り"), QT_TR_NOOP("一重縁取り"),
                                               QT_TR_NOOP("影付き"),     QT_TR_NOOP("ノーマル")};
     for (int i = 0; i < kDecorationTypes; ++i) {
-        auto *option = new QRadioButton(tr(captions[i]), frame3);
+        auto *option = new QRadioButton(tr(captions[i]), typeFrame);
         option->setObjectName(indexed("Option1", i));
         placeSized(option, 120, 240 + 240 * i);
-        option1[static_cast<size_t>(i)] = option;
+        typeButtons[static_cast<size_t>(i)] = option;
     }
 }
 
 void MainFrm::buildColourFrame(QWidget *parent)
 {
-    auto *frame5 = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
-    picture2 = new PictureView(PictureView::Border::None, frame5);
-    picture2->setObjectName(QStringLiteral("Picture2"));
-    picture2->setAccessibleName(tr("カラー凡例"));
-    picture2->setFocusPolicy(Qt::TabFocus);
-    place(picture2, 120, 240, 1215, 975);
+    auto *colourFrame = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
+    legendBox = new PictureView(PictureView::Border::None, colourFrame);
+    legendBox->setObjectName(QStringLiteral("Picture2"));
+    legendBox->setAccessibleName(tr("カラー凡例"));
+    legendBox->setFocusPolicy(Qt::TabFocus);
+    place(legendBox, 120, 240, 1215, 975);
 
     const QPoint labelPlaces[5] = {{1440, 240}, {1440, 480}, {1440, 720}, {2280, 240}, {2280, 480}};
     for (int i = 0; i < 5; ++i) {
         const QString number = QChar(static_cast<char16_t>(u'①' + i));
-        auto *slotLabel = label(frame5, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
-        auto *button = new ColourButton(frame5);
+        auto *numberLabel =
+            label(colourFrame, indexed("Label2", i), number, labelPlaces[i].x(), labelPlaces[i].y());
+        auto *button = new ColourButton(colourFrame);
         button->setObjectName(indexed("Command1", i));
         button->setAccessibleName(tr("色%1").arg(number));
         place(button, labelPlaces[i].x() + 240, labelPlaces[i].y(), 495, 180);
-        label2[static_cast<size_t>(i)] = slotLabel;
-        command1[static_cast<size_t>(i)] = button;
+        slotLabels[static_cast<size_t>(i)] = numberLabel;
+        colourButtons[static_cast<size_t>(i)] = button;
     }
 }
 
 void MainFrm::chainTabOrder()
 {
-    QList<QWidget *> order{text1, combo1};
-    for (size_t i = 0; i < text2.size(); ++i)
-        order << text2[i] << slider1[i];
-    for (QCheckBox *check : check1)
+    QList<QWidget *> order{textEdit, faceCombo};
+    for (size_t i = 0; i < fontNumberBoxes.size(); ++i)
+        order << fontNumberBoxes[i] << fontSliders[i];
+    for (QCheckBox *check : styleChecks)
         order << check;
-    order << slider2[0] << slider2[1];
-    for (QRadioButton *option : option1)
+    order << strokeSliders[0] << strokeSliders[1];
+    for (QRadioButton *option : typeButtons)
         order << option;
-    order << picture1 << picture2;
-    for (ColourButton *button : command1)
+    order << previewBox << legendBox;
+    for (ColourButton *button : colourButtons)
         order << button;
-    order << picture3;
+    order << scratchBox;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

@@ -20,8 +20,8 @@ void MainFrm::setEffects(const LetteringEffects &effects)
     if (effects == designEffects)
         return;
     designEffects = effects;
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
     commitDesignStep();
 }
 
@@ -30,8 +30,8 @@ void MainFrm::showEffectsDialog()
     EffectsDialog dialog(platform, designEffects, this);
     connect(&dialog, &EffectsDialog::effectsEdited, this, [this, &dialog] {
         effectsBeingEdited = dialog.effects();
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
     });
     const bool accepted = runEffectsDialog(dialog);
     const bool edited = effectsBeingEdited.has_value();
@@ -39,10 +39,10 @@ void MainFrm::showEffectsDialog()
     if (accepted && dialog.effects() != designEffects) {
         setEffects(dialog.effects());
     } else if (edited) {
-        DrawPreview();
-        DrawLegend();
+        redrawPreview();
+        redrawLegend();
     }
-    text1->setFocus(Qt::OtherFocusReason);
+    textEdit->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace glyfana

@@ -22,8 +22,8 @@ namespace {
 class DesignStep : public QUndoCommand
 {
 public:
-    DesignStep(MainFrm &window, WindowDesign before, WindowDesign after)
-        : window(window), before(std::move(before)), after(std::move(after))
+    DesignStep(MainFrm &givenWindow, WindowDesign givenBefore, WindowDesign givenAfter)
+        : window(givenWindow), before(std::move(givenBefore)), after(std::move(givenAfter))
     {
     }
 
@@ -61,14 +61,14 @@ WindowDesign MainFrm::windowDesign() const
 {
     WindowDesign design;
     SettingsDesign &settings = design.settings;
-    settings.FaceName = combo1->currentText();
-    settings.Size = slider1[0]->value();
-    settings.Aspect = slider1[1]->value();
-    settings.Escape = slider1[2]->value();
+    settings.FaceName = faceCombo->currentText();
+    settings.Size = fontSliders[0]->value();
+    settings.Aspect = fontSliders[1]->value();
+    settings.Escape = fontSliders[2]->value();
     for (size_t style = 0; style < kStyleMembers.size(); ++style)
-        settings.*kStyleMembers[style] = check1[style]->isChecked();
-    settings.Bordering = slider2[0]->value();
-    settings.Solid = slider2[1]->value();
+        settings.*kStyleMembers[style] = styleChecks[style]->isChecked();
+    settings.Bordering = strokeSliders[0]->value();
+    settings.Solid = strokeSliders[1]->value();
     settings.Type = decorationType();
     settings.colours = colours();
     design.settings.Rounded = roundOutlines();
@@ -82,29 +82,29 @@ void MainFrm::restoreDesign(const WindowDesign &design)
     restoringDesign = true;
     beginPreviewBatch();
     // The type comes first: its preset would otherwise overwrite the colours being restored.
-    if (QRadioButton *option = Option1(settings.Type))
+    if (QRadioButton *option = typeButton(settings.Type))
         option->setChecked(true);
     for (size_t slot = 0; slot < settings.colours.size(); ++slot)
-        command1[slot]->setColour(settings.colours[slot]);
-    if (const int entry = combo1->findText(settings.FaceName, Qt::MatchExactly); entry >= 0)
-        combo1->setCurrentIndex(entry);
+        colourButtons[slot]->setColour(settings.colours[slot]);
+    if (const int entry = faceCombo->findText(settings.FaceName, Qt::MatchExactly); entry >= 0)
+        faceCombo->setCurrentIndex(entry);
     const int fontValues[3] = {settings.Size, settings.Aspect, settings.Escape};
-    for (size_t i = 0; i < slider1.size(); ++i) {
-        slider1[i]->setValue(fontValues[i]);
+    for (size_t i = 0; i < fontSliders.size(); ++i) {
+        fontSliders[i]->setValue(fontValues[i]);
         // A number typed and not confirmed gives way to the value restored.
-        text2[i]->setText(QString::number(slider1[i]->value()));
+        fontNumberBoxes[i]->setText(QString::number(fontSliders[i]->value()));
     }
     for (size_t style = 0; style < kStyleMembers.size(); ++style)
-        check1[style]->setChecked(settings.*kStyleMembers[style]);
-    slider2[0]->setValue(settings.Bordering);
-    slider2[1]->setValue(settings.Solid);
+        styleChecks[style]->setChecked(settings.*kStyleMembers[style]);
+    strokeSliders[0]->setValue(settings.Bordering);
+    strokeSliders[1]->setValue(settings.Solid);
     setRoundOutlines(design.settings.Rounded);
     designEffects = design.settings.effects;
     endPreviewBatch();
     restoringDesign = false;
     committedDesign = windowDesign();
-    DrawPreview();
-    DrawLegend();
+    redrawPreview();
+    redrawLegend();
 }
 
 void MainFrm::clearUndoHistory()

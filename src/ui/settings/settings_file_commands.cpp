@@ -46,22 +46,22 @@ FileDialogRequest settingsFileRequest(const QString &fileName)
 SettingsControls settingsControlsOf(const MainFrm &window)
 {
     SettingsControls controls;
-    controls.FontName = window.Combo1()->currentText();
-    controls.FontSize = window.Text2(0)->text();
-    controls.FontAspect = window.Text2(1)->text();
-    controls.FontEscape = window.Text2(2)->text();
+    controls.FontName = window.faceList()->currentText();
+    controls.FontSize = window.sizeBox()->text();
+    controls.FontAspect = window.widthBox()->text();
+    controls.FontEscape = window.angleBox()->text();
     for (size_t style = 0; style < controls.styles.size(); ++style)
-        controls.styles[style] = window.Check1(static_cast<int>(style))->isChecked();
-    controls.Bordering = window.Slider2(0)->value();
-    controls.Solid = window.Slider2(1)->value();
+        controls.styles[style] = window.styleCheck(static_cast<int>(style))->isChecked();
+    controls.Bordering = window.outlineWidthSlider()->value();
+    controls.Solid = window.depthSlider()->value();
     controls.Rounded = window.roundOutlines();
     controls.Type = window.decorationType();
     controls.colours = window.colours();
     return controls;
 }
 
-SettingsFileCommands::SettingsFileCommands(MainFrm &window, Platform &platform)
-    : window(window), platform(platform)
+SettingsFileCommands::SettingsFileCommands(MainFrm &givenWindow, Platform &givenPlatform)
+    : window(givenWindow), platform(givenPlatform)
 {
 }
 
@@ -100,9 +100,9 @@ void SettingsFileCommands::openSettings()
         platform.messages.show(&window, outcome.description, openSettingsTitle(),
                                MessageBoxes::Icon::Exclamation);
     window.endPreviewBatch();
-    window.DrawPreview();
+    window.redrawPreview();
     if (read) {
-        window.DrawLegend();
+        window.redrawLegend();
         window.recordRecentFile(outcome.path);
     }
 }
@@ -112,9 +112,9 @@ void SettingsFileCommands::loadSettingsFile(const QString &path)
     window.beginPreviewBatch();
     const bool read = ReadSettingsFile(path);
     window.endPreviewBatch();
-    window.DrawPreview();
+    window.redrawPreview();
     if (read) {
-        window.DrawLegend();
+        window.redrawLegend();
         window.recordRecentFile(path);
     }
 }
@@ -130,30 +130,30 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
     const StoredDesign &stored = read.values;
 
     if (stored.FontName) {
-        QComboBox *faces = window.Combo1();
+        QComboBox *faces = window.faceList();
         const QString listed = resolveFaceName(*stored.FontName, entriesOf(faces));
         if (const int entry = listed.isEmpty() ? -1 : faces->findText(listed, Qt::MatchExactly); entry >= 0)
             faces->setCurrentIndex(entry);
     }
     // Each font slider's own handler writes the new value into its number box.
-    setSlider(window.Slider1(0), stored.FontSize);
-    setSlider(window.Slider1(1), stored.FontAspect);
-    setSlider(window.Slider1(2), stored.FontEscape);
+    setSlider(window.sizeSlider(), stored.FontSize);
+    setSlider(window.widthSlider(), stored.FontAspect);
+    setSlider(window.angleSlider(), stored.FontEscape);
     for (size_t style = 0; style < stored.styles.size(); ++style) {
         const std::optional<std::int16_t> &state = stored.styles[style];
         if (state && kCheckStateRange.contains(*state))
-            window.Check1(static_cast<int>(style))->setChecked(*state != 0);
+            window.styleCheck(static_cast<int>(style))->setChecked(*state != 0);
     }
-    setSlider(window.Slider2(0), stored.Bordering);
-    setSlider(window.Slider2(1), stored.Solid);
+    setSlider(window.outlineWidthSlider(), stored.Bordering);
+    setSlider(window.depthSlider(), stored.Solid);
     // Files from before round outlines have no such key and draw as they always did.
     if (const int rounded = stored.Rounded.value_or(0); kCheckStateRange.contains(rounded))
         window.setRoundOutlines(rounded != 0);
 
     // A file without a readable type selects the first type; one outside the buttons keeps it.
     // Selecting a new type applies its colour preset, which the stored colours then replace.
-    if (QRadioButton *option = window.Option1(stored.Type.value_or(0)))
-        option->setChecked(true);
+    if (const int type = stored.Type.value_or(0); kTypeRange.contains(type))
+        window.typeButton(type)->setChecked(true);
     for (size_t slot = 0; slot < stored.colours.size(); ++slot) {
         const std::optional<std::int32_t> &colour = stored.colours[slot];
         if (colour && kColourRange.contains(*colour))

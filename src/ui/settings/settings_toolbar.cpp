@@ -20,9 +20,9 @@ QString settingsToolbarFilter()
         "メタファイル(*.wmf)|*.wmf|拡張メタファイル(*.emf)|*.emf");
 }
 
-SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &window, Platform &platform,
-                                         SettingsFileCommands &settingsFiles, ImageCommands &images)
-    : window(window), platform(platform), settingsFiles(settingsFiles), images(images)
+SettingsToolbarOpen::SettingsToolbarOpen(MainFrm &givenWindow, Platform &givenPlatform,
+                                         SettingsFileCommands &givenSettingsFiles, ImageCommands &givenImages)
+    : window(givenWindow), platform(givenPlatform), settingsFiles(givenSettingsFiles), images(givenImages)
 {
 }
 

@@ -123,7 +123,7 @@ protected:
     RecordingMessageBoxes messages;
     ScriptedLinkLauncher links;
     Platform platform{dialogs, messages, links};
-    // The settings window around its text box Text1(0).
+    // The settings window around its text box textBox().
     QWidget settingsWindow;
     QLineEdit text1{&settingsWindow};
     FakeSettings settings{text1};

@@ -15,22 +15,22 @@ using namespace glyfana::testing;
 
 TEST_F(SettingsWindowTest, defaultCommand_restoresTheDesignButKeepsTextAndType)
 {
-    settings->Text1(0)->setText(QStringLiteral("keep me"));
-    settings->Option1(4)->click();
-    settings->Combo1()->setCurrentIndex(settings->Combo1()->count() - 1);
-    settings->Slider1(0)->setValue(20);
-    settings->Slider1(1)->setValue(250);
-    settings->Slider1(2)->setValue(90);
-    settings->Text2(1)->setText(QStringLiteral("77"));
+    settings->textBox()->setText(QStringLiteral("keep me"));
+    settings->typeButton(4)->click();
+    settings->faceList()->setCurrentIndex(settings->faceList()->count() - 1);
+    settings->sizeSlider()->setValue(20);
+    settings->widthSlider()->setValue(250);
+    settings->angleSlider()->setValue(90);
+    settings->widthBox()->setText(QStringLiteral("77"));
     for (int i = 0; i < 5; ++i)
-        settings->Check1(i)->setChecked(true);
-    settings->Slider2(0)->setValue(1);
-    settings->Slider2(1)->setValue(20);
+        settings->styleCheck(i)->setChecked(true);
+    settings->outlineWidthSlider()->setValue(1);
+    settings->depthSlider()->setValue(20);
     for (int slot = 0; slot < 5; ++slot)
         settings->setColour(slot, rgbColour(1, 2, 3));
     redraws.clear();
 
-    settings->MNU_R_D_Click();
+    settings->restoreDefaults();
 
     const WindowState state = stateOf(*settings);
     EXPECT_EQ(state.text, QStringLiteral("keep me"));
@@ -51,31 +51,31 @@ TEST_F(SettingsWindowTest, defaultCommand_restoresTheDesignButKeepsTextAndType)
 
 TEST_F(SettingsWindowTest, defaultCommand_twiceEqualsOnce)
 {
-    settings->Option1(0)->click();
-    settings->Slider1(0)->setValue(33);
-    settings->MNU_R_D_Click();
+    settings->typeButton(0)->click();
+    settings->sizeSlider()->setValue(33);
+    settings->restoreDefaults();
     const WindowState once = stateOf(*settings);
-    const QImage preview = settings->Picture1()->picture();
-    settings->MNU_R_D_Click();
+    const QImage preview = settings->previewView()->picture();
+    settings->restoreDefaults();
     EXPECT_EQ(stateOf(*settings), once);
-    EXPECT_EQ(settings->Picture1()->picture(), preview);
+    EXPECT_EQ(settings->previewView()->picture(), preview);
 }
 
 TEST_F(SettingsWindowTest, defaultCommand_withoutTheDefaultFace_takesTheFirstOfTheList)
 {
     MainFrm window(platform);
     window.addFontNames({QStringLiteral("Zeta Sans"), QStringLiteral("Alpha Serif")});
-    window.MNU_R_D_Click();
-    EXPECT_EQ(window.Combo1()->currentText(), QStringLiteral("Zeta Sans"));
+    window.restoreDefaults();
+    EXPECT_EQ(window.faceList()->currentText(), QStringLiteral("Zeta Sans"));
 }
 
 TEST_F(SettingsWindowTest, defaultCommand_withAnEmptyFontList_stillSetsEverythingElse)
 {
     MainFrm window(platform);
-    window.Slider1(0)->setValue(90);
-    window.MNU_R_D_Click();
-    EXPECT_EQ(window.Combo1()->currentIndex(), -1);
-    EXPECT_EQ(window.Slider1(0)->value(), 50);
+    window.sizeSlider()->setValue(90);
+    window.restoreDefaults();
+    EXPECT_EQ(window.faceList()->currentIndex(), -1);
+    EXPECT_EQ(window.sizeSlider()->value(), 50);
 }
 
 TEST_F(SettingsWindowTest, addingFontNames_selectsNothingAnew)
@@ -84,7 +84,7 @@ TEST_F(SettingsWindowTest, addingFontNames_selectsNothingAnew)
     std::string drawn;
     QObject::connect(&window, &MainFrm::previewDrawn, [&drawn] { drawn += 'P'; });
     window.addFontNames({QStringLiteral("Zeta Sans"), QStringLiteral("Alpha Serif")});
-    EXPECT_EQ(window.Combo1()->count(), 2);
+    EXPECT_EQ(window.faceList()->count(), 2);
     EXPECT_EQ(drawn, "");
 }
 
@@ -93,11 +93,11 @@ TEST_F(SettingsWindowTest, newWindow_loadsWithThreeOutlinesOverTheDesignValues)
     MainFrm window(platform);
     EXPECT_EQ(window.decorationType(), 1);
     EXPECT_EQ(window.colours(), applyPreset(1, window.colours()));
-    EXPECT_EQ(window.Slider1(0)->value(), 10);
-    EXPECT_EQ(window.Slider1(1)->value(), 10);
-    EXPECT_EQ(window.Slider1(2)->value(), 0);
-    EXPECT_EQ(window.Text2(0)->text(), QStringLiteral("10"));
-    EXPECT_EQ(window.Slider2(0)->value(), 5);
-    EXPECT_EQ(window.Slider2(1)->value(), 5);
-    EXPECT_TRUE(window.Text1(0)->text().isEmpty());
+    EXPECT_EQ(window.sizeSlider()->value(), 10);
+    EXPECT_EQ(window.widthSlider()->value(), 10);
+    EXPECT_EQ(window.angleSlider()->value(), 0);
+    EXPECT_EQ(window.sizeBox()->text(), QStringLiteral("10"));
+    EXPECT_EQ(window.outlineWidthSlider()->value(), 5);
+    EXPECT_EQ(window.depthSlider()->value(), 5);
+    EXPECT_TRUE(window.textBox()->text().isEmpty());
 }

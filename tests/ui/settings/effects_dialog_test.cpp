@@ -56,8 +56,8 @@ TEST_F(EffectsDialogTest, menuItemEndsTheRunMenu)
 
 TEST_F(EffectsDialogTest, acceptedEffectsRedrawPreviewAndLegendAndReachNewImageWindows)
 {
-    const QImage preview = settings->Picture1()->picture();
-    const QImage legend = settings->Picture2()->picture();
+    const QImage preview = settings->previewView()->picture();
+    const QImage legend = settings->legendView()->picture();
     runDialog([&](EffectsDialog &dialog) {
         control<QCheckBox>(dialog, "gradientCheck_5")->setChecked(true);
         control<QSpinBox>(dialog, "gradientAngle_5")->setValue(270);
@@ -71,10 +71,10 @@ TEST_F(EffectsDialogTest, acceptedEffectsRedrawPreviewAndLegendAndReachNewImageW
     EXPECT_EQ(effects.gradients[4]->angle, 270);
     ASSERT_TRUE(effects.glow);
     EXPECT_EQ(effects.glow->radius, 12);
-    EXPECT_NE(settings->Picture1()->picture(), preview);
-    EXPECT_NE(settings->Picture2()->picture(), legend);
+    EXPECT_NE(settings->previewView()->picture(), preview);
+    EXPECT_NE(settings->legendView()->picture(), legend);
 
-    settings->Text1(0)->setText(QStringLiteral("A"));
+    settings->textBox()->setText(QStringLiteral("A"));
     trigger("MNU_R_M");
     ASSERT_EQ(imageWindows().size(), 1);
     EXPECT_EQ(imageWindows()[0]->design().effects, effects);
@@ -85,23 +85,23 @@ TEST_F(EffectsDialogTest, acceptedEffectsRedrawPreviewAndLegendAndReachNewImageW
 
 TEST_F(EffectsDialogTest, previewFollowsTheOpenDialogAndACancelPutsItBack)
 {
-    const QImage preview = settings->Picture1()->picture();
-    const QImage legend = settings->Picture2()->picture();
+    const QImage preview = settings->previewView()->picture();
+    const QImage legend = settings->legendView()->picture();
     const int steps = settings->undoStack()->count();
     runDialog(
         [&](EffectsDialog &dialog) {
             // Colour ③ runs to white.
             control<QCheckBox>(dialog, "gradientCheck_3")->setChecked(true);
-            EXPECT_NE(settings->Picture1()->picture(), preview);
-            EXPECT_NE(settings->Picture2()->picture(), legend);
+            EXPECT_NE(settings->previewView()->picture(), preview);
+            EXPECT_NE(settings->legendView()->picture(), legend);
             // The design itself changes only when the dialog is accepted.
             EXPECT_EQ(settings->effects(), LetteringEffects{});
             EXPECT_EQ(settings->imageDesign().effects, LetteringEffects{});
         },
         false);
     EXPECT_EQ(settings->effects(), LetteringEffects{});
-    EXPECT_EQ(settings->Picture1()->picture(), preview);
-    EXPECT_EQ(settings->Picture2()->picture(), legend);
+    EXPECT_EQ(settings->previewView()->picture(), preview);
+    EXPECT_EQ(settings->legendView()->picture(), legend);
     EXPECT_EQ(settings->undoStack()->count(), steps);
 }
 
@@ -146,7 +146,7 @@ TEST_F(EffectsDialogTest, groundPictureIsChosenShownAndKeptInTheSettingsFileWhen
     EXPECT_EQ(settings->effects().ground->fit, GroundFit::Tile);
     EXPECT_EQ(settings->effects().ground->image.size(), QSize(40, 30));
     // The preview shows the ground where the sample leaves it bare.
-    EXPECT_EQ(settings->Picture1()->picture().pixel(0, 0), qRgb(20, 160, 60));
+    EXPECT_EQ(settings->previewView()->picture().pixel(0, 0), qRgb(20, 160, 60));
 
     const QString file = pathIn(QStringLiteral("design.ini"));
     saveThroughMenu(file);

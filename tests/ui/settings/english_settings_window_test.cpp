@@ -48,11 +48,11 @@ protected:
     Output outputOf(Application &program, const QString &file)
     {
         MainFrm &settings = program.settings();
-        settings.Option1(0)->click();
+        settings.typeButton(0)->click();
         dialogs.answerOk(file);
         actionNamed(settings, "MNU_F_S")->trigger();
         QFile saved(file);
-        return {settings.Picture1()->picture(), settings.Picture2()->picture(),
+        return {settings.previewView()->picture(), settings.legendView()->picture(),
                 saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray()};
     }
 
@@ -75,7 +75,7 @@ TEST_F(ProgramLanguageTest, englishSettingsWindow_everyCaptionTooltipAndNameIsEn
     MainFrm &settings = program->settings();
     // Each type gives the solid slider its own caption.
     for (int type : {0, 4}) {
-        settings.Option1(type)->click();
+        settings.typeButton(type)->click();
         std::vector<ShownText> texts = shownTexts(settings);
         for (const QMenu *menu : settings.menus())
             collectActionTexts(*menu->menuAction(), texts);
@@ -96,7 +96,7 @@ TEST_F(ProgramLanguageTest, englishSettingsWindow_accessKeysAreUniqueInTheWindow
     const std::unique_ptr<Application> program = start();
     MainFrm &settings = program->settings();
     for (int type : {0, 4}) {
-        settings.Option1(type)->click();
+        settings.typeButton(type)->click();
         // Alt+key reaches the menu titles and the window's own captions alike.
         QStringList windowCaptions;
         for (const QMenu *menu : settings.menus()) {
@@ -121,14 +121,14 @@ TEST_F(ProgramLanguageTest, englishSettingsWindow_fitsItsCaptionsIntoTheJapanese
         QSize japaneseSize;
         {
             const std::unique_ptr<Application> program = start();
-            program->settings().Option1(type)->click();
+            program->settings().typeButton(type)->click();
             japanese = layoutFit(program->settings());
             japaneseSize = program->settings().size();
         }
         EnglishInterface english;
         ASSERT_TRUE(english.loaded);
         const std::unique_ptr<Application> program = start();
-        program->settings().Option1(type)->click();
+        program->settings().typeButton(type)->click();
         const LayoutFit fit = layoutFit(program->settings());
         EXPECT_EQ(program->settings().size(), japaneseSize) << type;
         EXPECT_TRUE(fit.cut.isEmpty()) << type << ": " << joined(fit.cut);
@@ -181,7 +181,7 @@ TEST_F(EnglishSettingsMessagesTest, dialogsAndMessages_speakEnglish)
     emit settings->findChild<QMenu *>(QStringLiteral("recentFilesMenu"))->aboutToShow();
     settings->findChild<QAction *>(QStringLiteral("recentFile_1"))->trigger();
     dialogs.answerFailure(DialogOutcome::kInvalidFileNameError, QStringLiteral("refused"));
-    settings->Toolbar1_ButtonClick(1);
+    settings->toolbarButtonClicked(MainFrm::ToolbarButton::Open);
 
     ASSERT_EQ(dialogs.shown().size(), 2u);
     for (const ScriptedDialogs::Shown &shown : dialogs.shown())

@@ -41,14 +41,14 @@ TEST(HighDensityScreen, previewAndLegend_areDrawnAtTheScreensRatio_andTheNumbers
     QCoreApplication::processEvents();
     MainFrm &settings = program.settings();
 
-    for (PictureView *view : {settings.Picture1(), settings.Picture2()}) {
+    for (PictureView *view : {settings.previewView(), settings.legendView()}) {
         const QImage &shown = view->picture();
         EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), 2.0);
         EXPECT_EQ(shown.size(), view->innerSize() * 2);
         EXPECT_GT(unequalPairs(shown), 0) << "drawn at one and enlarged";
     }
     for (int slot = 0; slot < 5; ++slot) {
-        const QLabel *number = settings.Label2(slot);
+        const QLabel *number = settings.slotLabel(slot);
         EXPECT_LE(number->sizeHint().width(), number->width()) << slot;
         EXPECT_LE(number->sizeHint().height(), number->height()) << slot;
     }

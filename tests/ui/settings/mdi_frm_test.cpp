@@ -189,7 +189,7 @@ TEST_F(FrameTest, maximisedImageWindow_leavesTheSettingsWindowAsItWas)
     EXPECT_TRUE(imageWindow->isMaximized());
     EXPECT_FALSE(settings->isMaximized());
     EXPECT_EQ(settings->geometry(), settingsPlace);
-    EXPECT_TRUE(settings->Picture3()->visibleRegion().isEmpty()) << "the scratch picture shows";
+    EXPECT_TRUE(settings->scratchView()->visibleRegion().isEmpty()) << "the scratch picture shows";
 }
 
 TEST_F(FrameTest, settingsWindowMaximisedItself_returnsToItsSizeAndPlace)
@@ -199,7 +199,7 @@ TEST_F(FrameTest, settingsWindowMaximisedItself_returnsToItsSizeAndPlace)
     settings->showMaximized();
     EXPECT_FALSE(settings->isMaximized());
     EXPECT_EQ(settings->geometry(), settingsPlace);
-    EXPECT_TRUE(settings->Picture3()->visibleRegion().isEmpty()) << "the scratch picture shows";
+    EXPECT_TRUE(settings->scratchView()->visibleRegion().isEmpty()) << "the scratch picture shows";
 }
 
 // New windows of the image window's size, made one after another in a frame of its first size.

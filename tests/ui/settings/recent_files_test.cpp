@@ -104,13 +104,13 @@ TEST_F(RecentFilesTest, pictureOpenedFromTheToolbar_isListed)
 
 TEST_F(RecentFilesTest, choosingAnEntry_opensItAsTheToolbarDoes)
 {
-    settings->Slider1(0)->setValue(77);
+    settings->sizeSlider()->setValue(77);
     const QString design = savedSettingsFile(QStringLiteral("design.ini"));
     const QString other = savedSettingsFile(QStringLiteral("other.ini"));
-    settings->Slider1(0)->setValue(20);
+    settings->sizeSlider()->setValue(20);
     shownEntries(*settings);
     entry(2)->trigger();
-    EXPECT_EQ(settings->Slider1(0)->value(), 77);
+    EXPECT_EQ(settings->sizeSlider()->value(), 77);
     EXPECT_EQ(recent.files(), (QStringList{design, other}));
     EXPECT_TRUE(dialogs.shown().size() == 2) << "no dialog is shown for an entry";
 }

@@ -20,42 +20,42 @@ QImage paintedPicture(PictureView *box)
 
 TEST_F(SettingsWindowTest, repaintAfterAShadowMove_showsTheLegendOfTheNewOffset)
 {
-    settings->Option1(4)->setChecked(true);
+    settings->typeButton(4)->setChecked(true);
     redraws.clear();
-    const QImage atFive = settings->Picture2()->picture();
-    settings->Slider2(1)->setValue(20);
+    const QImage atFive = settings->legendView()->picture();
+    settings->depthSlider()->setValue(20);
     // Only the preview follows the slider; the legend is drawn anew at the repaint.
     EXPECT_EQ(redraws, "P");
-    const QImage painted = paintedPicture(settings->Picture2());
+    const QImage painted = paintedPicture(settings->legendView());
     EXPECT_NE(painted, atFive);
-    settings->DrawLegend();
-    EXPECT_EQ(painted, settings->Picture2()->picture());
+    settings->redrawLegend();
+    EXPECT_EQ(painted, settings->legendView()->picture());
 }
 
 TEST_F(SettingsWindowTest, repaintAfterTypingInANumberBox_showsThePreviewOfTheBoxAsItStands)
 {
-    const QImage atFifty = settings->Picture1()->picture();
-    settings->Text2(0)->setText(QStringLiteral("90"));
-    const QImage painted = paintedPicture(settings->Picture1());
+    const QImage atFifty = settings->previewView()->picture();
+    settings->sizeBox()->setText(QStringLiteral("90"));
+    const QImage painted = paintedPicture(settings->previewView());
     EXPECT_NE(painted, atFifty);
-    settings->DrawPreview();
-    EXPECT_EQ(painted, settings->Picture1()->picture());
+    settings->redrawPreview();
+    EXPECT_EQ(painted, settings->previewView()->picture());
 }
 
 TEST_F(SettingsWindowTest, repaintWithNothingChanged_showsTheHeldPictures)
 {
-    const qint64 preview = settings->Picture1()->picture().cacheKey();
-    const qint64 legend = settings->Picture2()->picture().cacheKey();
-    EXPECT_EQ(paintedPicture(settings->Picture1()).cacheKey(), preview);
-    EXPECT_EQ(paintedPicture(settings->Picture2()).cacheKey(), legend);
+    const qint64 preview = settings->previewView()->picture().cacheKey();
+    const qint64 legend = settings->legendView()->picture().cacheKey();
+    EXPECT_EQ(paintedPicture(settings->previewView()).cacheKey(), preview);
+    EXPECT_EQ(paintedPicture(settings->legendView()).cacheKey(), legend);
 }
 
 TEST_F(SettingsWindowTest, repaintDuringABatch_keepsTheOffScreenPreview)
 {
-    const QImage before = settings->Picture1()->picture();
+    const QImage before = settings->previewView()->picture();
     settings->beginPreviewBatch();
-    settings->Slider1(0)->setValue(90);
-    EXPECT_EQ(paintedPicture(settings->Picture1()), before);
+    settings->sizeSlider()->setValue(90);
+    EXPECT_EQ(paintedPicture(settings->previewView()), before);
     settings->endPreviewBatch();
-    EXPECT_NE(paintedPicture(settings->Picture1()), before);
+    EXPECT_NE(paintedPicture(settings->previewView()), before);
 }

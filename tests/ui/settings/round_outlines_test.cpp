@@ -56,7 +56,7 @@ TEST_F(RoundOutlinesTest, defaultCommand_clearsIt)
 
 TEST_F(RoundOutlinesTest, imageWindow_keepsTheSettingItWasMadeWith)
 {
-    settings->Text1(0)->setText(QStringLiteral("O"));
+    settings->textBox()->setText(QStringLiteral("O"));
     roundOutlines()->setChecked(true);
     trigger("MNU_R_M");
     roundOutlines()->setChecked(false);
@@ -69,13 +69,13 @@ TEST_F(RoundOutlinesTest, imageWindow_keepsTheSettingItWasMadeWith)
 
 TEST_F(RoundOutlinesTest, previewAndLegend_followTheSetting)
 {
-    settings->Slider2(0)->setValue(10);
-    const QImage squarePreview = settings->Picture1()->picture();
-    const QImage squareLegend = settings->Picture2()->picture();
+    settings->outlineWidthSlider()->setValue(10);
+    const QImage squarePreview = settings->previewView()->picture();
+    const QImage squareLegend = settings->legendView()->picture();
     roundOutlines()->trigger();
-    EXPECT_NE(settings->Picture1()->picture(), squarePreview);
-    EXPECT_NE(settings->Picture2()->picture(), squareLegend);
+    EXPECT_NE(settings->previewView()->picture(), squarePreview);
+    EXPECT_NE(settings->legendView()->picture(), squareLegend);
     roundOutlines()->trigger();
-    EXPECT_EQ(settings->Picture1()->picture(), squarePreview);
-    EXPECT_EQ(settings->Picture2()->picture(), squareLegend);
+    EXPECT_EQ(settings->previewView()->picture(), squarePreview);
+    EXPECT_EQ(settings->legendView()->picture(), squareLegend);
 }

@@ -99,9 +99,9 @@ TEST_F(SettingsWindowTest, menus_holdTheirItemsInOrder)
 
 TEST_F(SettingsWindowTest, defaultItem_runsTheDefaultCommand)
 {
-    settings->Slider1(0)->setValue(77);
+    settings->sizeSlider()->setValue(77);
     settings->findChild<QAction *>(QStringLiteral("MNU_R_D"))->trigger();
-    EXPECT_EQ(settings->Slider1(0)->value(), 50);
+    EXPECT_EQ(settings->sizeSlider()->value(), 50);
 }
 
 TEST_P(ToolbarButtonTest, toolbarButton_hasItsTipAndSizeAndRunsItsCommand)
@@ -112,7 +112,7 @@ TEST_P(ToolbarButtonTest, toolbarButton_hasItsTipAndSizeAndRunsItsCommand)
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->toolTip(), QString::fromUtf16(row.tip));
     EXPECT_FALSE(action->icon().isNull());
-    EXPECT_EQ(settings->Toolbar1()->widgetForAction(action)->size(), QSize(23, 22));
+    EXPECT_EQ(settings->toolbar()->widgetForAction(action)->size(), QSize(23, 22));
     int runs = 0;
     settings->*row.command = [&runs] { ++runs; };
     action->trigger();
@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsWindowTest, toolbarGap_sitsBetweenSaveAndCreateAndDoesNothing)
 {
     QStringList order;
-    for (QAction *action : settings->Toolbar1()->actions()) {
-        QWidget *shown = settings->Toolbar1()->widgetForAction(action);
+    for (QAction *action : settings->toolbar()->actions()) {
+        QWidget *shown = settings->toolbar()->widgetForAction(action);
         order << (shown ? shown->objectName() : QString());
     }
     ASSERT_EQ(order.size(), 4);
@@ -139,9 +139,11 @@ TEST_F(SettingsWindowTest, toolbarGap_sitsBetweenSaveAndCreateAndDoesNothing)
     for (auto command :
          {&MainFrm::onToolbarOpenCommand, &MainFrm::onSaveSettingsCommand, &MainFrm::onCreateCommand})
         settings->*command = [&runs] { ++runs; };
-    settings->Toolbar1_ButtonClick(3);
-    settings->Toolbar1_ButtonClick(5);
-    EXPECT_EQ(runs, 0);
+    // Every entry of the toolbar triggered once: the three buttons run one command each, the gap
+    // none.
+    for (QAction *action : settings->toolbar()->actions())
+        action->trigger();
+    EXPECT_EQ(runs, 3);
 }
 
 TEST_F(SettingsWindowTest, exitCommand_endsTheProgramAtOnce)

@@ -84,9 +84,9 @@ TEST_P(SettingsDrop, dropOnTheSettingsWindow_loadsItsSettingsFilesAndOpensItsPic
 
     EXPECT_EQ(dropFiles(*settings, paths), GetParam().taken);
     if (GetParam().loadsDesign) {
-        EXPECT_EQ(settings->Slider1(0)->value(), 77);
-        EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("77"));
-        EXPECT_EQ(settings->Slider2(0)->value(), 9);
+        EXPECT_EQ(settings->sizeSlider()->value(), 77);
+        EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("77"));
+        EXPECT_EQ(settings->outlineWidthSlider()->value(), 9);
         EXPECT_EQ(settings->decorationType(), 3);
     } else {
         EXPECT_EQ(stateOf(*settings), before);
@@ -141,8 +141,8 @@ TEST_F(SettingsDropTest, severalFiles_settingsFirstTheLastHolding_thenEveryPictu
                                       pathIn(QStringLiteral("broken.bmp")),
                                       pathIn(QStringLiteral("later.ini")), pictures[2]}));
 
-    EXPECT_EQ(settings->Slider1(0)->value(), 33);
-    EXPECT_EQ(settings->Slider2(0)->value(), 9) << "the first file's own keys were read too";
+    EXPECT_EQ(settings->sizeSlider()->value(), 33);
+    EXPECT_EQ(settings->outlineWidthSlider()->value(), 9) << "the first file's own keys were read too";
     QStringList captions;
     for (ImageFrm *window : imageWindows())
         captions << window->windowTitle();
@@ -155,23 +155,23 @@ TEST_F(SettingsDropTest, severalFiles_settingsFirstTheLastHolding_thenEveryPictu
 
 TEST_F(SettingsDropTest, settingsFileOnTheTextBox_loadsWithoutTypingItsName)
 {
-    settings->Text1(0)->setText(QStringLiteral("ABC"));
+    settings->textBox()->setText(QStringLiteral("ABC"));
     // File managers offer the file's name as text too, which the box alone would type in.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(pathIn(QStringLiteral("design.ini")))});
     data.setText(pathIn(QStringLiteral("design.ini")));
-    EXPECT_TRUE(dragAndDrop(*settings->Text1(0), data));
-    EXPECT_EQ(settings->Slider1(0)->value(), 77);
-    EXPECT_EQ(settings->Text1(0)->text(), QStringLiteral("ABC"));
+    EXPECT_TRUE(dragAndDrop(*settings->textBox(), data));
+    EXPECT_EQ(settings->sizeSlider()->value(), 77);
+    EXPECT_EQ(settings->textBox()->text(), QStringLiteral("ABC"));
 }
 
 TEST_F(SettingsDropTest, textOnTheTextBox_isStillTyped)
 {
-    settings->Text1(0)->clear();
+    settings->textBox()->clear();
     QMimeData data;
     data.setText(QStringLiteral("XYZ"));
-    EXPECT_TRUE(dragAndDrop(*settings->Text1(0), data));
-    EXPECT_EQ(settings->Text1(0)->text(), QStringLiteral("XYZ"));
+    EXPECT_TRUE(dragAndDrop(*settings->textBox(), data));
+    EXPECT_EQ(settings->textBox()->text(), QStringLiteral("XYZ"));
 }
 
 TEST_F(SettingsDropTest, settingsFileWithoutTheProgramsKeys_isRefusedAndChangesNothing)

@@ -53,7 +53,7 @@ struct ConversionCase
 {
     const char *name;
     const char *file;
-    int size; // Slider1(0) after opening, from 40
+    int size; // sizeSlider() after opening, from 40
     int type; // the type after opening, from 2
 };
 
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(DialogEndTest, dialogThatEndsWithoutAFile_changesNothing)
 {
     const DialogEndCase &row = GetParam();
-    settings->Slider1(0)->setValue(33);
+    settings->sizeSlider()->setValue(33);
     redraws.clear();
     const WindowState before = stateOf(*settings);
     if (row.failure)
@@ -233,26 +233,26 @@ TEST_P(RoundTripTest, savedDesign_opensAsItWasSavedButForTheText)
 {
     const RoundTripCase &row = GetParam();
     selectFace(otherFace());
-    settings->Slider1(0)->setValue(row.size);
-    settings->Slider1(1)->setValue(row.aspect);
-    settings->Slider1(2)->setValue(row.escape);
+    settings->sizeSlider()->setValue(row.size);
+    settings->widthSlider()->setValue(row.aspect);
+    settings->angleSlider()->setValue(row.escape);
     for (int i = 0; i < 5; ++i)
-        settings->Check1(i)->setChecked(row.styles[static_cast<size_t>(i)]);
-    settings->Slider2(0)->setValue(row.bordering);
-    settings->Slider2(1)->setValue(row.solid);
-    settings->Option1(row.type)->setChecked(true);
+        settings->styleCheck(i)->setChecked(row.styles[static_cast<size_t>(i)]);
+    settings->outlineWidthSlider()->setValue(row.bordering);
+    settings->depthSlider()->setValue(row.solid);
+    settings->typeButton(row.type)->setChecked(true);
     for (int slot = 0; slot < 5; ++slot)
         settings->setColour(slot, kOffPreset[static_cast<size_t>(slot)]);
     ASSERT_NE(applyPreset(row.type, kOffPreset), kOffPreset);
-    settings->Text1(0)->setText(QStringLiteral("saved text"));
+    settings->textBox()->setText(QStringLiteral("saved text"));
     const WindowState saved = stateOf(*settings);
     const QString path = pathIn(QStringLiteral("design.ini"));
     saveThroughMenu(path);
     ASSERT_TRUE(messages.messages().empty());
 
-    settings->MNU_R_D_Click();
-    settings->Option1((row.type + 1) % MainFrm::kDecorationTypes)->setChecked(true);
-    settings->Text1(0)->setText(QStringLiteral("text of now"));
+    settings->restoreDefaults();
+    settings->typeButton((row.type + 1) % MainFrm::kDecorationTypes)->setChecked(true);
+    settings->textBox()->setText(QStringLiteral("text of now"));
     openThroughMenu(path);
 
     WindowState expected = saved;
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFileTest, defaultDesign_savesTheSeventeenKeysInOrderAndForm)
 {
-    const QString face = settings->Combo1()->currentText();
+    const QString face = settings->faceList()->currentText();
     ASSERT_FALSE(face.isEmpty());
     const QString path = pathIn(QStringLiteral("default.ini"));
     saveThroughMenu(path);
@@ -293,7 +293,7 @@ TEST_F(SettingsFileTest, defaultDesign_savesTheSeventeenKeysInOrderAndForm)
 TEST_F(SettingsFileTest, windowsFileInCodePage932_loadsWithTheStandInFaceTypeAndStoredColours)
 {
     selectFace(QStringLiteral("DejaVu Sans"));
-    ASSERT_EQ(settings->Combo1()->currentText(), QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(settings->faceList()->currentText(), QStringLiteral("DejaVu Sans"));
     const QString path = pathIn(QStringLiteral("windows.ini"));
     // "ＭＳ Ｐゴシック" in code page 932, as the Windows profile functions write it.
     writeFile(path,
@@ -307,17 +307,17 @@ TEST_F(SettingsFileTest, windowsFileInCodePage932_loadsWithTheStandInFaceTypeAnd
     openThroughMenu(path);
 
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(settings->Combo1()->currentText(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(settings->Slider1(0)->value(), 60);
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("60"));
-    EXPECT_EQ(settings->Text2(1)->text(), QStringLiteral("120"));
-    EXPECT_EQ(settings->Text2(2)->text(), QStringLiteral("30"));
-    EXPECT_TRUE(settings->Check1(0)->isChecked());
-    EXPECT_EQ(settings->Slider2(0)->value(), 3);
-    EXPECT_EQ(settings->Slider2(1)->value(), 7);
+    EXPECT_EQ(settings->faceList()->currentText(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(settings->sizeSlider()->value(), 60);
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("60"));
+    EXPECT_EQ(settings->widthBox()->text(), QStringLiteral("120"));
+    EXPECT_EQ(settings->angleBox()->text(), QStringLiteral("30"));
+    EXPECT_TRUE(settings->boldCheck()->isChecked());
+    EXPECT_EQ(settings->outlineWidthSlider()->value(), 3);
+    EXPECT_EQ(settings->depthSlider()->value(), 7);
     EXPECT_EQ(settings->decorationType(), 3);
     // One outline hides the solid slider, as choosing the type by hand does.
-    EXPECT_TRUE(settings->Slider2(1)->isHidden());
+    EXPECT_TRUE(settings->depthSlider()->isHidden());
     const ColourSet stored{rgbColour(0, 255, 0), rgbColour(255, 0, 0), rgbColour(0, 0, 0),
                            rgbColour(0, 0, 255), rgbColour(128, 128, 128)};
     EXPECT_EQ(settings->colours(), stored);
@@ -326,15 +326,15 @@ TEST_F(SettingsFileTest, windowsFileInCodePage932_loadsWithTheStandInFaceTypeAnd
 TEST_P(ConversionTest, storedNumber_reachesTheControlOnlyWhenItConverts)
 {
     const ConversionCase &row = GetParam();
-    settings->Slider1(0)->setValue(40);
-    settings->Option1(2)->setChecked(true);
+    settings->sizeSlider()->setValue(40);
+    settings->typeButton(2)->setChecked(true);
     const QString path = pathIn(QStringLiteral("numbers.ini"));
     writeFile(path, QByteArray(row.file));
     openThroughMenu(path);
 
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(settings->Slider1(0)->value(), row.size);
-    EXPECT_EQ(settings->Text2(0)->text(), QString::number(row.size));
+    EXPECT_EQ(settings->sizeSlider()->value(), row.size);
+    EXPECT_EQ(settings->sizeBox()->text(), QString::number(row.size));
     EXPECT_EQ(settings->decorationType(), row.type);
 }
 
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFileTest, valuesTheControlsDoNotTake_leaveThemAsTheyAre)
 {
-    settings->Check1(1)->setChecked(true);
+    settings->italicCheck()->setChecked(true);
     redraws.clear();
     const WindowState before = stateOf(*settings);
     const QString path = pathIn(QStringLiteral("refused values.ini"));
@@ -372,18 +372,18 @@ TEST_F(SettingsFileTest, valuesTheControlsDoNotTake_leaveThemAsTheyAre)
 
 TEST_F(SettingsFileTest, unknownFace_keepsTheFaceAndReadsTheOtherKeys)
 {
-    const QString face = settings->Combo1()->currentText();
+    const QString face = settings->faceList()->currentText();
     const QString path = pathIn(QStringLiteral("face.ini"));
     writeFile(path, "[Font]\nFontName=No Such Face Anywhere\nFontSize=77\n[View]\nType=1\n");
     openThroughMenu(path);
-    EXPECT_EQ(settings->Combo1()->currentText(), face);
-    EXPECT_EQ(settings->Slider1(0)->value(), 77);
+    EXPECT_EQ(settings->faceList()->currentText(), face);
+    EXPECT_EQ(settings->sizeSlider()->value(), 77);
 }
 
 TEST_F(SettingsFileTest, numberBoxStillBeingTyped_isSavedAsItStandsAndSkippedOnReading)
 {
-    settings->Text2(0)->setText(QStringLiteral("5O"));
-    settings->Text2(2)->setText(QStringLiteral(" 12.5"));
+    settings->sizeBox()->setText(QStringLiteral("5O"));
+    settings->angleBox()->setText(QStringLiteral(" 12.5"));
     const QString path = pathIn(QStringLiteral("typing.ini"));
     saveThroughMenu(path);
     EXPECT_EQ(SaveIniModule::GetIni(path, QStringLiteral("Font"), QStringLiteral("FontSize")),
@@ -391,23 +391,23 @@ TEST_F(SettingsFileTest, numberBoxStillBeingTyped_isSavedAsItStandsAndSkippedOnR
     EXPECT_EQ(SaveIniModule::GetIni(path, QStringLiteral("Font"), QStringLiteral("FontEscape")),
               QStringLiteral("12.5"));
 
-    settings->Slider1(0)->setValue(70);
-    settings->Slider1(2)->setValue(90);
-    settings->Slider1(1)->setValue(20);
+    settings->sizeSlider()->setValue(70);
+    settings->angleSlider()->setValue(90);
+    settings->widthSlider()->setValue(20);
     openThroughMenu(path);
-    EXPECT_EQ(settings->Slider1(0)->value(), 70);
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("70"));
-    EXPECT_EQ(settings->Slider1(2)->value(), 12);
-    EXPECT_EQ(settings->Slider1(1)->value(), 100);
+    EXPECT_EQ(settings->sizeSlider()->value(), 70);
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("70"));
+    EXPECT_EQ(settings->angleSlider()->value(), 12);
+    EXPECT_EQ(settings->widthSlider()->value(), 100);
 }
 
 TEST_F(SettingsFileTest, numberBoxBeingTyped_staysAsTypedWhileTheSaveDialogIsOpen)
 {
     frame->activateWindow();
-    settings->Text2(0)->setFocus();
+    settings->sizeBox()->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(settings->Text2(0)->hasFocus());
-    settings->Text2(0)->setText(QStringLiteral("5O"));
+    ASSERT_TRUE(settings->sizeBox()->hasFocus());
+    settings->sizeBox()->setText(QStringLiteral("5O"));
 
     ModalDialogs modal(dialogs);
     Platform modalPlatform{modal, messages, links};
@@ -418,7 +418,7 @@ TEST_F(SettingsFileTest, numberBoxBeingTyped_staysAsTypedWhileTheSaveDialogIsOpe
 
     EXPECT_EQ(SaveIniModule::GetIni(path, QStringLiteral("Font"), QStringLiteral("FontSize")),
               QStringLiteral("5O"));
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("5O"));
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("5O"));
 }
 
 TEST_F(SettingsFileTest, saveIntoExistingFile_keepsItsOtherLinesByteForByte)
@@ -461,7 +461,7 @@ TEST_P(RefusedFileTest, fileThatIsNoSettingsFile_isRefusedWithoutAnyChange)
         ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("refused.ini")));
     else if (row.make == RefusedCase::Make::File)
         writeFile(path, QByteArray(row.content));
-    settings->Option1(3)->setChecked(true);
+    settings->typeButton(3)->setChecked(true);
     settings->setColour(1, rgbColour(9, 9, 9));
     redraws.clear();
     const WindowState before = stateOf(*settings);
@@ -495,13 +495,13 @@ TEST_F(SettingsFileTest, opening_drawsThePreviewOnceAtTheEndThenTheLegendInTheSt
     openThroughMenu(path);
 
     EXPECT_EQ(redraws, "PL");
-    const QImage preview = settings->Picture1()->picture();
+    const QImage preview = settings->previewView()->picture();
     EXPECT_EQ(pixelOf(preview, 0, 0), rgbOf(1193046));
-    const QImage legend = settings->Picture2()->picture();
+    const QImage legend = settings->legendView()->picture();
     EXPECT_EQ(pixelOf(legend, 62, 15), rgbOf(3355443));
     EXPECT_EQ(pixelOf(legend, 62, 25), rgbOf(11184810));
     EXPECT_EQ(pixelOf(legend, 62, 35), rgbOf(65535));
-    EXPECT_EQ(settings->Label2(1)->palette().color(QPalette::WindowText).rgb(), rgbOf(3355443));
+    EXPECT_EQ(settings->slotLabel(1)->palette().color(QPalette::WindowText).rgb(), rgbOf(3355443));
 }
 
 TEST_F(SettingsFileTest, openingAnotherType_appliesItsPresetThenTheStoredColours)

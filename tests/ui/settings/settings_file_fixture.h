@@ -32,7 +32,7 @@ protected:
     {
         SettingsWindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        images = std::make_unique<ImageCommands>(platform, *settings, *frame, *settings->Text1(0));
+        images = std::make_unique<ImageCommands>(platform, *settings, *frame, *settings->textBox());
         files = std::make_unique<SettingsFileCommands>(*settings, platform);
         toolbarOpen = std::make_unique<SettingsToolbarOpen>(*settings, platform, *files, *images);
         connectSettingsFileCommands(*settings, *files, *toolbarOpen);
@@ -74,13 +74,13 @@ protected:
     // A face of the list other than the one selected now.
     QString otherFace() const
     {
-        QComboBox *faces = settings->Combo1();
+        QComboBox *faces = settings->faceList();
         return faces->itemText(faces->currentIndex() == 0 ? faces->count() - 1 : 0);
     }
 
     void selectFace(const QString &face)
     {
-        settings->Combo1()->setCurrentIndex(settings->Combo1()->findText(face, Qt::MatchExactly));
+        settings->faceList()->setCurrentIndex(settings->faceList()->findText(face, Qt::MatchExactly));
     }
 
     long redrawsOf(char kind) const { return std::count(redraws.begin(), redraws.end(), kind); }

@@ -62,20 +62,20 @@ qsizetype imageWindowCount(const MDIFrm &frame)
 TEST_P(SettingsNameTest, settingsFileName_loadsLikeTheFileMenuInAnyCase)
 {
     const QString path = pathIn(QLatin1String(GetParam().fileName));
-    settings->Slider1(0)->setValue(64);
-    settings->Option1(4)->setChecked(true);
+    settings->sizeSlider()->setValue(64);
+    settings->typeButton(4)->setChecked(true);
     settings->setColour(0, rgbColour(10, 20, 30));
     saveThroughMenu(path);
-    settings->MNU_R_D_Click();
-    settings->Option1(2)->setChecked(true);
+    settings->restoreDefaults();
+    settings->typeButton(2)->setChecked(true);
     const WindowState start = stateOf(*settings);
 
     openThroughMenu(path);
     const WindowState throughMenu = stateOf(*settings);
     ASSERT_NE(throughMenu, start);
 
-    settings->MNU_R_D_Click();
-    settings->Option1(2)->setChecked(true);
+    settings->restoreDefaults();
+    settings->typeButton(2)->setChecked(true);
     ASSERT_EQ(stateOf(*settings), start);
     redraws.clear();
     openThroughToolbar(path);

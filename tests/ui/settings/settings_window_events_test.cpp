@@ -16,7 +16,7 @@ namespace {
 struct NumberBoxCase
 {
     const char *name;
-    int index;      // Text2(index) with Slider1(index)
+    int index;      // fontNumberBox(index) with fontSlider(index)
     int startValue; // the slider's value before the user types
     const char16_t *typed;
     int value; // the slider's value after the box loses the focus
@@ -75,69 +75,70 @@ QRect inkBounds(const QImage &picture)
 
 TEST_F(SettingsWindowTest, fontSlider_writesItsBoxAndRedrawsOnlyThePreview)
 {
-    settings->Slider1(0)->setValue(70);
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("70"));
-    settings->Slider1(2)->setValue(360);
-    EXPECT_EQ(settings->Text2(2)->text(), QStringLiteral("360"));
+    settings->sizeSlider()->setValue(70);
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("70"));
+    settings->angleSlider()->setValue(360);
+    EXPECT_EQ(settings->angleBox()->text(), QStringLiteral("360"));
     EXPECT_EQ(redraws, "PP");
 }
 
 TEST_F(SettingsWindowTest, draggingASlider_followsEveryStepWithOneRedrawEach)
 {
-    QSlider *slider = settings->Slider1(1);
+    QSlider *slider = settings->widthSlider();
     slider->setSliderDown(true);
     for (int position : {120, 150, 151})
         slider->setSliderPosition(position);
     slider->setSliderDown(false);
-    EXPECT_EQ(settings->Text2(1)->text(), QStringLiteral("151"));
+    EXPECT_EQ(settings->widthBox()->text(), QStringLiteral("151"));
     EXPECT_EQ(redraws, "PPP");
 }
 
 TEST_F(SettingsWindowTest, widthSliders_redrawThePreviewAndWriteNoText)
 {
     const QString before =
-        settings->Text2(0)->text() + settings->Text2(1)->text() + settings->Text2(2)->text();
-    settings->Slider2(0)->setValue(9);
-    settings->Slider2(1)->setValue(12);
+        settings->sizeBox()->text() + settings->widthBox()->text() + settings->angleBox()->text();
+    settings->outlineWidthSlider()->setValue(9);
+    settings->depthSlider()->setValue(12);
     EXPECT_EQ(redraws, "PP");
-    EXPECT_EQ(settings->Text2(0)->text() + settings->Text2(1)->text() + settings->Text2(2)->text(), before);
+    EXPECT_EQ(settings->sizeBox()->text() + settings->widthBox()->text() + settings->angleBox()->text(),
+              before);
 }
 
 TEST_F(SettingsWindowTest, stylesAndFace_redrawOnlyThePreview)
 {
-    settings->Check1(0)->setChecked(true);
-    settings->Check1(4)->click();
-    settings->Combo1()->setCurrentIndex(settings->Combo1()->currentIndex() == 0 ? 1 : 0);
+    settings->boldCheck()->setChecked(true);
+    settings->verticalCheck()->click();
+    settings->faceList()->setCurrentIndex(settings->faceList()->currentIndex() == 0 ? 1 : 0);
     EXPECT_EQ(redraws, "PPP");
 }
 
 TEST_F(SettingsWindowTest, editingTheText_redrawsNothing)
 {
-    settings->Text1(0)->setText(QStringLiteral("Glyfana"));
+    settings->textBox()->setText(QStringLiteral("Glyfana"));
     EXPECT_EQ(redraws, "");
 }
 
 TEST_F(SettingsWindowTest, typingInANumberBox_changesNothingUntilTheBoxLosesTheFocus)
 {
-    settings->Text2(0)->setText(QStringLiteral("70"));
-    EXPECT_EQ(settings->Slider1(0)->value(), 50);
+    settings->sizeBox()->setText(QStringLiteral("70"));
+    EXPECT_EQ(settings->sizeSlider()->value(), 50);
     // A menu opening borrows the keyboard without the box losing its focus.
     leaveBox(0, QStringLiteral("70"), Qt::PopupFocusReason);
-    EXPECT_EQ(settings->Slider1(0)->value(), 50);
+    EXPECT_EQ(settings->sizeSlider()->value(), 50);
     EXPECT_EQ(redraws, "");
     leaveBox(0, QStringLiteral("70"));
-    EXPECT_EQ(settings->Slider1(0)->value(), 70);
+    EXPECT_EQ(settings->sizeSlider()->value(), 70);
     EXPECT_EQ(redraws, "P");
 }
 
 TEST_P(NumberBoxTest, leavingTheBox_setsTheSliderOrPutsItsValueBack)
 {
     const NumberBoxCase &row = GetParam();
-    settings->Slider1(row.index)->setValue(row.startValue);
+    settings->fontSlider(row.index)->setValue(row.startValue);
     redraws.clear();
     leaveBox(row.index, QString::fromUtf16(row.typed));
-    EXPECT_EQ(settings->Slider1(row.index)->value(), row.value);
-    EXPECT_EQ(settings->Text2(row.index)->text(), QString::number(row.value));
+    EXPECT_EQ(settings->fontSlider(row.index)->value(), row.value);
+    EXPECT_EQ(settings->fontNumberBox(row.index)->text(), QString::number(row.value));
     // Only a new slider value redraws; a text put back shows no message and draws nothing.
     EXPECT_EQ(redraws, row.value == row.startValue ? "" : "P");
     EXPECT_TRUE(messages.messages().empty());
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ColourDialogTest, colourButton_opensAtItsColour_takesAnyConfirmedColourThenRedrawsBoth)
 {
     const ColourCase &row = GetParam();
-    const Colour before = settings->Command1(1)->colour();
+    const Colour before = settings->colourButton(1)->colour();
     switch (row.answer) {
     case ColourCase::Answer::Confirm:
         dialogs.answerColour(row.confirmed);
@@ -175,20 +176,20 @@ TEST_P(ColourDialogTest, colourButton_opensAtItsColour_takesAnyConfirmedColourTh
         dialogs.answerFailure(1, QStringLiteral("no colour dialog"));
         break;
     }
-    settings->Check1(0)->setFocus();
-    settings->Command1(1)->click();
+    settings->boldCheck()->setFocus();
+    settings->colourButton(1)->click();
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown().front().kind, ScriptedDialogs::Shown::Kind::Colour);
     EXPECT_EQ(dialogs.shown().front().initialColour, toQColor(before));
-    EXPECT_EQ(settings->Command1(1)->colour(), row.changes ? fromQColor(row.confirmed) : before);
+    EXPECT_EQ(settings->colourButton(1)->colour(), row.changes ? fromQColor(row.confirmed) : before);
     EXPECT_EQ(redraws, "PL");
-    EXPECT_EQ(settings->focusWidget(), settings->Text1(0));
+    EXPECT_EQ(settings->focusWidget(), settings->textBox());
     EXPECT_TRUE(messages.messages().empty());
     // The legend shows the button's colour in the leader line of ② and in the label beside it.
-    const QRgb shown = toQColor(settings->Command1(1)->colour()).rgb();
-    EXPECT_EQ(pixelOf(settings->Picture2()->picture(), 62, 15), shown);
-    EXPECT_EQ(settings->Label2(1)->palette().color(QPalette::WindowText).rgb(), shown);
+    const QRgb shown = toQColor(settings->colourButton(1)->colour()).rgb();
+    EXPECT_EQ(pixelOf(settings->legendView()->picture(), 62, 15), shown);
+    EXPECT_EQ(settings->slotLabel(1)->palette().color(QPalette::WindowText).rgb(), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +205,7 @@ TEST_F(SettingsWindowTest, pickedColour_changesOnlyItsOwnButton)
 {
     const ColourSet before = settings->colours();
     dialogs.answerColour(QColor(1, 2, 3));
-    settings->Command1(3)->click();
+    settings->colourButton(3)->click();
     ColourSet expected = before;
     expected[3] = rgbColour(1, 2, 3);
     EXPECT_EQ(settings->colours(), expected);
@@ -212,7 +213,7 @@ TEST_F(SettingsWindowTest, pickedColour_changesOnlyItsOwnButton)
 
 TEST_F(SettingsWindowTest, legend_drawsTheLeaderLinesInTheirColoursAndThatOfColourOneWhite)
 {
-    const QImage legend = settings->Picture2()->picture();
+    const QImage legend = settings->legendView()->picture();
     const ColourSet colours = settings->colours();
     // Three outlines: level lines of ① at 5, ② at 15, ③ at 25, ④ at 35.
     EXPECT_EQ(pixelOf(legend, 62, 5), qRgb(255, 255, 255));
@@ -226,36 +227,36 @@ TEST_F(SettingsWindowTest, legend_drawsTheLeaderLinesInTheirColoursAndThatOfColo
 TEST_F(SettingsWindowTest, preview_withoutAnyTypeSet_isPlainColourOne)
 {
     for (int i = 0; i < MainFrm::kDecorationTypes; ++i) {
-        settings->Option1(i)->setAutoExclusive(false);
-        settings->Option1(i)->setChecked(false);
+        settings->typeButton(i)->setAutoExclusive(false);
+        settings->typeButton(i)->setChecked(false);
     }
     ASSERT_EQ(settings->decorationType(), 6);
-    settings->DrawPreview();
-    settings->DrawLegend();
-    const QImage preview = settings->Picture1()->picture();
+    settings->redrawPreview();
+    settings->redrawLegend();
+    const QImage preview = settings->previewView()->picture();
     EXPECT_EQ(inkBounds(preview), QRect());
-    EXPECT_EQ(pixelOf(preview, 0, 0), toQColor(settings->Command1(0)->colour()).rgb());
-    EXPECT_EQ(inkBounds(settings->Picture2()->picture().copy(0, 0, kLegendStripLeft, 65)), QRect());
+    EXPECT_EQ(pixelOf(preview, 0, 0), toQColor(settings->colourButton(0)->colour()).rgb());
+    EXPECT_EQ(inkBounds(settings->legendView()->picture().copy(0, 0, kLegendStripLeft, 65)), QRect());
 }
 
 TEST_F(SettingsWindowTest, preview_readsTheNumberBoxesAsTheyStand)
 {
-    const QRect atFifty = inkBounds(settings->Picture1()->picture());
-    settings->Text2(0)->setText(QStringLiteral("90"));
-    settings->DrawPreview();
-    const QRect atNinety = inkBounds(settings->Picture1()->picture());
+    const QRect atFifty = inkBounds(settings->previewView()->picture());
+    settings->sizeBox()->setText(QStringLiteral("90"));
+    settings->redrawPreview();
+    const QRect atNinety = inkBounds(settings->previewView()->picture());
     EXPECT_GT(atNinety.width(), atFifty.width());
-    settings->Text2(0)->setText(QStringLiteral("50"));
-    settings->DrawPreview();
-    EXPECT_EQ(inkBounds(settings->Picture1()->picture()), atFifty);
+    settings->sizeBox()->setText(QStringLiteral("50"));
+    settings->redrawPreview();
+    EXPECT_EQ(inkBounds(settings->previewView()->picture()), atFifty);
 }
 
 TEST_F(SettingsWindowTest, preview_ignoresTheUsersText)
 {
-    const QImage before = settings->Picture1()->picture();
-    settings->Text1(0)->setText(QStringLiteral("WWWWWW"));
-    settings->DrawPreview();
-    EXPECT_EQ(settings->Picture1()->picture(), before);
+    const QImage before = settings->previewView()->picture();
+    settings->textBox()->setText(QStringLiteral("WWWWWW"));
+    settings->redrawPreview();
+    EXPECT_EQ(settings->previewView()->picture(), before);
 }
 
 TEST_F(SettingsWindowTest, showingTheWindow_drawsPreviewThenLegend)
@@ -269,26 +270,26 @@ TEST_F(SettingsWindowTest, batch_holdsBackPreviewsUntilItsEndAndNests)
 {
     settings->beginPreviewBatch();
     settings->beginPreviewBatch();
-    settings->Slider1(0)->setValue(60);
+    settings->sizeSlider()->setValue(60);
     settings->endPreviewBatch();
-    settings->Slider2(0)->setValue(2);
+    settings->outlineWidthSlider()->setValue(2);
     EXPECT_EQ(redraws, "");
     settings->endPreviewBatch();
-    settings->Slider2(0)->setValue(3);
+    settings->outlineWidthSlider()->setValue(3);
     EXPECT_EQ(redraws, "P");
 }
 
 TEST_F(SettingsWindowTest, imageDesign_takesTheSlidersNotTheBoxes)
 {
-    settings->Slider1(0)->setValue(64);
-    settings->Slider1(1)->setValue(150);
-    settings->Slider1(2)->setValue(30);
-    settings->Text2(0)->setText(QStringLiteral("90"));
-    settings->Check1(1)->setChecked(true);
-    settings->Slider2(0)->setValue(7);
-    settings->Text1(0)->setText(QStringLiteral("文字"));
+    settings->sizeSlider()->setValue(64);
+    settings->widthSlider()->setValue(150);
+    settings->angleSlider()->setValue(30);
+    settings->sizeBox()->setText(QStringLiteral("90"));
+    settings->italicCheck()->setChecked(true);
+    settings->outlineWidthSlider()->setValue(7);
+    settings->textBox()->setText(QStringLiteral("文字"));
     const ImageDesign design = settings->imageDesign();
-    EXPECT_EQ(design.ImageSpec.FaceName, settings->Combo1()->currentText());
+    EXPECT_EQ(design.ImageSpec.FaceName, settings->faceList()->currentText());
     EXPECT_FLOAT_EQ(design.ImageSpec.Size, 64.0f);
     EXPECT_EQ(design.ImageSpec.Aspect, 150);
     EXPECT_FLOAT_EQ(design.ImageSpec.Escape, 30.0f);
@@ -308,7 +309,7 @@ TEST_F(SettingsWindowTest, scratchPicture_keepsWhatFitsWhenResized)
     settings->scratchPicture().fill(qRgb(1, 2, 3));
     settings->setScratchPictureSize(QSize(30, 5));
     EXPECT_EQ(settings->scratchPicture().size(), QSize(30, 5));
-    EXPECT_EQ(settings->Picture3()->size(), QSize(30, 5));
+    EXPECT_EQ(settings->scratchView()->size(), QSize(30, 5));
     EXPECT_EQ(pixelOf(settings->scratchPicture(), 19, 4), qRgb(1, 2, 3));
     EXPECT_NE(pixelOf(settings->scratchPicture(), 25, 4), qRgb(1, 2, 3));
 }

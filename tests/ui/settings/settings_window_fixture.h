@@ -32,7 +32,7 @@ protected:
         settings = new MainFrm(platform);
         frame->addChildWindow(settings);
         settings->addFontNames(screenFontFamilies());
-        settings->MNU_R_D_Click();
+        settings->restoreDefaults();
         QObject::connect(settings, &MainFrm::previewDrawn, [this] { redraws += 'P'; });
         QObject::connect(settings, &MainFrm::legendDrawn, [this] { redraws += 'L'; });
     }
@@ -40,7 +40,7 @@ protected:
     // The box loses the focus as when the user moves on to another control.
     void leaveBox(int index, const QString &text, Qt::FocusReason reason = Qt::TabFocusReason)
     {
-        QLineEdit *box = settings->Text2(index);
+        QLineEdit *box = settings->fontNumberBox(index);
         box->setText(text);
         QFocusEvent focusOut(QEvent::FocusOut, reason);
         QCoreApplication::sendEvent(box, &focusOut);

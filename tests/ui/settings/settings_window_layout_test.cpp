@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsWindowTest, secondWidthLabel_namesTheSolidSliderWithTheDesignCaption)
 {
     // Three outlines leave the design caption alone; it still has its colon.
-    EXPECT_EQ(settings->Label3(1)->text(), QString::fromUtf16(u"立体幅(&L):"));
-    EXPECT_EQ(settings->Label3(1)->buddy(), settings->Slider2(1));
+    EXPECT_EQ(settings->depthLabel()->text(), QString::fromUtf16(u"立体幅(&L):"));
+    EXPECT_EQ(settings->depthLabel()->buddy(), settings->depthSlider());
 }
 
 TEST_P(SliderScaleTest, slider_hasItsRangeStepsAndTicksBelow)
@@ -224,12 +224,12 @@ TEST_F(SettingsWindowTest, tabOrder_followsTheDesign)
         QStringLiteral("Command1_1"), QStringLiteral("Command1_2"), QStringLiteral("Command1_3"),
         QStringLiteral("Command1_4"), QStringLiteral("Picture3")};
     std::vector<QString> chain;
-    QWidget *widget = settings->Text1(0);
+    QWidget *widget = settings->textBox();
     do {
         if (std::find(expected.begin(), expected.end(), widget->objectName()) != expected.end())
             chain.push_back(widget->objectName());
         widget = widget->nextInFocusChain();
-    } while (widget != settings->Text1(0) && chain.size() < expected.size());
+    } while (widget != settings->textBox() && chain.size() < expected.size());
     EXPECT_EQ(chain, expected);
 }
 
@@ -254,16 +254,16 @@ TEST_F(SettingsWindowTest, everyControl_fitsTheWindowButTheScratchPictureLiesBel
         const QRect place = named<QWidget>(QLatin1String(name))->geometry();
         EXPECT_TRUE(client.contains(place.topLeft()) && place.bottom() <= client.bottom() + 1) << name;
     }
-    EXPECT_GE(settings->Picture3()->y(), client.height());
-    EXPECT_FALSE(settings->Picture3()->visibleRegion().boundingRect().isValid());
+    EXPECT_GE(settings->scratchView()->y(), client.height());
+    EXPECT_FALSE(settings->scratchView()->visibleRegion().boundingRect().isValid());
 }
 
 TEST_F(SettingsWindowTest, pictureBoxes_haveTheirInnerPixelSizes)
 {
-    EXPECT_EQ(settings->Picture1()->innerSize(), QSize(85, 69));
-    EXPECT_EQ(settings->Picture1()->picture().size(), QSize(85, 69));
-    EXPECT_EQ(settings->Picture2()->innerSize(), QSize(81, 65));
-    EXPECT_EQ(settings->Picture2()->picture().size(), QSize(81, 65));
+    EXPECT_EQ(settings->previewView()->innerSize(), QSize(85, 69));
+    EXPECT_EQ(settings->previewView()->picture().size(), QSize(85, 69));
+    EXPECT_EQ(settings->legendView()->innerSize(), QSize(81, 65));
+    EXPECT_EQ(settings->legendView()->picture().size(), QSize(81, 65));
 }
 
 TEST_P(AccessibleNameTest, control_isNamedForScreenReaders)
@@ -294,17 +294,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsWindowTest, solidSlider_takesTheNameOfItsNewCaption)
 {
-    settings->Option1(4)->setChecked(true);
-    EXPECT_EQ(settings->Slider2(1)->accessibleName(), QString::fromUtf16(u"影位置"));
+    settings->typeButton(4)->setChecked(true);
+    EXPECT_EQ(settings->depthSlider()->accessibleName(), QString::fromUtf16(u"影位置"));
 }
 
 TEST_F(SettingsWindowTest, accessKey_movesTheFocusToTheNamedControl)
 {
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    settings->Check1(0)->setFocus();
-    QTest::keyClick(settings->Check1(0), Qt::Key_E, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), settings->Text2(2));
-    QTest::keyClick(settings->Text2(2), Qt::Key_C, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), settings->Text1(0));
+    settings->boldCheck()->setFocus();
+    QTest::keyClick(settings->boldCheck(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), settings->angleBox());
+    QTest::keyClick(settings->angleBox(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), settings->textBox());
 }

@@ -16,8 +16,8 @@ protected:
         WiredSettingsTest::SetUp();
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        settings->Text1(0)->setText(QStringLiteral("ABC"));
-        settings->Text1(0)->setFocus();
+        settings->textBox()->setText(QStringLiteral("ABC"));
+        settings->textBox()->setFocus();
     }
 
     // The key goes where the user's keyboard goes: to the control that has the focus.
@@ -32,7 +32,7 @@ protected:
     ImageFrm *createdWindow()
     {
         frame->workspace()->setActiveSubWindow(settings);
-        settings->Text1(0)->setFocus();
+        settings->textBox()->setFocus();
         const qsizetype before = imageWindows().size();
         press(Qt::Key_Return);
         return imageWindows().size() > before ? imageWindows().back() : nullptr;
@@ -55,7 +55,7 @@ TEST_P(CreateKey, keyInTheTextBox_runsTheCreateCommandOnlyWithControl)
 {
     press(GetParam().key, GetParam().modifiers);
     EXPECT_EQ(imageWindows().size(), GetParam().creates ? 1 : 0);
-    EXPECT_EQ(settings->Text1(0)->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(settings->textBox()->text(), QStringLiteral("ABC"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,18 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShortcutTest, ctrlEnterInAnotherControl_createsNothing)
 {
-    settings->Text2(0)->setFocus();
+    settings->sizeBox()->setFocus();
     press(Qt::Key_Return);
     EXPECT_TRUE(imageWindows().isEmpty());
 }
 
 TEST_F(ShortcutTest, ctrlEnterWithBlankText_isRefusedAsTheCommandRefusesIt)
 {
-    settings->Text1(0)->setText(QStringLiteral("   "));
+    settings->textBox()->setText(QStringLiteral("   "));
     press(Qt::Key_Return);
     EXPECT_TRUE(imageWindows().isEmpty());
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(settings->Text1(0)->text(), QString::fromUtf16(u"文字を指定してください"));
+    EXPECT_EQ(settings->textBox()->text(), QString::fromUtf16(u"文字を指定してください"));
 }
 
 TEST_F(ShortcutTest, ctrlW_closesTheActiveImageWindowOnly)
@@ -103,7 +103,7 @@ TEST_F(ShortcutTest, ctrlW_inTheSettingsWindowClosesNothing)
 {
     ASSERT_NE(createdWindow(), nullptr);
     frame->workspace()->setActiveSubWindow(settings);
-    settings->Text1(0)->setFocus();
+    settings->textBox()->setFocus();
     press(Qt::Key_W);
     flushDeletes();
     EXPECT_EQ(imageWindows().size(), 1);
@@ -113,7 +113,7 @@ TEST_F(ShortcutTest, ctrlW_inTheSettingsWindowClosesNothing)
 TEST_F(ShortcutTest, ctrlS_inAnImageWindowSavesThatWindowsPicture)
 {
     ASSERT_NE(createdWindow(), nullptr);
-    settings->Text1(0)->setText(QStringLiteral("XYZ"));
+    settings->textBox()->setText(QStringLiteral("XYZ"));
     ASSERT_NE(createdWindow(), nullptr);
     dialogs.answerOk(pathIn(QStringLiteral("picture")));
 

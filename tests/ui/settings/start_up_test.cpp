@@ -46,19 +46,19 @@ TEST(StartUp, program_startsWithTheDefaultDesignInThreeOutlines)
     EXPECT_EQ(program.frame().workspace()->activeSubWindow(), &settings);
 
     // The font list holds the screen's faces; the Windows default face selects its stand-in.
-    EXPECT_EQ(settings.Combo1()->count(), screenFontFamilies().size());
-    EXPECT_EQ(settings.Combo1()->currentText(), QStringLiteral("IPAPGothic"));
-    EXPECT_TRUE(settings.Text1(0)->text().isEmpty());
+    EXPECT_EQ(settings.faceList()->count(), screenFontFamilies().size());
+    EXPECT_EQ(settings.faceList()->currentText(), QStringLiteral("IPAPGothic"));
+    EXPECT_TRUE(settings.textBox()->text().isEmpty());
     const int fontDefaults[3] = {50, 100, 0};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(settings.Slider1(i)->value(), fontDefaults[i]);
-        EXPECT_EQ(settings.Text2(i)->text(), QString::number(fontDefaults[i]));
+        EXPECT_EQ(settings.fontSlider(i)->value(), fontDefaults[i]);
+        EXPECT_EQ(settings.fontNumberBox(i)->text(), QString::number(fontDefaults[i]));
     }
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(settings.Check1(i)->isChecked()) << i;
-    EXPECT_EQ(settings.Slider2(0)->value(), 5);
-    EXPECT_EQ(settings.Slider2(1)->value(), 5);
-    EXPECT_TRUE(settings.Option1(1)->isChecked());
+        EXPECT_FALSE(settings.styleCheck(i)->isChecked()) << i;
+    EXPECT_EQ(settings.outlineWidthSlider()->value(), 5);
+    EXPECT_EQ(settings.depthSlider()->value(), 5);
+    EXPECT_TRUE(settings.typeButton(1)->isChecked());
     EXPECT_EQ(settings.colours(), applyPreset(1, {}));
     EXPECT_TRUE(settings.cursor().shape() == Qt::ArrowCursor);
     EXPECT_FALSE(settings.testAttribute(Qt::WA_SetCursor));
@@ -88,7 +88,7 @@ TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
     Application program;
     program.Main();
     MDIFrm &frame = program.frame();
-    program.settings().Text1(0)->setText(QStringLiteral("Glyfana"));
+    program.settings().textBox()->setText(QStringLiteral("Glyfana"));
     program.settings().findChild<QAction *>(QStringLiteral("MNU_R_M"))->trigger();
 
     ASSERT_EQ(frame.workspace()->subWindowList().size(), 2);
@@ -168,8 +168,8 @@ TEST_F(StartedProgram, filesGiven_settingsInTheirOrderThenPicturesIntoTheSharedA
 
     program.openStartFiles(given.settingsFiles, given.pictures);
 
-    EXPECT_EQ(program.settings().Slider2(0)->value(), 7) << "the last settings file wins";
-    EXPECT_EQ(program.settings().Slider2(1)->value(), 9) << "what it leaves out stays from the first";
+    EXPECT_EQ(program.settings().outlineWidthSlider()->value(), 7) << "the last settings file wins";
+    EXPECT_EQ(program.settings().depthSlider()->value(), 9) << "what it leaves out stays from the first";
     EXPECT_EQ(captions(),
               (QStringList{QString::fromUtf16(u"設定"), fileCaption(pathIn(QStringLiteral("one.bmp"))),
                            fileCaption(pathIn(QStringLiteral("two.bmp")))}));

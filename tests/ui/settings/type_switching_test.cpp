@@ -24,7 +24,7 @@ struct TypeCase
     std::array<bool, 3> slotsShown;              // ③, ④, ⑤
     bool borderingShown;
     bool solidShown;
-    const char16_t *solidCaption; // the caption of Label3(1) afterwards (type 5 comes after type 0)
+    const char16_t *solidCaption; // the caption of depthLabel() afterwards (type 5 comes after type 0)
 };
 
 void PrintTo(const TypeCase &row, std::ostream *out)
@@ -44,29 +44,31 @@ TEST_P(TypeSwitchingTest, selectingAType_appliesItsPresetShowsItsControlsAndRedr
 {
     const TypeCase &row = GetParam();
     // Start from the other end of the list so that every cell must be written.
-    settings->Option1(row.type == 5 ? 0 : 5)->setChecked(true);
+    settings->typeButton(row.type == 5 ? 0 : 5)->setChecked(true);
     for (int slot = 0; slot < 5; ++slot)
         settings->setColour(slot, kPicked);
     redraws.clear();
 
-    settings->Option1(row.type)->click();
+    settings->typeButton(row.type)->click();
 
     for (size_t slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(settings->Command1(static_cast<int>(slot))->colour(), row.preset[slot].value_or(kPicked))
+        EXPECT_EQ(settings->colourButton(static_cast<int>(slot))->colour(),
+                  row.preset[slot].value_or(kPicked))
             << "slot " << slot + 1;
     }
     for (int slot = 2; slot < 5; ++slot) {
-        EXPECT_EQ(!settings->Command1(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)])
+        EXPECT_EQ(!settings->colourButton(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)])
             << slot;
-        EXPECT_EQ(!settings->Label2(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)]) << slot;
+        EXPECT_EQ(!settings->slotLabel(slot)->isHidden(), row.slotsShown[static_cast<size_t>(slot - 2)])
+            << slot;
     }
-    EXPECT_FALSE(settings->Command1(0)->isHidden());
-    EXPECT_FALSE(settings->Command1(1)->isHidden());
-    EXPECT_EQ(!settings->Slider2(0)->isHidden(), row.borderingShown);
-    EXPECT_EQ(!settings->Label3(0)->isHidden(), row.borderingShown);
-    EXPECT_EQ(!settings->Slider2(1)->isHidden(), row.solidShown);
-    EXPECT_EQ(!settings->Label3(1)->isHidden(), row.solidShown);
-    EXPECT_EQ(settings->Label3(1)->text(), QString::fromUtf16(row.solidCaption));
+    EXPECT_FALSE(settings->colourButton(0)->isHidden());
+    EXPECT_FALSE(settings->colourButton(1)->isHidden());
+    EXPECT_EQ(!settings->outlineWidthSlider()->isHidden(), row.borderingShown);
+    EXPECT_EQ(!settings->outlineWidthLabel()->isHidden(), row.borderingShown);
+    EXPECT_EQ(!settings->depthSlider()->isHidden(), row.solidShown);
+    EXPECT_EQ(!settings->depthLabel()->isHidden(), row.solidShown);
+    EXPECT_EQ(settings->depthLabel()->text(), QString::fromUtf16(row.solidCaption));
     EXPECT_EQ(redraws, "PL");
 }
 
@@ -124,45 +126,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsWindowTest, solidAfterShadow_showsEverythingAndRenamesTheSlider)
 {
-    settings->Option1(4)->click();
-    settings->Option1(0)->click();
+    settings->typeButton(4)->click();
+    settings->typeButton(0)->click();
     for (int slot = 0; slot < 5; ++slot)
-        EXPECT_FALSE(settings->Command1(slot)->isHidden()) << slot;
-    EXPECT_FALSE(settings->Slider2(0)->isHidden());
-    EXPECT_FALSE(settings->Slider2(1)->isHidden());
-    EXPECT_EQ(settings->Label3(1)->text(), QString::fromUtf16(u"立体幅(&L)"));
+        EXPECT_FALSE(settings->colourButton(slot)->isHidden()) << slot;
+    EXPECT_FALSE(settings->outlineWidthSlider()->isHidden());
+    EXPECT_FALSE(settings->depthSlider()->isHidden());
+    EXPECT_EQ(settings->depthLabel()->text(), QString::fromUtf16(u"立体幅(&L)"));
 }
 
 TEST_F(SettingsWindowTest, hiddenSlot_keepsAPickedColourUntilItsTypeComesBack)
 {
-    settings->Option1(0)->click();
+    settings->typeButton(0)->click();
     dialogs.answerColour(QColor(9, 8, 7));
-    settings->Command1(4)->click();
-    settings->Option1(2)->click();
-    EXPECT_TRUE(settings->Command1(4)->isHidden());
-    EXPECT_EQ(settings->Command1(4)->colour(), rgbColour(9, 8, 7));
-    settings->Option1(0)->click();
-    EXPECT_EQ(settings->Command1(4)->colour(), rgbColour(0, 0, 255));
+    settings->colourButton(4)->click();
+    settings->typeButton(2)->click();
+    EXPECT_TRUE(settings->colourButton(4)->isHidden());
+    EXPECT_EQ(settings->colourButton(4)->colour(), rgbColour(9, 8, 7));
+    settings->typeButton(0)->click();
+    EXPECT_EQ(settings->colourButton(4)->colour(), rgbColour(0, 0, 255));
 }
 
 TEST_F(SettingsWindowTest, indexOutsideTheTypes_onlyRedraws)
 {
-    settings->Option1(3)->click();
+    settings->typeButton(3)->click();
     const ColourSet before = settings->colours();
     redraws.clear();
-    settings->Option1_Click(6);
+    settings->selectDecorationType(6);
     EXPECT_EQ(settings->colours(), before);
-    EXPECT_TRUE(settings->Command1(3)->isHidden());
-    EXPECT_FALSE(settings->Slider2(0)->isHidden());
+    EXPECT_TRUE(settings->colourButton(3)->isHidden());
+    EXPECT_FALSE(settings->outlineWidthSlider()->isHidden());
     EXPECT_EQ(redraws, "PL");
 }
 
 TEST_F(SettingsWindowTest, clickingTheSetType_keepsThePickedColours)
 {
     dialogs.answerColour(QColor(9, 8, 7));
-    settings->Command1(0)->click();
+    settings->colourButton(0)->click();
     redraws.clear();
-    settings->Option1(1)->click();
-    EXPECT_EQ(settings->Command1(0)->colour(), rgbColour(9, 8, 7));
+    settings->typeButton(1)->click();
+    EXPECT_EQ(settings->colourButton(0)->colour(), rgbColour(9, 8, 7));
     EXPECT_EQ(redraws, "");
 }

@@ -38,22 +38,22 @@ protected:
 
 TEST_F(UndoTest, drag_isOneStepFromPressToRelease)
 {
-    drag(settings->Slider1(0), {55, 60, 73});
-    ASSERT_EQ(settings->Slider1(0)->value(), 73);
+    drag(settings->sizeSlider(), {55, 60, 73});
+    ASSERT_EQ(settings->sizeSlider()->value(), 73);
     EXPECT_EQ(steps(), 1);
     redraws.clear();
     undo();
-    EXPECT_EQ(settings->Slider1(0)->value(), 50);
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("50"));
+    EXPECT_EQ(settings->sizeSlider()->value(), 50);
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("50"));
     EXPECT_EQ(redraws, "PL");
     redo();
-    EXPECT_EQ(settings->Slider1(0)->value(), 73);
-    EXPECT_EQ(settings->Text2(0)->text(), QStringLiteral("73"));
+    EXPECT_EQ(settings->sizeSlider()->value(), 73);
+    EXPECT_EQ(settings->sizeBox()->text(), QStringLiteral("73"));
 }
 
 TEST_F(UndoTest, buttonHeldOnTheGroove_isOneStepForAllItsRepeats)
 {
-    QSlider *size = settings->Slider1(0);
+    QSlider *size = settings->sizeSlider();
     const QPoint nearTheEnd(size->width() - 4, size->height() / 2);
     QTest::mousePress(size, Qt::LeftButton, Qt::NoModifier, nearTheEnd);
     // The repeats of the held button.
@@ -68,31 +68,31 @@ TEST_F(UndoTest, buttonHeldOnTheGroove_isOneStepForAllItsRepeats)
 
 TEST_F(UndoTest, keyboardStepsAndConfirmedNumbers_areStepsOfTheirOwn)
 {
-    settings->Slider2(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    settings->Slider2(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    settings->outlineWidthSlider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    settings->outlineWidthSlider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     leaveBox(2, QStringLiteral("90"));
     leaveBox(2, QStringLiteral("abc"));
     EXPECT_EQ(steps(), 3);
     undo();
-    EXPECT_EQ(settings->Slider1(2)->value(), 0);
-    EXPECT_EQ(settings->Slider2(0)->value(), 7);
+    EXPECT_EQ(settings->angleSlider()->value(), 0);
+    EXPECT_EQ(settings->outlineWidthSlider()->value(), 7);
     undo();
-    EXPECT_EQ(settings->Slider2(0)->value(), 6);
+    EXPECT_EQ(settings->outlineWidthSlider()->value(), 6);
 }
 
 TEST_F(UndoTest, typeChange_comesBackWithTheUsersOwnColours)
 {
     const Colour picked = rgbColour(10, 200, 30);
     dialogs.answerColour(toQColor(picked));
-    settings->Command1(1)->click();
-    settings->Option1(4)->setChecked(true);
+    settings->colourButton(1)->click();
+    settings->typeButton(4)->setChecked(true);
     ASSERT_NE(settings->colours()[1], picked);
     EXPECT_EQ(steps(), 2);
     undo();
     EXPECT_EQ(settings->decorationType(), 1);
     EXPECT_EQ(settings->colours()[1], picked);
-    EXPECT_TRUE(settings->Command1(4)->isVisibleTo(settings));
-    EXPECT_FALSE(settings->Slider2(1)->isVisibleTo(settings));
+    EXPECT_TRUE(settings->colourButton(4)->isVisibleTo(settings));
+    EXPECT_FALSE(settings->depthSlider()->isVisibleTo(settings));
     redo();
     EXPECT_EQ(settings->decorationType(), 4);
     EXPECT_EQ(settings->colours()[1], rgbColour(0, 0, 0));
@@ -106,7 +106,7 @@ TEST_F(UndoTest, openedSettingsFile_isOneStepBackToTheDesignBefore)
     writeFile(pathIn(QStringLiteral("design.ini")),
               "[Font]\r\nFontSize=77\r\nFontBold=1\r\n[Width]\r\nBordering=9\r\n[View]\r\nType=3\r\n"
               "[Color]\r\nColor0=255\r\n");
-    settings->Check1(1)->setChecked(true);
+    settings->italicCheck()->setChecked(true);
     const WindowState before = stateOf(*settings);
     openThroughMenu(pathIn(QStringLiteral("design.ini")));
     const WindowState opened = stateOf(*settings);
@@ -121,8 +121,8 @@ TEST_F(UndoTest, openedSettingsFile_isOneStepBackToTheDesignBefore)
 TEST_F(UndoTest, everyKindOfChange_isAStepAndTheDefaultsOneMore)
 {
     const WindowState start = stateOf(*settings);
-    settings->Check1(0)->setChecked(true);
-    settings->Combo1()->setCurrentIndex(settings->Combo1()->count() - 1);
+    settings->boldCheck()->setChecked(true);
+    settings->faceList()->setCurrentIndex(settings->faceList()->count() - 1);
     trigger("roundOutlinesAction");
     trigger("MNU_R_D");
     EXPECT_EQ(steps(), 4);
@@ -142,30 +142,30 @@ TEST_F(UndoTest, cancelledDialogsAndRedrawsOnly_addNoStep)
     dialogs.answerCancel();
     trigger("MNU_F_O");
     dialogs.answerCancel();
-    settings->Command1(0)->click();
-    settings->DrawPreview();
-    settings->Text1(0)->setText(QStringLiteral("typed"));
+    settings->colourButton(0)->click();
+    settings->redrawPreview();
+    settings->textBox()->setText(QStringLiteral("typed"));
     EXPECT_EQ(steps(), 0);
 }
 
 TEST_F(UndoTest, ctrlZInTheTextBox_undoesTypingAndElsewhereTheDesign)
 {
-    settings->Slider1(0)->setValue(60);
-    QLineEdit *text = settings->Text1(0);
+    settings->sizeSlider()->setValue(60);
+    QLineEdit *text = settings->textBox();
     text->setFocus();
     QTest::keyClicks(text, QStringLiteral("abc"));
     QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text->text(), QString());
-    EXPECT_EQ(settings->Slider1(0)->value(), 60);
+    EXPECT_EQ(settings->sizeSlider()->value(), 60);
 
-    settings->Check1(0)->setFocus();
-    QTest::keyClick(settings->Check1(0), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(settings->Slider1(0)->value(), 50);
-    QTest::keyClick(settings->Check1(0), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(settings->Slider1(0)->value(), 60);
-    QTest::keyClick(settings->Check1(0), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(settings->Check1(0), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(settings->Slider1(0)->value(), 60);
+    settings->boldCheck()->setFocus();
+    QTest::keyClick(settings->boldCheck(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(settings->sizeSlider()->value(), 50);
+    QTest::keyClick(settings->boldCheck(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(settings->sizeSlider()->value(), 60);
+    QTest::keyClick(settings->boldCheck(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(settings->boldCheck(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(settings->sizeSlider()->value(), 60);
 }
 
 TEST_F(UndoTest, editMenu_standsBetweenFileAndRunWithoutAccessKey)

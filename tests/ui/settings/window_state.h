@@ -49,17 +49,17 @@ inline void PrintTo(const WindowState &state, std::ostream *out)
 inline WindowState stateOf(const MainFrm &window)
 {
     WindowState state{};
-    state.text = window.Text1(0)->text();
-    state.face = window.Combo1()->currentText();
+    state.text = window.textBox()->text();
+    state.face = window.faceList()->currentText();
     for (int i = 0; i < 3; ++i) {
-        state.boxes[static_cast<size_t>(i)] = window.Text2(i)->text();
-        state.fontSliders[static_cast<size_t>(i)] = window.Slider1(i)->value();
+        state.boxes[static_cast<size_t>(i)] = window.fontNumberBox(i)->text();
+        state.fontSliders[static_cast<size_t>(i)] = window.fontSlider(i)->value();
     }
     for (int i = 0; i < 5; ++i) {
-        state.styles[static_cast<size_t>(i)] = window.Check1(i)->isChecked();
-        state.colourShown[static_cast<size_t>(i)] = !window.Command1(i)->isHidden();
+        state.styles[static_cast<size_t>(i)] = window.styleCheck(i)->isChecked();
+        state.colourShown[static_cast<size_t>(i)] = !window.colourButton(i)->isHidden();
     }
-    state.widths = {window.Slider2(0)->value(), window.Slider2(1)->value()};
+    state.widths = {window.outlineWidthSlider()->value(), window.depthSlider()->value()};
     state.type = window.decorationType();
     state.colours = window.colours();
     return state;

@@ -22,7 +22,7 @@ protected:
     {
         SettingsFileTest::SetUp();
         settings->onCreateCommand = [this] { images->createImageWindow(); };
-        addSettingsWindowShortcuts(*settings, settings->Text1(0));
+        addSettingsWindowShortcuts(settings->keyedCommands(), settings->textBox());
         acceptSettingsWindowDrops(*settings, *files, *images);
     }
 

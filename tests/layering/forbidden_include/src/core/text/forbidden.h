@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/render/colour.h"
+#include "core/text/units.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "ui/image/picture_box.h"
+#include "ui/settings/main_frm.h"
