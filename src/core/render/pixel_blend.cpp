@@ -93,40 +93,52 @@ template <Ground ground>
 
 // A ramp's step at a weight: clamping the weight before the shift gives the step clamped to
 // 0 … 255, and keeps it in 32 bits for the vector lanes.
-template <typename Weight> [[gnu::always_inline]] inline std::uint32_t rampStep(Weight weight)
+template <typename Weight> [[gnu::always_inline]] inline std::uint16_t rampStep(Weight weight)
 {
-    return static_cast<std::uint32_t>(std::clamp<Weight>(weight, 0, (Weight{256} << 16) - 1)) >> 16;
+    return static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(std::clamp<Weight>(weight, 0, (Weight{256} << 16) - 1)) >> 16);
 }
 
-// The blend with a colour of its own for every pixel, the step the ramp gives its column.
-template <Ground ground, typename Weight>
+// The blend with a colour of its own for every pixel, the mix of the ramp's two colours at the
+// step of its column, (from × (255 − step) + to × step + 127) / 255 per channel: the same sum as
+// a blend, so it is computed in the lanes too and no table is looked up. Where the coverage is
+// full throughout (solid) the mix is the pixel.
+template <Ground ground, bool solid, typename Weight>
 [[gnu::always_inline]] inline void blendRampPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
-                                                   int count, const Colour *__restrict steps, Weight weight,
+                                                   int count, Channels from, Channels to, Weight weight,
                                                    Weight perColumn)
 {
     for (int i = 0; i < count; ++i) {
-        const Colour colour = steps[rampStep<Weight>(weight + static_cast<Weight>(i) * perColumn)];
-        const std::uint16_t a = alpha[i];
-        const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
-        const QRgb old = pixel[i];
-        const std::uint32_t o =
-            ground == Ground::Opaque ? 0xFFu : blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
-        const std::uint32_t r = blendByte(static_cast<std::uint16_t>(colour & 0xFF),
-                                          static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
-        const std::uint32_t g = blendByte(static_cast<std::uint16_t>((colour >> 8) & 0xFF),
-                                          static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
-        const std::uint32_t b = blendByte(static_cast<std::uint16_t>((colour >> 16) & 0xFF),
-                                          static_cast<std::uint16_t>(old & 0xFF), a, rest);
-        pixel[i] = (o << 24) | (r << 16) | (g << 8) | b;
+        const std::uint16_t step = rampStep<Weight>(weight + static_cast<Weight>(i) * perColumn);
+        const std::uint16_t back = static_cast<std::uint16_t>(255 - step);
+        const auto red = static_cast<std::uint16_t>(blendByte(to.red, from.red, step, back));
+        const auto green = static_cast<std::uint16_t>(blendByte(to.green, from.green, step, back));
+        const auto blue = static_cast<std::uint16_t>(blendByte(to.blue, from.blue, step, back));
+        if constexpr (solid) {
+            pixel[i] = 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+        } else {
+            const std::uint16_t a = alpha[i];
+            const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
+            const QRgb old = pixel[i];
+            const std::uint32_t o = ground == Ground::Opaque
+                                        ? 0xFFu
+                                        : blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
+            const std::uint32_t r = blendByte(red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
+            const std::uint32_t g = blendByte(green, static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
+            const std::uint32_t b = blendByte(blue, static_cast<std::uint16_t>(old & 0xFF), a, rest);
+            pixel[i] = (o << 24) | (r << 16) | (g << 8) | b;
+        }
     }
 }
 
 // The runs of compositeRuns over a ramp: nothing is passed over, full coverage takes the ramp's
-// opaque colours and the rest is blended a whole run at once.
+// colours as they are and the rest is blended a whole run at once.
 template <Ground ground, typename Weight>
 [[gnu::always_inline]] inline void compositeRampRuns(QRgb *pixel, const uchar *alpha, int width,
                                                      const RampRow &ramp)
 {
+    const Channels from = channelsOf(ramp.from);
+    const Channels to = channelsOf(ramp.to);
     const auto perColumn = static_cast<Weight>(ramp.perColumn);
     auto weight = static_cast<Weight>(ramp.start);
     int column = 0;
@@ -139,17 +151,15 @@ template <Ground ground, typename Weight>
             all &= eight;
             any |= eight;
         }
-        if (all == ~std::uint64_t{0}) {
-            for (int i = 0; i < kRun; ++i)
-                pixel[column + i] =
-                    ramp.opaque[rampStep<Weight>(weight + static_cast<Weight>(i) * perColumn)];
-        } else if (any != 0) {
-            blendRampPixels<ground, Weight>(pixel + column, alpha + column, kRun, ramp.steps, weight,
-                                            perColumn);
-        }
+        if (all == ~std::uint64_t{0})
+            blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, from, to, weight,
+                                                  perColumn);
+        else if (any != 0)
+            blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, kRun, from, to, weight,
+                                                   perColumn);
     }
-    blendRampPixels<ground, Weight>(pixel + column, alpha + column, width - column, ramp.steps, weight,
-                                    perColumn);
+    blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, width - column, from, to, weight,
+                                           perColumn);
 }
 
 // Whether every weight of the row, and a run's step of weights, fits in 32 bits with room to spare.
