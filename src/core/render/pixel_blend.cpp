@@ -99,21 +99,54 @@ template <typename Weight> [[gnu::always_inline]] inline std::uint16_t rampStep(
         static_cast<std::uint32_t>(std::clamp<Weight>(weight, 0, (Weight{256} << 16) - 1)) >> 16);
 }
 
+// (from × (255 − step) + to × step + 127) / 255 for one channel as from × 255 + 127 + (to − from)
+// × step: one product, the sum wrapping in sixteen bits to the true one, which fits, and divided
+// as in a blend.
+struct ChannelMix
+{
+    std::uint16_t base;
+    std::uint16_t delta;
+};
+
+struct RampMix
+{
+    ChannelMix red;
+    ChannelMix green;
+    ChannelMix blue;
+};
+
+ChannelMix channelMix(std::uint16_t from, std::uint16_t to)
+{
+    return {static_cast<std::uint16_t>(from * 255 + 127), static_cast<std::uint16_t>(to - from)};
+}
+
+RampMix rampMix(Colour from, Colour to)
+{
+    const Channels first = channelsOf(from);
+    const Channels second = channelsOf(to);
+    return {channelMix(first.red, second.red), channelMix(first.green, second.green),
+            channelMix(first.blue, second.blue)};
+}
+
+[[gnu::always_inline]] inline std::uint16_t mixChannel(ChannelMix mix, std::uint16_t step)
+{
+    const auto sum = static_cast<std::uint16_t>(mix.base + mix.delta * step);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(sum + 1 + (sum >> 8)) >> 8);
+}
+
 // The blend with a colour of its own for every pixel, the mix of the ramp's two colours at the
 // step of its column, (from × (255 − step) + to × step + 127) / 255 per channel: the same sum as
 // a blend, so it is computed in the lanes too and no table is looked up. Where the coverage is
 // full throughout (solid) the mix is the pixel.
 template <Ground ground, bool solid, typename Weight>
 [[gnu::always_inline]] inline void blendRampPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
-                                                   int count, Channels from, Channels to, Weight weight,
-                                                   Weight perColumn)
+                                                   int count, RampMix mix, Weight weight, Weight perColumn)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint16_t step = rampStep<Weight>(weight + static_cast<Weight>(i) * perColumn);
-        const std::uint16_t back = static_cast<std::uint16_t>(255 - step);
-        const auto red = static_cast<std::uint16_t>(blendByte(to.red, from.red, step, back));
-        const auto green = static_cast<std::uint16_t>(blendByte(to.green, from.green, step, back));
-        const auto blue = static_cast<std::uint16_t>(blendByte(to.blue, from.blue, step, back));
+        const std::uint16_t red = mixChannel(mix.red, step);
+        const std::uint16_t green = mixChannel(mix.green, step);
+        const std::uint16_t blue = mixChannel(mix.blue, step);
         if constexpr (solid) {
             pixel[i] = 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
         } else {
@@ -137,8 +170,7 @@ template <Ground ground, typename Weight>
 [[gnu::always_inline]] inline void compositeRampRuns(QRgb *pixel, const uchar *alpha, int width,
                                                      const RampRow &ramp)
 {
-    const Channels from = channelsOf(ramp.from);
-    const Channels to = channelsOf(ramp.to);
+    const RampMix mix = rampMix(ramp.from, ramp.to);
     const auto perColumn = static_cast<Weight>(ramp.perColumn);
     auto weight = static_cast<Weight>(ramp.start);
     int column = 0;
@@ -152,13 +184,13 @@ template <Ground ground, typename Weight>
             any |= eight;
         }
         if (all == ~std::uint64_t{0})
-            blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, from, to, weight,
+            blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, mix, weight,
                                                   perColumn);
         else if (any != 0)
-            blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, kRun, from, to, weight,
+            blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, kRun, mix, weight,
                                                    perColumn);
     }
-    blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, width - column, from, to, weight,
+    blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, width - column, mix, weight,
                                            perColumn);
 }
 
