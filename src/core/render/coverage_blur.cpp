@@ -77,36 +77,42 @@ void blurLines(std::uint8_t *const *lines, int lineCount, std::uint32_t *totals,
     }
 }
 
+// One row of the column blur: the entering row joins each column's sum, the row's values are
+// the windows, and the leaving row drops out.
+[[gnu::always_inline]] inline void slideColumns(const std::uint8_t *__restrict entering,
+                                                const std::uint8_t *__restrict leaving,
+                                                std::uint8_t *__restrict out, std::uint16_t *__restrict sums,
+                                                int width, BoxDivision division)
+{
+    for (int x = 0; x < width; ++x) {
+        const auto sum = static_cast<std::uint16_t>(sums[x] + entering[x]);
+        out[x] = boxValue(sum, division);
+        sums[x] = static_cast<std::uint16_t>(sum - leaving[x]);
+    }
+}
+
 // One box blur down the columns of a block of rows: each column's window sum slides down the
-// rows, every row's sums updated together, so the loop runs along rows in memory order.
-GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *to, std::uint32_t *sums,
-                                     int width, int height, int halfWidth)
+// rows, a row's sums updated in one loop along it in memory order, rows outside the block read
+// as the zeros given.
+GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *to,
+                                     std::uint16_t *__restrict sums, const std::uint8_t *zeros, int width,
+                                     int height, int halfWidth)
 {
     const BoxDivision division = boxDivision(halfWidth);
-    const auto rowOf = [width](const std::uint8_t *block, int y) {
-        return block + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const auto rowOf = [&](int y) {
+        return y >= 0 && y < height ? from + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                                    : zeros;
     };
-    std::fill(sums, sums + width, 0u);
+    std::fill(sums, sums + width, std::uint16_t{0});
     for (int y = 0; y < std::min(halfWidth, height); ++y) {
-        const std::uint8_t *row = rowOf(from, y);
+        const std::uint8_t *__restrict row = rowOf(y);
         for (int x = 0; x < width; ++x)
-            sums[x] += row[x];
+            sums[x] = static_cast<std::uint16_t>(sums[x] + row[x]);
     }
-    for (int y = 0; y < height; ++y) {
-        if (y + halfWidth < height) {
-            const std::uint8_t *entering = rowOf(from, y + halfWidth);
-            for (int x = 0; x < width; ++x)
-                sums[x] += entering[x];
-        }
-        std::uint8_t *out = to + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x)
-            out[x] = boxValue(sums[x], division);
-        if (y - halfWidth >= 0) {
-            const std::uint8_t *leaving = rowOf(from, y - halfWidth);
-            for (int x = 0; x < width; ++x)
-                sums[x] -= leaving[x];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        slideColumns(rowOf(y + halfWidth), rowOf(y - halfWidth),
+                     to + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), sums, width,
+                     division);
 }
 
 // Three half-widths as even as whole numbers allow, adding up to the radius.
@@ -148,18 +154,24 @@ CoverageRegion blurCoverage(const CoverageRegion &source, int radius)
         }
     }
 
-    std::vector<std::uint8_t> other(blurred.values.size());
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
-    std::uint8_t *from = blurred.values.data();
-    std::uint8_t *to = other.data();
+    // The passes take turns between the region and a buffer this thread keeps: a fresh one of
+    // this size would be fresh pages from the system, each faulted in, on every call.
+    thread_local std::vector<std::uint8_t> other;
+    if (other.size() != blurred.values.size())
+        other.resize(blurred.values.size());
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(width));
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width));
+    bool inOther = false;
     for (int halfWidth : halves) {
         if (halfWidth == 0)
             continue;
-        blurColumns(from, to, sums.data(), width, height, halfWidth);
-        std::swap(from, to);
+        std::uint8_t *from = inOther ? other.data() : blurred.values.data();
+        std::uint8_t *to = inOther ? blurred.values.data() : other.data();
+        blurColumns(from, to, sums.data(), zeros.data(), width, height, halfWidth);
+        inOther = !inOther;
     }
-    if (from != blurred.values.data())
-        std::memcpy(blurred.values.data(), from, blurred.values.size());
+    if (inOther)
+        blurred.values.swap(other);
     return blurred;
 }
 

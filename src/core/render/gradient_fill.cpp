@@ -34,27 +34,13 @@ void directionOf(int angle, double &x, double &y)
     }
 }
 
-Colour mixed(Colour from, Colour to, int weight)
-{
-    Colour mix = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int a = static_cast<int>((from >> shift) & 0xFF);
-        const int b = static_cast<int>((to >> shift) & 0xFF);
-        mix |= static_cast<Colour>((a * (255 - weight) + b * weight + 127) / 255) << shift;
-    }
-    return mix;
-}
-
 constexpr double kFixedOne = 65536.0;
 
 } // namespace
 
 GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
+    : m_from(from), m_to(gradient.to)
 {
-    for (std::size_t weight = 0; weight < 256; ++weight) {
-        m_steps[weight] = mixed(from, gradient.to, static_cast<int>(weight));
-        m_opaque[weight] = toQColor(m_steps[weight]).rgb();
-    }
     if (bounds.isEmpty())
         return;
     double dx = 0;
@@ -92,7 +78,7 @@ QLineF gradientLine(const Gradient &gradient, QRect bounds)
 
 RampRow GradientRamp::row(int x, int y) const
 {
-    return {m_steps.data(), m_opaque.data(),
+    return {m_from, m_to,
             m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2),
             m_perColumn};
 }

@@ -7,7 +7,6 @@
 #include <QLineF>
 #include <QRect>
 
-#include <array>
 #include <cstdint>
 
 namespace glyfana {
@@ -23,8 +22,8 @@ public:
     RampRow row(int x, int y) const;
 
 private:
-    std::array<Colour, 256> m_steps{};
-    std::array<QRgb, 256> m_opaque{};
+    Colour m_from;
+    Colour m_to;
     // Weights in steps × 65536, whole numbers so that every build adds them alike: at (x, y)
     // the weight is m_origin + x × m_perColumn + y × m_perRow.
     std::int64_t m_origin = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 // The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
@@ -99,35 +100,125 @@ template <Ground ground>
     blendPixels<ground>(pixel + column, alpha + column, width - column, channels);
 }
 
-// The same blend with a colour of its own for every pixel, the colour of the weight the ramp
-// gives its column: runs of eight that are nothing are passed over, and no colour is looked up
-// for them.
-template <Ground ground> void blendRampRuns(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+// A ramp's step at a weight: clamping the weight before the shift gives the step clamped to
+// 0 … 255, and keeps it in 32 bits for the vector lanes.
+template <typename Weight> [[gnu::always_inline]] inline std::uint16_t rampStep(Weight weight)
 {
-    const auto blendAt = [&](int column, std::int64_t weight) {
-        const uchar a = alpha[column];
-        if (a == 0)
-            return;
-        const auto step = static_cast<std::size_t>(std::clamp<std::int64_t>(weight >> 16, 0, 255));
-        if (a == 255)
-            pixel[column] = ramp.opaque[step];
-        else
-            blendPixels<ground>(pixel + column, alpha + column, 1, channelsOf(ramp.steps[step]));
-    };
-    constexpr int kRampRun = 8;
-    int column = 0;
-    std::int64_t weight = ramp.start;
-    for (; column + kRampRun <= width; column += kRampRun, weight += ramp.perColumn * kRampRun) {
-        std::uint64_t eight;
-        std::memcpy(&eight, alpha + column, sizeof eight);
-        if (eight == 0)
-            continue;
-        std::int64_t at = weight;
-        for (int i = column; i < column + kRampRun; ++i, at += ramp.perColumn)
-            blendAt(i, at);
+    return static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(std::clamp<Weight>(weight, 0, (Weight{256} << 16) - 1)) >> 16);
+}
+
+// (from × (255 − step) + to × step + 127) / 255 for one channel as from × 255 + 127 + (to − from)
+// × step: one product, the sum wrapping in sixteen bits to the true one, which fits, and divided
+// as in a blend.
+struct ChannelMix
+{
+    std::uint16_t base;
+    std::uint16_t delta;
+};
+
+struct RampMix
+{
+    ChannelMix red;
+    ChannelMix green;
+    ChannelMix blue;
+};
+
+ChannelMix channelMix(std::uint16_t from, std::uint16_t to)
+{
+    return {static_cast<std::uint16_t>(from * 255 + 127), static_cast<std::uint16_t>(to - from)};
+}
+
+RampMix rampMix(Colour from, Colour to)
+{
+    const Channels first = channelsOf(from);
+    const Channels second = channelsOf(to);
+    return {channelMix(first.red, second.red), channelMix(first.green, second.green),
+            channelMix(first.blue, second.blue)};
+}
+
+[[gnu::always_inline]] inline std::uint16_t mixChannel(ChannelMix mix, std::uint16_t step)
+{
+    const auto sum = static_cast<std::uint16_t>(mix.base + mix.delta * step);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(sum + 1 + (sum >> 8)) >> 8);
+}
+
+// The blend with a colour of its own for every pixel, the mix of the ramp's two colours at the
+// step of its column, (from × (255 − step) + to × step + 127) / 255 per channel: the same sum as
+// a blend, so it is computed in the lanes too and no table is looked up. Where the coverage is
+// full throughout (solid) the mix is the pixel.
+template <Ground ground, bool solid, typename Weight>
+[[gnu::always_inline]] inline void blendRampPixels(QRgb *__restrict pixel, const uchar *__restrict alpha,
+                                                   int count, RampMix mix, Weight weight, Weight perColumn)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t step = rampStep<Weight>(weight + static_cast<Weight>(i) * perColumn);
+        const std::uint16_t red = mixChannel(mix.red, step);
+        const std::uint16_t green = mixChannel(mix.green, step);
+        const std::uint16_t blue = mixChannel(mix.blue, step);
+        if constexpr (solid) {
+            pixel[i] = 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+        } else {
+            const std::uint16_t a = alpha[i];
+            const std::uint16_t rest = static_cast<std::uint16_t>(255 - a);
+            const QRgb old = pixel[i];
+            const std::uint32_t o = ground == Ground::Opaque
+                                        ? 0xFFu
+                                        : blendByte(255, static_cast<std::uint16_t>(old >> 24), a, rest);
+            const std::uint32_t r = blendByte(red, static_cast<std::uint16_t>((old >> 16) & 0xFF), a, rest);
+            const std::uint32_t g = blendByte(green, static_cast<std::uint16_t>((old >> 8) & 0xFF), a, rest);
+            const std::uint32_t b = blendByte(blue, static_cast<std::uint16_t>(old & 0xFF), a, rest);
+            pixel[i] = (o << 24) | (r << 16) | (g << 8) | b;
+        }
     }
-    for (; column < width; ++column, weight += ramp.perColumn)
-        blendAt(column, weight);
+}
+
+// The runs of compositeRuns over a ramp: nothing is passed over, full coverage takes the ramp's
+// colours as they are and the rest is blended a whole run at once.
+template <Ground ground, typename Weight>
+[[gnu::always_inline]] inline void compositeRampRuns(QRgb *pixel, const uchar *alpha, int width,
+                                                     const RampRow &ramp)
+{
+    const RampMix mix = rampMix(ramp.from, ramp.to);
+    const auto perColumn = static_cast<Weight>(ramp.perColumn);
+    auto weight = static_cast<Weight>(ramp.start);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
+        std::uint64_t all = ~std::uint64_t{0};
+        std::uint64_t any = 0;
+        for (int word = 0; word < kRun; word += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, alpha + column + word, sizeof eight);
+            all &= eight;
+            any |= eight;
+        }
+        if (all == ~std::uint64_t{0})
+            blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, mix, weight,
+                                                  perColumn);
+        else if (any != 0)
+            blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, kRun, mix, weight,
+                                                   perColumn);
+    }
+    blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, width - column, mix, weight,
+                                           perColumn);
+}
+
+// Whether every weight of the row, and a run's step of weights, fits in 32 bits with room to spare.
+bool rampFitsNarrowLanes(int width, const RampRow &ramp)
+{
+    constexpr std::int64_t kLimit = std::int64_t{1} << 29;
+    const std::int64_t last = ramp.start + ramp.perColumn * std::max(width - 1, 0);
+    return std::abs(ramp.start) < kLimit && std::abs(last) < kLimit;
+}
+
+template <Ground ground>
+[[gnu::always_inline]] inline void compositeRamp(QRgb *pixel, const uchar *alpha, int width,
+                                                 const RampRow &ramp)
+{
+    if (rampFitsNarrowLanes(width, ramp))
+        compositeRampRuns<ground, std::int32_t>(pixel, alpha, width, ramp);
+    else
+        compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp);
 }
 
 GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour)
@@ -206,14 +297,14 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
 
 } // namespace
 
-void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+GLYFANA_VECTOR_LOOP void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
 {
-    blendRampRuns<Ground::Opaque>(pixel, alpha, width, ramp);
+    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp);
 }
 
-void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+GLYFANA_VECTOR_LOOP void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
 {
-    blendRampRuns<Ground::Premultiplied>(pixel, alpha, width, ramp);
+    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp);
 }
 
 void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)

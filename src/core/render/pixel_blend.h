@@ -17,13 +17,13 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
 // becomes (255 × a + under × (255 − a) + 127) / 255 and each channel blends as above.
 void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour);
 
-// One row of a gradient: the colour of each of 256 weights (and the same as opaque pixels), and
-// the weight of the row's first
-// pixel and its step per column, both in weights × 65536 and rounded already.
+// One row of a gradient: its two colours, and the weight (0 … 255) of the row's first pixel and
+// its step per column, both in weights × 65536 and rounded already. A pixel takes the mix at its
+// weight clamped to 0 … 255.
 struct RampRow
 {
-    const Colour *steps;
-    const QRgb *opaque;
+    Colour from;
+    Colour to;
     std::int64_t start;
     std::int64_t perColumn;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace glyfana;
@@ -82,5 +84,61 @@ INSTANTIATE_TEST_SUITE_P(Grounds, PixelBlend,
                                            GroundCase{"faint", qRgba(99, 250, 250, 1)},
                                            GroundCase{"white", qRgba(255, 255, 255, 255)}),
                          RowName());
+
+// A gradient row over an opaque ground against the plain formulas: the step of each column is
+// its weight (start + x × perColumn, in steps × 65536) clamped to 0 … 255, its colour the plain
+// mix of the two, then blended as above. Rows of every coverage with long full and empty
+// stretches, so runs that are all full, all clear and mixed all meet the ramp; the steep rows
+// take weights far beyond 32 bits.
+struct RampCase
+{
+    const char *name;
+    std::int64_t start;
+    std::int64_t perColumn;
+};
+
+class RampBlend : public ::testing::TestWithParam<RampCase>
+{
+};
+
+unsigned rampStepAt(const RampCase &ramp, std::size_t x)
+{
+    const std::int64_t weight = ramp.start + ramp.perColumn * static_cast<std::int64_t>(x);
+    return static_cast<unsigned>(std::clamp<std::int64_t>(weight >> 16, 0, 255));
+}
+
+TEST_P(RampBlend, opaqueRow_mixesEachColumnsStepAndBlendsItAsThePlainDivision)
+{
+    const RampCase &ramp = GetParam();
+    const QRgb ground = qRgb(10, 200, 40);
+    std::vector<uchar> alpha = everyCoverage();
+    alpha.insert(alpha.begin() + 40, 70, 255);
+    alpha.insert(alpha.begin() + 200, 70, 0);
+    std::vector<QRgb> row(alpha.size(), ground);
+    const Colour from = rgbColour(250, 3, 128);
+    const Colour to = rgbColour(7, 255, 60);
+    compositeRampRow(row.data(), alpha.data(), static_cast<int>(row.size()),
+                     RampRow{from, to, ramp.start, ramp.perColumn});
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        const unsigned step = rampStepAt(ramp, x);
+        const auto mix = [step](unsigned first, unsigned second) {
+            return (first * (255 - step) + second * step + 127) / 255;
+        };
+        const unsigned a = alpha[x];
+        const QRgb expected = qRgb(static_cast<int>(over(mix(250, 7), qRed(ground), a)),
+                                   static_cast<int>(over(mix(3, 255), qGreen(ground), a)),
+                                   static_cast<int>(over(mix(128, 60), qBlue(ground), a)));
+        ASSERT_EQ(row[x], expected) << "coverage " << a << " step " << step << " at " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ramps, RampBlend,
+    ::testing::Values(RampCase{"flat", 100 << 16, 0}, RampCase{"rising", 0, 65536 / 3},
+                      RampCase{"falling", 255 << 16, -(65536 / 2)},
+                      RampCase{"fromBelowToAbove", -(40 << 16), 65536 * 3 / 2},
+                      RampCase{"steepFarBelow", -(std::int64_t{1} << 40), std::int64_t{1} << 33},
+                      RampCase{"steepFarAbove", std::int64_t{1} << 40, -(std::int64_t{1} << 31)}),
+    RowName());
 
 } // namespace
