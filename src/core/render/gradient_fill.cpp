@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace glyfana {
 
@@ -36,6 +37,15 @@ void directionOf(int angle, double &x, double &y)
 
 constexpr double kFixedOne = 65536.0;
 
+// The least and greatest projection of the bounds' corner pixels on the direction.
+std::pair<double, double> spanAlong(QRect bounds, double dx, double dy)
+{
+    const double corners[4] = {
+        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
+        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
+    return {*std::min_element(corners, corners + 4), *std::max_element(corners, corners + 4)};
+}
+
 } // namespace
 
 GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
@@ -46,11 +56,7 @@ GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
     double dx = 0;
     double dy = 0;
     directionOf(gradient.angle, dx, dy);
-    const double corners[4] = {
-        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
-        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
-    const double low = *std::min_element(corners, corners + 4);
-    const double high = *std::max_element(corners, corners + 4);
+    const auto [low, high] = spanAlong(bounds, dx, dy);
     if (high - low <= 0)
         return;
     const double scale = 255.0 / (high - low) * kFixedOne;
@@ -64,11 +70,7 @@ QLineF gradientLine(const Gradient &gradient, QRect bounds)
     double dx = 0;
     double dy = 0;
     directionOf(gradient.angle, dx, dy);
-    const double corners[4] = {
-        bounds.left() * dx + bounds.top() * dy, bounds.right() * dx + bounds.top() * dy,
-        bounds.left() * dx + bounds.bottom() * dy, bounds.right() * dx + bounds.bottom() * dy};
-    const double low = *std::min_element(corners, corners + 4);
-    const double high = *std::max_element(corners, corners + 4);
+    const auto [low, high] = spanAlong(bounds, dx, dy);
     const QPointF centre((bounds.left() + bounds.right()) / 2.0 + 0.5,
                          (bounds.top() + bounds.bottom()) / 2.0 + 0.5);
     const double along = (centre.x() - 0.5) * dx + (centre.y() - 0.5) * dy;
