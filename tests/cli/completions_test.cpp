@@ -102,9 +102,9 @@ TEST(ZshCompletion, isValid_andDeclaresEveryOption)
     for (const QString &word : declaredWords(false)) {
         const QByteArray name = word.section(QLatin1Char('='), 0, 0).toUtf8();
         bool declared = false;
-        for (const QByteArray &spec :
+        for (const QByteArray &argumentForm :
              {"'" + name + "[", "'" + name + "=[", "'" + name + "=-[", "{" + name + ",", "," + name + "}"})
-            declared = declared || script.contains(spec);
+            declared = declared || script.contains(argumentForm);
         EXPECT_TRUE(declared) << word.toStdString();
     }
     if (QStandardPaths::findExecutable(QStringLiteral("zsh")).isEmpty())

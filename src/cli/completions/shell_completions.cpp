@@ -191,7 +191,7 @@ std::string zshCompletion(const std::vector<std::string> &colourNames)
             text.append("    '").append(spelling).append(description).append(action).append("' \\\n");
         }
     }
-    // Every spec line ends in a backslash but the last.
+    // Every argument line of _arguments ends in a backslash but the last.
     text.resize(text.size() - 3);
     text += '\n';
     return text;
