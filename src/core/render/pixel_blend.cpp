@@ -73,6 +73,29 @@ template <Ground ground>
 
 constexpr int kRun = 32;
 
+// What a run of kRun coverage bytes asks: nothing, full coverage throughout, or a blend.
+enum class RunCoverage
+{
+    Empty,
+    Full,
+    Mixed,
+};
+
+[[gnu::always_inline]] inline RunCoverage coverageOfRun(const uchar *alpha)
+{
+    std::uint64_t all = ~std::uint64_t{0};
+    std::uint64_t any = 0;
+    for (int word = 0; word < kRun; word += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, alpha + word, sizeof eight);
+        all &= eight;
+        any |= eight;
+    }
+    if (all == ~std::uint64_t{0})
+        return RunCoverage::Full;
+    return any != 0 ? RunCoverage::Mixed : RunCoverage::Empty;
+}
+
 // Most coverage is nothing or full, so runs of 32 coverage bytes that agree are skipped or
 // filled with the colour; only the rest is blended, a whole run at once, which the vector builds
 // blend far faster than runs of eight. Always inlined, so that each build of a row loop walks and
@@ -84,17 +107,10 @@ template <Ground ground>
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
-        std::uint64_t all = ~std::uint64_t{0};
-        std::uint64_t any = 0;
-        for (int word = 0; word < kRun; word += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, alpha + column + word, sizeof eight);
-            all &= eight;
-            any |= eight;
-        }
-        if (all == ~std::uint64_t{0})
+        const RunCoverage run = coverageOfRun(alpha + column);
+        if (run == RunCoverage::Full)
             std::fill(pixel + column, pixel + column + kRun, solid);
-        else if (any != 0)
+        else if (run == RunCoverage::Mixed)
             blendPixels<ground>(pixel + column, alpha + column, kRun, channels);
     }
     blendPixels<ground>(pixel + column, alpha + column, width - column, channels);
@@ -184,18 +200,11 @@ template <Ground ground, typename Weight>
     auto weight = static_cast<Weight>(ramp.start);
     int column = 0;
     for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
-        std::uint64_t all = ~std::uint64_t{0};
-        std::uint64_t any = 0;
-        for (int word = 0; word < kRun; word += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, alpha + column + word, sizeof eight);
-            all &= eight;
-            any |= eight;
-        }
-        if (all == ~std::uint64_t{0})
+        const RunCoverage run = coverageOfRun(alpha + column);
+        if (run == RunCoverage::Full)
             blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, mix, weight,
                                                   perColumn);
-        else if (any != 0)
+        else if (run == RunCoverage::Mixed)
             blendRampPixels<ground, false, Weight>(pixel + column, alpha + column, kRun, mix, weight,
                                                    perColumn);
     }
@@ -274,17 +283,10 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
     const __m256i lanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(solid)));
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
-        std::uint64_t all = ~std::uint64_t{0};
-        std::uint64_t any = 0;
-        for (int word = 0; word < kRun; word += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, alpha + column + word, sizeof eight);
-            all &= eight;
-            any |= eight;
-        }
-        if (all == ~std::uint64_t{0}) {
+        const RunCoverage run = coverageOfRun(alpha + column);
+        if (run == RunCoverage::Full) {
             std::fill(pixel + column, pixel + column + kRun, solid);
-        } else if (any != 0) {
+        } else if (run == RunCoverage::Mixed) {
             for (int word = 0; word < kRun; word += 8)
                 blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
         }
