@@ -27,6 +27,18 @@ void place(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
+// A picture box reached by Tab and named for assistive technology, placed in twips.
+PictureView *pictureBox(QWidget *parent, PictureView::Border border, const char *name,
+                        const QString &accessibleName, int left, int top, int width, int height)
+{
+    auto *box = new PictureView(border, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::TabFocus);
+    place(box, left, top, width, height);
+    return box;
+}
+
 // Labels, check boxes and option buttons take the size their caption needs.
 void placeSized(QWidget *widget, int left, int top)
 {
@@ -95,20 +107,14 @@ void MainFrm::buildControls()
     buildTypeFrame(form);
 
     auto *previewFrame = frame(form, "Frame4", tr("プレビュー"), 5280, 1050, 1575, 1695);
-    previewBox = new PictureView(PictureView::Border::Sunken, previewFrame);
-    previewBox->setObjectName(QStringLiteral("Picture1"));
-    previewBox->setAccessibleName(tr("プレビュー"));
-    previewBox->setFocusPolicy(Qt::TabFocus);
-    place(previewBox, 120, 360, 1335, 1095);
+    previewBox = pictureBox(previewFrame, PictureView::Border::Sunken, "Picture1", tr("プレビュー"), 120, 360,
+                            1335, 1095);
 
     buildColourFrame(form);
 
     // The scratch picture for saving lies below the window's lower edge.
-    scratchBox = new PictureView(PictureView::Border::None, form);
-    scratchBox->setObjectName(QStringLiteral("Picture3"));
-    scratchBox->setAccessibleName(tr("保存用イメージ"));
-    scratchBox->setFocusPolicy(Qt::TabFocus);
-    place(scratchBox, 240, 4320, 2055, 495);
+    scratchBox =
+        pictureBox(form, PictureView::Border::None, "Picture3", tr("保存用イメージ"), 240, 4320, 2055, 495);
     scratchBox->picture() = QImage(scratchBox->innerSize(), QImage::Format_RGB32);
     scratchBox->picture().fill(palette().color(QPalette::Button));
 
@@ -219,11 +225,8 @@ void MainFrm::buildTypeFrame(QWidget *parent)
 void MainFrm::buildColourFrame(QWidget *parent)
 {
     auto *colourFrame = frame(parent, "Frame5", tr("カラー"), 3720, 2770, 3135, 1335);
-    legendBox = new PictureView(PictureView::Border::None, colourFrame);
-    legendBox->setObjectName(QStringLiteral("Picture2"));
-    legendBox->setAccessibleName(tr("カラー凡例"));
-    legendBox->setFocusPolicy(Qt::TabFocus);
-    place(legendBox, 120, 240, 1215, 975);
+    legendBox =
+        pictureBox(colourFrame, PictureView::Border::None, "Picture2", tr("カラー凡例"), 120, 240, 1215, 975);
 
     const QPoint labelPlaces[5] = {{1440, 240}, {1440, 480}, {1440, 720}, {2280, 240}, {2280, 480}};
     for (int i = 0; i < 5; ++i) {
