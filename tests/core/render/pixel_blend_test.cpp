@@ -1,5 +1,6 @@
 #include "core/render/pixel_blend.h"
 
+#include "coverage_rows.h"
 #include "support/named_rows.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::everyCoverage;
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
 
@@ -32,18 +34,6 @@ struct GroundCase
 class PixelBlend : public ::testing::TestWithParam<GroundCase>
 {
 };
-
-std::vector<uchar> everyCoverage()
-{
-    std::vector<uchar> alpha;
-    for (int value = 0; value < 256; ++value)
-        alpha.push_back(static_cast<uchar>(value));
-    // Blocks of eight that are all clear or all full, between mixed ones.
-    alpha.insert(alpha.begin() + 64, 8, 0);
-    alpha.insert(alpha.begin() + 128, 8, 255);
-    alpha.insert(alpha.end(), 7, 200);
-    return alpha;
-}
 
 TEST_P(PixelBlend, opaqueRow_blendsEveryCoverageAsThePlainDivision)
 {

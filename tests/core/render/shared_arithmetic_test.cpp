@@ -1,6 +1,7 @@
 #include "core/render/pixel_blend.h"
 #include "core/render/scan_conversion.h"
 
+#include "coverage_rows.h"
 #include "support/named_rows.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::everyCoverage;
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
 
@@ -119,19 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"apart", {0, 0, 8, 8}, {20, 0, 8, 8}},
                       OverlapCase{"negativePlane", {-30, -20, 25, 11}, {-12, -15, 31, 4}}),
     RowName());
-
-// Rows of every coverage beside every other: blocks of eight that are all clear or all full,
-// mixed ones, and a tail shorter than a block, so that each way through the row loop is taken.
-std::vector<uchar> everyCoverage()
-{
-    std::vector<uchar> alpha;
-    for (int value = 0; value < 256; ++value)
-        alpha.push_back(static_cast<uchar>(value));
-    alpha.insert(alpha.begin() + 64, 8, 0);
-    alpha.insert(alpha.begin() + 128, 8, 255);
-    alpha.insert(alpha.end(), 5, 77);
-    return alpha;
-}
 
 // Three channels apart, so that a channel blended with another's values shows.
 int redOf(int value)
