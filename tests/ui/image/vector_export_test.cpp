@@ -1,10 +1,10 @@
 #include "image_test_support.h"
 
 #include "core/picture/picture_loader.h"
+#include "support/file_helpers.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -20,14 +20,6 @@ QAction *actionNamed(ImageFrm &window, const char *name)
     return window.findChild<QAction *>(QLatin1String(name));
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 class VectorExportTest : public ImageWindowTest
 {
 protected:
@@ -36,7 +28,7 @@ protected:
     {
         dialogs.answerOk(pathIn(name));
         actionNamed(window, command)->trigger();
-        return contentsOf(pathIn(name + QLatin1Char('.') + QLatin1String(extension)));
+        return readAll(pathIn(name + QLatin1Char('.') + QLatin1String(extension)));
     }
 };
 
@@ -130,11 +122,7 @@ class VectorExportFailure : public VectorExportTest, public ::testing::WithParam
 TEST_P(VectorExportFailure, unwritablePath_isReportedUnderTheExportTitleAndWritesNothing)
 {
     const QString plain = pathIn(QStringLiteral("plain"));
-    {
-        QFile file(plain);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a folder");
-    }
+    writeFile(plain, "not a folder");
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
     const QString target = plain + QStringLiteral("/ABC");
