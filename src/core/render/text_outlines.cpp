@@ -184,17 +184,18 @@ TextOutlines textOutlines(const TextFont &font, const QString &text)
     return std::move(device.recorder.outlines);
 }
 
-std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &text)
+TextFillPaths textFillPaths(const TextFont &font, const QString &text)
 {
-    std::vector<QPainterPath> paths;
+    TextFillPaths fills;
     OutlineDevice device;
-    device.recorder.paths = &paths;
+    device.recorder.paths = &fills.paths;
     {
         QPainter painter(&device);
         painter.setPen(Qt::black);
         drawAnchoredText(painter, font, text, QPoint(0, 0), OutlinesTaken::Always);
     }
-    return paths;
+    fills.pictures = std::move(device.recorder.outlines.pictures);
+    return fills;
 }
 
 TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach)

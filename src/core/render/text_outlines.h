@@ -37,9 +37,15 @@ struct TextOutlines
 // large fills to its thread pool and wait for them.
 TextOutlines textOutlines(const TextFont &font, const QString &text);
 
-// The same fills before they are flattened, around the reference point, in painting order: what
-// the vector lettering grows, so that it starts from exactly the outlines the raster fills.
-std::vector<QPainterPath> textFillPaths(const TextFont &font, const QString &text);
+// The same fills before they are flattened, around the reference point, in painting order, with
+// the colour glyphs as pictures: what the vector lettering grows, so that it starts from exactly
+// the outlines the raster fills.
+struct TextFillPaths
+{
+    std::vector<QPainterPath> paths;
+    std::vector<ColourPicture> pictures;
+};
+TextFillPaths textFillPaths(const TextFont &font, const QString &text);
 
 // Only the outlines of what may fall inside reach, so that a long text costs its layout and the
 // outlines near the reach; what lies outside is told by beyond. An empty reach keeps no outlines:

@@ -233,10 +233,9 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
         for (const RingRun &run : runsOf(layer))
             reach |= reachOf(run, kept);
     }
-    const TextFont font = letteringFont(design);
-    std::vector<QPainterPath> paths = textFillPaths(font, design.ImageText);
-    const TextOutlines colourGlyphs = textOutlines(font, design.ImageText, reach);
-    for (const ColourPicture &picture : colourGlyphs.pictures)
+    TextFillPaths textFills = textFillPaths(letteringFont(design), design.ImageText);
+    std::vector<QPainterPath> &paths = textFills.paths;
+    for (const ColourPicture &picture : textFills.pictures)
         paths.push_back(silhouetteOf(picture));
     const QRectF reachF(reach);
     std::vector<FlatContours> fills;
@@ -281,7 +280,7 @@ VectorLettering vectorLettering(const ImageDesign &design, int decorationType, Q
     // Colour glyphs are drawn over the face as their own pixels, where the face's text puts them.
     if (!layers.back().rings.empty()) {
         const QPoint face = layers.back().rings.front().point;
-        for (const ColourPicture &picture : colourGlyphs.pictures) {
+        for (const ColourPicture &picture : textFills.pictures) {
             const QRect placed(picture.topLeft + face, picture.pixels.size());
             if (placed.intersects(kept))
                 lettering.layers.back().pictures.push_back(
