@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     const WriteResult written = savePng(icon, arguments[2]);
     if (!written.ok) {
         std::fprintf(stderr, "glyfana-icon: cannot write %s: %s\n", arguments[2].toLocal8Bit().constData(),
-                     written.error.toLocal8Bit().constData());
+                     written.error.text().toLocal8Bit().constData());
         return 1;
     }
     return 0;

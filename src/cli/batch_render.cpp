@@ -224,7 +224,7 @@ int renderBatch(const RenderOptions &options)
                 progress->interrupted();
                 status = refuse(QStringLiteral("--out-dir: cannot write ") +
                                     shownName(target.filePath(name)) + QStringLiteral(" (") +
-                                    lineLabel(index) + QStringLiteral("): ") + written.error,
+                                    lineLabel(index) + QStringLiteral("): ") + written.error.text(),
                                 1);
                 return false;
             }

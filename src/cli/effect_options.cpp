@@ -20,7 +20,7 @@ std::optional<int> radiusOf(const QString &text)
 }
 
 // The picture readers' refusals are the windows' sentences; the renderer speaks English.
-QString englishRefusal(const QString &error)
+QString englishRefusal(const UserMessage &error)
 {
     if (error == missingFileMessage())
         return QStringLiteral("no such file");

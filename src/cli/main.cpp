@@ -148,7 +148,7 @@ int render(const RenderOptions &options)
         PictureLoadResult loaded = loadPicture(options.picture);
         if (!loaded.ok())
             return refuse(QStringLiteral("--picture: cannot read ") + shownName(options.picture) +
-                              QStringLiteral(": ") + loaded.error,
+                              QStringLiteral(": ") + loaded.error.text(),
                           1);
         QImage picture =
             options.transparent
@@ -171,7 +171,7 @@ int render(const RenderOptions &options)
     const WriteResult written = file.commit();
     if (!written.ok)
         return refuse(QStringLiteral("-o: cannot write ") + shownName(options.output) + QStringLiteral(": ") +
-                          written.error,
+                          written.error.text(),
                       1);
     if (cut && !options.quiet)
         printLine(stderr, cutWarning(options, {}));

@@ -32,12 +32,26 @@ QString unescaped(const QString &literal)
     return text;
 }
 
-// Every translatable text of the core: a context and one or more adjacent literals.
+// Every translatable text of the core: a context and one or more adjacent literals, either
+// translated where it stands (QCoreApplication::translate) or marked for a message the caller
+// renders (QT_TRANSLATE_NOOP). A marked text's message must name the context it is marked in, or
+// it would be looked up where lupdate did not put it.
 std::vector<CoreText> coreTexts()
 {
-    static const QRegularExpression call(QStringLiteral(
-        R"re(QCoreApplication::translate\(\s*"([^"]*)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[,)])re"));
+    static const QString literals = QStringLiteral(R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    static const QRegularExpression translated(
+        QStringLiteral(R"re(QCoreApplication::translate\(\s*"([^"]*)"\s*,\s*)re") + literals +
+        QStringLiteral("[,)]"));
+    static const QRegularExpression marked(
+        QStringLiteral(R"re(("[^"]*")?\s*,?\s*QT_TRANSLATE_NOOP\(\s*"([^"]*)"\s*,\s*)re") + literals +
+        QStringLiteral("\\)"));
     static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    const auto joined = [](const QString &pieces) {
+        QString text;
+        for (const QRegularExpressionMatch &piece : literal.globalMatch(pieces))
+            text += unescaped(piece.captured(1));
+        return text;
+    };
     std::vector<CoreText> texts;
     QDirIterator files(QStringLiteral(GLYFANA_CORE_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
@@ -46,11 +60,13 @@ std::vector<CoreText> coreTexts()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString source = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch &found : call.globalMatch(source)) {
-            QString text;
-            for (const QRegularExpressionMatch &piece : literal.globalMatch(found.captured(2)))
-                text += unescaped(piece.captured(1));
-            texts.push_back({file.fileName(), found.captured(1), text});
+        for (const QRegularExpressionMatch &found : translated.globalMatch(source))
+            texts.push_back({file.fileName(), found.captured(1), joined(found.captured(2))});
+        for (const QRegularExpressionMatch &found : marked.globalMatch(source)) {
+            EXPECT_EQ(found.captured(1), QLatin1Char('"') + found.captured(2) + QLatin1Char('"'))
+                << file.fileName().toStdString() << ": the message of " << found.captured(3).toStdString()
+                << " names another context than the one it is marked in";
+            texts.push_back({file.fileName(), found.captured(2), joined(found.captured(3))});
         }
     }
     return texts;

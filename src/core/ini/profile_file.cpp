@@ -4,7 +4,6 @@
 #include "core/picture/safe_file.h"
 #include "core/text/mbcs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -202,10 +201,10 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
     case ReadRefusal::Missing:
         break;
     case ReadRefusal::Folder:
-        loaded.error = QCoreApplication::translate("ProfileFile", "フォルダーです。");
+        loaded.error = {"ProfileFile", QT_TRANSLATE_NOOP("ProfileFile", "フォルダーです。")};
         return loaded;
     case ReadRefusal::NotRegularFile:
-        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルではありません。");
+        loaded.error = {"ProfileFile", QT_TRANSLATE_NOOP("ProfileFile", "ファイルではありません。")};
         return loaded;
     case ReadRefusal::Unopenable:
         loaded.error = errorText(opened.error);
@@ -219,7 +218,7 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         return loaded;
     }
     if (opened.size > kMaximumBytes) {
-        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルが大きすぎます。");
+        loaded.error = {"ProfileFile", QT_TRANSLATE_NOOP("ProfileFile", "ファイルが大きすぎます。")};
         return loaded;
     }
     const QByteArray bytes = file.read(kMaximumBytes + 1);
@@ -228,7 +227,7 @@ ProfileFile::Loaded ProfileFile::load(const QString &path)
         return loaded;
     }
     if (bytes.size() > kMaximumBytes) {
-        loaded.error = QCoreApplication::translate("ProfileFile", "ファイルが大きすぎます。");
+        loaded.error = {"ProfileFile", QT_TRANSLATE_NOOP("ProfileFile", "ファイルが大きすぎます。")};
         return loaded;
     }
     loaded.state = State::Loaded;
@@ -461,16 +460,21 @@ ProfileResult ProfileFile::setValue(QStringView section, QStringView key, QStrin
     section = trimProfileBlanks(section);
     key = trimProfileBlanks(key);
     if (section.isEmpty() || section.contains(QLatin1Char(']')) || holdsLineBreakOrNul(section))
-        return {
-            false,
-            QCoreApplication::translate("ProfileFile", "セクション名「%1」は書き込めません。").arg(section)};
+        return {false,
+                {"ProfileFile",
+                 QT_TRANSLATE_NOOP("ProfileFile", "セクション名「%1」は書き込めません。"),
+                 {section.toString()}}};
     if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char(';')) ||
         key.startsWith(QLatin1Char('[')) || holdsLineBreakOrNul(key))
-        return {false, QCoreApplication::translate("ProfileFile", "キー名「%1」は書き込めません。").arg(key)};
+        return {false,
+                {"ProfileFile",
+                 QT_TRANSLATE_NOOP("ProfileFile", "キー名「%1」は書き込めません。"),
+                 {key.toString()}}};
     if (holdsLineBreakOrNul(value))
         return {false,
-                QCoreApplication::translate("ProfileFile", "キー「%1」の値は改行を含むため書き込めません。")
-                    .arg(key)};
+                {"ProfileFile",
+                 QT_TRANSLATE_NOOP("ProfileFile", "キー「%1」の値は改行を含むため書き込めません。"),
+                 {key.toString()}}};
 
     if (m_encoding == Encoding::CodePage932 &&
         !(inCodePage932(section) && inCodePage932(key) && inCodePage932(value)))
@@ -534,9 +538,10 @@ ProfileResult ProfileFile::save(const QString &path) const
 {
     const WriteResult written = saveBytes(path, SaveRule::RegularFilesOnly, bytes());
     if (!written.ok)
-        return ProfileResult{false,
-                             QCoreApplication::translate("ProfileFile", "「%1」に書き込めませんでした。\n%2")
-                                 .arg(QDir::toNativeSeparators(path), written.error)};
+        return {false,
+                {"ProfileFile",
+                 QT_TRANSLATE_NOOP("ProfileFile", "「%1」に書き込めませんでした。\n%2"),
+                 {QDir::toNativeSeparators(path), written.error}}};
     return {true, {}};
 }
 

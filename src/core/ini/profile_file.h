@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/user_message.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ namespace glyfana {
 struct ProfileResult
 {
     bool ok = false;
-    QString error;
+    UserMessage error;
 };
 
 // A profile (INI) file held as its lines, edited the way the Windows profile functions edit one:
@@ -146,7 +148,7 @@ private:
 struct ProfileFile::Loaded
 {
     State state = State::Missing;
-    QString error; // why an unreadable file could not be read
+    UserMessage error; // why an unreadable file could not be read
     ProfileFile file;
 };
 

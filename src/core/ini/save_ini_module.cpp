@@ -1,6 +1,5 @@
 #include "core/ini/save_ini_module.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace glyfana::SaveIniModule {
@@ -15,8 +14,9 @@ ProfileResult PutIni(const QString &path, const QString &section, const QString 
     ProfileFile::Loaded loaded = ProfileFile::load(path);
     if (loaded.state == ProfileFile::State::Unreadable)
         return {false,
-                QCoreApplication::translate("SaveIniModule", "「%1」を読み込めないため書き込みません。\n%2")
-                    .arg(QDir::toNativeSeparators(path), loaded.error)};
+                {"SaveIniModule",
+                 QT_TRANSLATE_NOOP("SaveIniModule", "「%1」を読み込めないため書き込みません。\n%2"),
+                 {QDir::toNativeSeparators(path), loaded.error}}};
     const ProfileResult set = loaded.file.setValue(section, key, value);
     if (!set.ok)
         return set;

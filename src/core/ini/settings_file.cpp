@@ -125,15 +125,15 @@ SettingsRead readSettingsValues(const QString &path)
     switch (loaded.state) {
     case ProfileFile::State::Missing:
         result.state = SettingsFileState::Missing;
-        result.description =
-            QCoreApplication::translate("SettingsFile", "設定ファイル「%1」が見つかりません。")
-                .arg(describe(path));
+        result.description = {"SettingsFile",
+                              QT_TRANSLATE_NOOP("SettingsFile", "設定ファイル「%1」が見つかりません。"),
+                              {describe(path)}};
         return result;
     case ProfileFile::State::Unreadable:
         result.state = SettingsFileState::Unreadable;
-        result.description =
-            QCoreApplication::translate("SettingsFile", "設定ファイル「%1」を読み込めません。\n%2")
-                .arg(describe(path), loaded.error);
+        result.description = {"SettingsFile",
+                              QT_TRANSLATE_NOOP("SettingsFile", "設定ファイル「%1」を読み込めません。\n%2"),
+                              {describe(path), loaded.error}};
         return result;
     case ProfileFile::State::Loaded:
         break;
@@ -147,9 +147,9 @@ SettingsRead readSettingsValues(const QString &path)
     if (std::none_of(values.begin(), values.end(), present) &&
         std::none_of(effectValues.begin(), effectValues.end(), present)) {
         result.state = SettingsFileState::NoSettings;
-        result.description =
-            QCoreApplication::translate("SettingsFile", "「%1」は設定ファイルではありません。")
-                .arg(describe(path));
+        result.description = {"SettingsFile",
+                              QT_TRANSLATE_NOOP("SettingsFile", "「%1」は設定ファイルではありません。"),
+                              {describe(path)}};
         return result;
     }
     result.state = SettingsFileState::Read;
@@ -244,8 +244,9 @@ ProfileResult writeSettingsFile(const QString &path, const QList<SettingsEntry> 
     ProfileFile::Loaded loaded = ProfileFile::load(path);
     if (loaded.state == ProfileFile::State::Unreadable)
         return {false,
-                QCoreApplication::translate("SettingsFile", "「%1」を読み込めないため保存しません。\n%2")
-                    .arg(describe(path), loaded.error)};
+                {"SettingsFile",
+                 QT_TRANSLATE_NOOP("SettingsFile", "「%1」を読み込めないため保存しません。\n%2"),
+                 {describe(path), loaded.error}}};
     for (const SettingsEntry &entry : entries) {
         if (entry.writtenWhenAbsent || loaded.file.contains(entry.section, entry.key))
             loaded.file.setValue(entry.section, entry.key, entry.value);

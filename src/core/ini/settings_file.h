@@ -71,7 +71,7 @@ enum class SettingsFileState
 struct SettingsRead
 {
     SettingsFileState state = SettingsFileState::Missing;
-    QString description; // for a refused file, what to tell the user
+    UserMessage description; // for a refused file, what to tell the user
     StoredDesign values;
 
     bool refused() const { return state != SettingsFileState::Read; }

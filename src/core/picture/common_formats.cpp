@@ -3,9 +3,9 @@
 #include "core/picture/embedded_picture.h"
 #include "core/picture/picture_limits.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtGlobal>
 
 #include <array>
 #include <cstring>
@@ -91,10 +91,11 @@ bool isReadableCommonFormatName(const QString &path)
 PictureLoadResult readCommonFormat(ByteView bytes, CommonFormat format)
 {
     if (!commonFormatReadable(format)) {
-        return {QImage(), QCoreApplication::translate("PictureMessages",
-                                                      "%1 形式の画像を読むには %2 パッケージが必要です。")
-                              .arg(QLatin1String(entryOf(format).shownName),
-                                   QStringLiteral("qt6-image-formats-plugins"))};
+        return {QImage(),
+                {"PictureMessages",
+                 QT_TRANSLATE_NOOP("PictureMessages", "%1 形式の画像を読むには %2 パッケージが必要です。"),
+                 {QString(QLatin1String(entryOf(format).shownName)),
+                  QStringLiteral("qt6-image-formats-plugins")}}};
     }
     if (format == CommonFormat::Png && !pngChunksSound(bytes))
         return {QImage(), notAPictureMessage()};

@@ -85,10 +85,10 @@ struct Layout
 struct LayoutResult
 {
     std::optional<Layout> layout;
-    QString error;
+    UserMessage error;
 };
 
-LayoutResult refused(const QString &error)
+LayoutResult refused(const UserMessage &error)
 {
     return {std::nullopt, error};
 }
@@ -342,7 +342,7 @@ void makeOpaque(const Layout &layout, QImage &image, std::int64_t decodedRows)
     }
 }
 
-PictureLoadResult failure(const QString &error)
+PictureLoadResult failure(const UserMessage &error)
 {
     return {QImage(), error};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "core/text/user_message.h"
 
 #include <cstdint>
 
@@ -29,10 +29,10 @@ constexpr bool heldPictureSizeAllowed(std::int64_t width, std::int64_t height)
 }
 
 // The messages a refused picture file gets.
-QString missingFileMessage();
-QString unreadableFileMessage();
-QString notAPictureMessage();
-QString pictureTooLargeMessage();
-QString notARegularFileMessage();
+UserMessage missingFileMessage();
+UserMessage unreadableFileMessage();
+UserMessage notAPictureMessage();
+UserMessage pictureTooLargeMessage();
+UserMessage notARegularFileMessage();
 
 } // namespace glyfana

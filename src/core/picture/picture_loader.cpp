@@ -69,7 +69,7 @@ private:
     bool wholeRead_ = false;
 };
 
-PictureLoadResult refused(const QString &error)
+PictureLoadResult refused(const UserMessage &error)
 {
     return {QImage(), error};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture/picture_limits.h"
+#include "core/text/user_message.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,8 +23,8 @@ struct PictureLoadResult
     // Format_ARGB32 at the picture's natural size; alpha 0 where the file gives no pixel
     // (run-length skips, icon and cursor masks). Null when the file was refused.
     QImage image;
-    // Empty on success; otherwise a sentence for the user, in the language the program installed.
-    QString error;
+    // Empty on success; otherwise why, for the caller to show the user.
+    UserMessage error;
     // Icon and cursor pixels that change the ground instead of covering it (mask bit set over a
     // colour that is not black: the ground is XORed with that colour, white inverting it), as
     // Format_RGB32 of the picture's size, black elsewhere; null when there are none. The image is

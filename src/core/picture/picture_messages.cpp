@@ -1,32 +1,32 @@
 #include "core/picture/picture_limits.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 
 namespace glyfana {
 
-QString missingFileMessage()
+UserMessage missingFileMessage()
 {
-    return QCoreApplication::translate("PictureMessages", "ファイルが見つかりません。");
+    return {"PictureMessages", QT_TRANSLATE_NOOP("PictureMessages", "ファイルが見つかりません。")};
 }
 
-QString unreadableFileMessage()
+UserMessage unreadableFileMessage()
 {
-    return QCoreApplication::translate("PictureMessages", "ファイルを読み込めません。");
+    return {"PictureMessages", QT_TRANSLATE_NOOP("PictureMessages", "ファイルを読み込めません。")};
 }
 
-QString notAPictureMessage()
+UserMessage notAPictureMessage()
 {
-    return QCoreApplication::translate("PictureMessages", "画像ファイルとして読み込めません。");
+    return {"PictureMessages", QT_TRANSLATE_NOOP("PictureMessages", "画像ファイルとして読み込めません。")};
 }
 
-QString notARegularFileMessage()
+UserMessage notARegularFileMessage()
 {
-    return QCoreApplication::translate("PictureMessages", "ファイルではありません。");
+    return {"PictureMessages", QT_TRANSLATE_NOOP("PictureMessages", "ファイルではありません。")};
 }
 
-QString pictureTooLargeMessage()
+UserMessage pictureTooLargeMessage()
 {
-    return QCoreApplication::translate("PictureMessages", "画像が大きすぎます。");
+    return {"PictureMessages", QT_TRANSLATE_NOOP("PictureMessages", "画像が大きすぎます。")};
 }
 
 } // namespace glyfana

@@ -4,10 +4,10 @@
 #include "core/picture/in_place_save.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QtGlobal>
 
 #include <array>
 #include <atomic>
@@ -320,30 +320,32 @@ bool folderTakesNewFiles(const QByteArray &file)
 }
 
 // The windows' words for a target a save refuses.
-QString refusedTargetMessage(EntryKind kind)
+UserMessage refusedTargetMessage(EntryKind kind)
 {
     switch (kind) {
     case EntryKind::Folder:
-        return QCoreApplication::translate("SafeFile", "保存先はフォルダです。");
+        return {"SafeFile", QT_TRANSLATE_NOOP("SafeFile", "保存先はフォルダです。")};
     case EntryKind::CharacterDevice:
     case EntryKind::BlockDevice:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はデバイスです。通常のファイルにだけ保存できます。");
+        return {"SafeFile",
+                QT_TRANSLATE_NOOP("SafeFile", "保存先はデバイスです。通常のファイルにだけ保存できます。")};
     case EntryKind::Fifo:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先は名前付きパイプです。通常のファイルにだけ保存できます。");
+        return {
+            "SafeFile",
+            QT_TRANSLATE_NOOP("SafeFile", "保存先は名前付きパイプです。通常のファイルにだけ保存できます。")};
     case EntryKind::Socket:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はソケットです。通常のファイルにだけ保存できます。");
+        return {"SafeFile",
+                QT_TRANSLATE_NOOP("SafeFile", "保存先はソケットです。通常のファイルにだけ保存できます。")};
     case EntryKind::OpenStream:
-        return QCoreApplication::translate(
-            "SafeFile", "保存先はファイルではありません。通常のファイルにだけ保存できます。");
+        return {"SafeFile",
+                QT_TRANSLATE_NOOP("SafeFile",
+                                  "保存先はファイルではありません。通常のファイルにだけ保存できます。")};
     case EntryKind::LinkToRegularFile:
     case EntryKind::LinkToCharacterDevice:
     case EntryKind::LinkToFifo:
     case EntryKind::OtherLink:
-        return QCoreApplication::translate("SafeFile",
-                                           "保存先はリンクです。通常のファイルにだけ保存できます。");
+        return {"SafeFile",
+                QT_TRANSLATE_NOOP("SafeFile", "保存先はリンクです。通常のファイルにだけ保存できます。")};
     case EntryKind::Absent:
     case EntryKind::RegularFile:
         break;

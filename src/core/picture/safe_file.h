@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/user_message.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -12,7 +14,7 @@ namespace glyfana {
 struct WriteResult
 {
     bool ok = false;
-    QString error;
+    UserMessage error;
 };
 
 // What already stands at a path, told without opening it (so a FIFO never blocks the caller).

@@ -45,7 +45,7 @@ std::optional<PictureLoadResult> readPictureFile(QWidget *parent, Platform &plat
     PictureLoadResult loaded = loadPictureShowingBusy(path);
     if (loaded.ok())
         return loaded;
-    platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
+    platform.messages.show(parent, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error.text(),
                            openTitle(), MessageBoxes::Icon::Exclamation);
     return std::nullopt;
 }
@@ -135,7 +135,7 @@ std::optional<QString> saveWindowPicture(ImageFrm &window, Platform &platform, S
     }
     const WriteResult written = saveBmp(scratch, path);
     if (!written.ok) {
-        showSaveFailure(window, platform, path, written.error);
+        showSaveFailure(window, platform, path, written.error.text());
         return std::nullopt;
     }
     return path;

@@ -13,9 +13,9 @@ bool openDroppedPicture(ImageFrm &window, Platform &platform, const QString &pat
 {
     const PictureLoadResult loaded = loadPicture(path, PictureKinds::WithCommonFormats);
     if (!loaded.ok()) {
-        platform.messages.show(&window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error,
-                               QCoreApplication::translate("ImageCommands", "イメージを開く"),
-                               MessageBoxes::Icon::Exclamation);
+        platform.messages.show(
+            &window, QDir::toNativeSeparators(path) + QLatin1Char('\n') + loaded.error.text(),
+            QCoreApplication::translate("ImageCommands", "イメージを開く"), MessageBoxes::Icon::Exclamation);
         return false;
     }
     window.showLoadedPicture(loaded);

@@ -68,7 +68,7 @@ void exportWindowPng(ImageFrm &window, Platform &platform, PngCrop crop)
             &window,
             QDir::toNativeSeparators(path) + QLatin1Char('\n') +
                 QCoreApplication::translate("PngExport", "PNG形式で書き出せませんでした。") +
-                QLatin1Char('\n') + written.error,
+                QLatin1Char('\n') + written.error.text(),
             exportTitle(), MessageBoxes::Icon::Exclamation);
 }
 

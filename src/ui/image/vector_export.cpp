@@ -80,7 +80,7 @@ void exportWindowVector(ImageFrm &window, Platform &platform, VectorExport forma
                 (format == VectorExport::Svg
                      ? QCoreApplication::translate("VectorExport", "SVG形式で書き出せませんでした。")
                      : QCoreApplication::translate("VectorExport", "PDF形式で書き出せませんでした。")) +
-                QLatin1Char('\n') + written.error,
+                QLatin1Char('\n') + written.error.text(),
             exportTitle(format), MessageBoxes::Icon::Exclamation);
 }
 

@@ -55,9 +55,9 @@ void readGroundPictureOf(LetteringEffects &effects, QWidget *parent, Platform &p
         effects.ground->image = loaded.image;
         return;
     }
-    platform.messages.show(parent,
-                           QDir::toNativeSeparators(effects.ground->path) + QLatin1Char('\n') + loaded.error,
-                           groundPictureTitle(), MessageBoxes::Icon::Exclamation);
+    platform.messages.show(
+        parent, QDir::toNativeSeparators(effects.ground->path) + QLatin1Char('\n') + loaded.error.text(),
+        groundPictureTitle(), MessageBoxes::Icon::Exclamation);
     effects.ground.reset();
 }
 
@@ -200,9 +200,9 @@ void EffectsDialog::chooseGroundPicture()
     }
     const PictureLoadResult loaded = loadGroundPicture(outcome.path);
     if (!loaded.ok()) {
-        platform.messages.show(this,
-                               QDir::toNativeSeparators(outcome.path) + QLatin1Char('\n') + loaded.error,
-                               groundPictureTitle(), MessageBoxes::Icon::Exclamation);
+        platform.messages.show(
+            this, QDir::toNativeSeparators(outcome.path) + QLatin1Char('\n') + loaded.error.text(),
+            groundPictureTitle(), MessageBoxes::Icon::Exclamation);
         return;
     }
     GroundPicture chosen;

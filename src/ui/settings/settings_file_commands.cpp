@@ -84,7 +84,8 @@ void SettingsFileCommands::saveSettings()
     if (written.ok)
         window.recordRecentFile(outcome.path);
     else
-        platform.messages.show(&window, written.error, saveSettingsTitle(), MessageBoxes::Icon::Exclamation);
+        platform.messages.show(&window, written.error.text(), saveSettingsTitle(),
+                               MessageBoxes::Icon::Exclamation);
 }
 
 void SettingsFileCommands::openSettings()
@@ -123,7 +124,7 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
 {
     const SettingsRead read = readSettingsValues(path);
     if (read.refused()) {
-        platform.messages.show(&window, read.description, openSettingsTitle(),
+        platform.messages.show(&window, read.description.text(), openSettingsTitle(),
                                MessageBoxes::Icon::Exclamation);
         return false;
     }

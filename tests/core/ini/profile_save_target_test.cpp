@@ -30,7 +30,8 @@ TEST(ProfileSaveTarget, fifoIsRefusedWithItsReasonAndNeverWaitedOn)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     const ProfileResult saved = oneKey().save(path);
     EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.error.contains(QString::fromUtf16(u"名前付きパイプ"))) << saved.error.toStdString();
+    EXPECT_TRUE(saved.error.text().contains(QString::fromUtf16(u"名前付きパイプ")))
+        << saved.error.text().toStdString();
     struct stat status
     {
     };
@@ -59,7 +60,8 @@ TEST(ProfileSaveTarget, deviceIsRefusedWithItsReason)
 {
     const ProfileResult saved = oneKey().save(QStringLiteral("/dev/full"));
     EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.error.contains(QString::fromUtf16(u"デバイス"))) << saved.error.toStdString();
+    EXPECT_TRUE(saved.error.text().contains(QString::fromUtf16(u"デバイス")))
+        << saved.error.text().toStdString();
 }
 
 } // namespace

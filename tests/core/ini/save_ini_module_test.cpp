@@ -60,7 +60,8 @@ TEST_F(SaveIniModuleTest, putIni_parentIsRegularFile_reportsAndChangesNothing)
     const ProfileResult result = PutIni(parent + QStringLiteral("/child.ini"), QStringLiteral("Font"),
                                         QStringLiteral("FontSize"), QStringLiteral("60"));
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("child.ini"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.text().contains(QStringLiteral("child.ini")))
+        << result.error.text().toStdString();
     EXPECT_EQ(contents(parent), before);
 }
 

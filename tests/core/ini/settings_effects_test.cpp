@@ -29,7 +29,7 @@ protected:
     SettingsDesign reopened(const QString &file) const
     {
         const SettingsRead read = readSettingsValues(file);
-        EXPECT_FALSE(read.refused()) << read.description.toStdString();
+        EXPECT_FALSE(read.refused()) << read.description.text().toStdString();
         return applySettings(read.values, defaultSettingsDesign(kFontList), kFontList);
     }
 };

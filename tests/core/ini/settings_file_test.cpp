@@ -39,7 +39,7 @@ protected:
         const QString file = path(QStringLiteral("opened.ini"));
         write(file, bytes);
         const SettingsRead read = readSettingsValues(file);
-        EXPECT_FALSE(read.refused()) << read.description.toStdString();
+        EXPECT_FALSE(read.refused()) << read.description.text().toStdString();
         return applySettings(read.values, start, kFontList);
     }
 };
@@ -311,7 +311,7 @@ TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
     const QString file = path(QStringLiteral("unicode.ini"));
     write(file, utf16LeFile(before));
     const SettingsRead read = readSettingsValues(file);
-    ASSERT_FALSE(read.refused()) << read.description.toStdString();
+    ASSERT_FALSE(read.refused()) << read.description.text().toStdString();
     SettingsDesign expected = start;
     expected.FaceName = text(u"ＭＳ Ｐゴシック");
     expected.Size = 70;

@@ -88,7 +88,7 @@ TEST_P(BitmapFormats, decodesEveryPixel)
     file.pixels = packRows(stored, row.bits);
 
     const PictureLoadResult loaded = loadPictureFromBytes(file.encode());
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_TRUE(samePixels(loaded.image, expected));
 }
 

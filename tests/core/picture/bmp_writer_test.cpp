@@ -35,7 +35,7 @@ TEST_P(BmpRoundTrip, writtenFileDecodesToTheSamePixels)
     const QImage picture = patterned(GetParam().width(), GetParam().height());
     const QString path = folder.filePath(QStringLiteral("picture.bmp"));
     const WriteResult written = saveBmp(picture, path);
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    ASSERT_TRUE(written.ok) << written.error.text().toStdString();
 
     const QByteArray bytes = readAll(path);
     const qsizetype stride = (picture.width() * 3 + 3) / 4 * 4;

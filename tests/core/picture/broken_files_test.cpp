@@ -60,7 +60,7 @@ TEST_P(TruncatedFiles, everyPrefixIsRefusedOrDecodedAtFullSize)
         const PictureLoadResult loaded = loadPictureFromBytes(row.file.left(length));
         if (length < row.headersEnd) {
             EXPECT_FALSE(loaded.ok()) << "prefix of " << length << " bytes";
-            EXPECT_EQ(loaded.error, kNotAPicture) << "prefix of " << length << " bytes";
+            EXPECT_EQ(loaded.error.text(), kNotAPicture) << "prefix of " << length << " bytes";
         } else if (loaded.ok()) {
             EXPECT_EQ(loaded.image.size(), fullSize) << "prefix of " << length << " bytes";
             EXPECT_TRUE(loaded.error.isEmpty());
@@ -117,7 +117,7 @@ TEST_P(RefusedHeaders, isRefusedWithItsMessage)
     const PictureLoadResult loaded = loadPictureFromBytes(file.encode());
     EXPECT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.image.isNull());
-    EXPECT_EQ(loaded.error, row.error);
+    EXPECT_EQ(loaded.error.text(), row.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ TEST(RefusedBytes, largePictureWhoseFileLacksItsPixels_isTooLarge)
         file.pixels = QByteArray(4096, '\1');
         const PictureLoadResult loaded = loadPictureFromBytes(file.encode());
         EXPECT_FALSE(loaded.ok()) << compression;
-        EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。")) << compression;
+        EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像が大きすぎます。")) << compression;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(RefusedBytes, headerOnlyWithoutPixels_isRefused)
     file.width = 2;
     const PictureLoadResult loaded = loadPictureFromBytes(file.encode());
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, kNotAPicture);
+    EXPECT_EQ(loaded.error.text(), kNotAPicture);
 }
 
 TEST(RefusedBytes, unknownInfoHeaderSize_isRefused)
@@ -220,7 +220,7 @@ TEST(RefusedBytes, unknownInfoHeaderSize_isRefused)
     BitmapFile file;
     file.headerBytes = 8;
     file.pixels = QByteArray(16, '\0');
-    EXPECT_EQ(loadPictureFromBytes(file.encode()).error, kNotAPicture);
+    EXPECT_EQ(loadPictureFromBytes(file.encode()).error.text(), kNotAPicture);
 }
 
 } // namespace

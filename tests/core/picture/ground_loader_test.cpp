@@ -39,7 +39,7 @@ TEST_P(GroundLoader, readsTheFormatsQtWritesLosslessly)
     const QString file = path(QStringLiteral("ground.any"));
     ASSERT_TRUE(sampleImage().save(file, GetParam().format));
     const PictureLoadResult loaded = loadGroundPicture(file);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image.convertToFormat(QImage::Format_ARGB32), sampleImage());
 }
 

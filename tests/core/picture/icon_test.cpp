@@ -110,7 +110,7 @@ TEST_P(IconEntryChoice, takesTheLargestDeepestEntryThatDecodes)
 {
     const ChoiceCase &row = GetParam();
     const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, row.entries));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image.size(), row.expectedSize);
     EXPECT_EQ(loaded.image.pixel(0, 0), row.expectedPixel);
 }
@@ -165,7 +165,7 @@ TEST_P(IconTransparency, groundShowsWhereTheIconSaysSo)
 {
     const MaskCase &row = GetParam();
     const PictureLoadResult loaded = loadPictureFromBytes(iconFile(row.fileType, {row.entry}));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     std::vector<QRgb> palette = sixteenColours();
     palette[0] = qRgb(0x10, 0x20, 0x30);
     EXPECT_TRUE(samePixels(loaded.image, pictureFromRows(row.expected, palette)));
@@ -198,7 +198,7 @@ TEST(IconPng, pngEntryKeepsItsAlpha)
     picture.setPixel(1, 0, qRgba(0, 0, 0, 0));
     picture.setPixel(2, 1, qRgba(10, 20, 30, 128));
     const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {pngOf(picture)}));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image.format(), QImage::Format_ARGB32);
     EXPECT_TRUE(samePixels(loaded.image, picture));
 }
@@ -217,7 +217,7 @@ TEST(IconRefusal, entryBeyondTheLimits_isTooLarge)
     bitmap.bits = 1;
     const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {bitmap.infoAndPixels()}));
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像が大きすぎます。"));
 }
 
 // A PNG stream whose header claims the given size; its pixels do not matter.
@@ -233,7 +233,7 @@ TEST(IconRefusal, pngClaimingAnAbsurdSize_isTooLarge)
 {
     const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {pngClaiming(0xFFFFFFFF, 0xFFFFFFFF)}));
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像が大きすぎます。"));
 }
 
 TEST(IconRefusal, pngClaimingAnAbsurdSize_givesWayToASoundEntry)
@@ -241,7 +241,7 @@ TEST(IconRefusal, pngClaimingAnAbsurdSize_givesWayToASoundEntry)
     const PictureLoadResult loaded = loadPictureFromBytes(
         iconFile(1, {pngClaiming(0xFFFFFFFF, 0xFFFFFFFF), pngClaiming(0xFFFFFFFE, 0xFFFFFFFF),
                      indexedEntry(4, 4, 1, 1, clearMask(4, 4))}));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image.size(), QSize(4, 4));
 }
 
@@ -251,7 +251,7 @@ TEST(IconRefusal, entryOutsideTheFile_isRefused)
     file.truncate(6 + 16);
     const PictureLoadResult loaded = loadPictureFromBytes(file);
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像ファイルとして読み込めません。"));
 }
 
 // Rows of a 4 x 4 eight-bit RGBA picture, each behind its filter byte, compressed.
@@ -281,7 +281,7 @@ TEST_P(BrokenPngEntry, isRefusedWithoutAWordOnStandardError)
     PictureLoadResult loaded;
     const QByteArray written = standardErrorOf([&] { loaded = loadPictureFromBytes(icon); });
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像ファイルとして読み込めません。"));
     EXPECT_EQ(written.toStdString(), "");
 }
 
@@ -338,7 +338,7 @@ TEST(IconPng, soundStreamsOfEveryKind_decode)
             picture.setColorTable({qRgb(10, 20, 30), qRgb(40, 50, 60)});
         picture.fill(1);
         const PictureLoadResult loaded = loadPictureFromBytes(iconFile(1, {pngOf(picture)}));
-        ASSERT_TRUE(loaded.ok()) << picture.format() << ": " << loaded.error.toStdString();
+        ASSERT_TRUE(loaded.ok()) << picture.format() << ": " << loaded.error.text().toStdString();
         EXPECT_EQ(loaded.image.size(), QSize(5, 3));
     }
     const QByteArray built =
@@ -437,7 +437,7 @@ TEST_P(InverseIconPixel, setMaskOverWhite_invertsTheGround)
 {
     const InversePixelCase &row = GetParam();
     const PictureLoadResult loaded = loadPictureFromBytes(iBeamIcon());
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     ASSERT_EQ(loaded.image.size(), QSize(16, 16));
     EXPECT_EQ(composeOnGround(loaded.image, rgbColour(0x33, 0x66, 0x99), loaded.groundXor).pixel(row.at),
               row.onGround);

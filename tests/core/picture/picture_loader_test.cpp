@@ -53,12 +53,12 @@ TEST_F(PictureFileLoading, missingFile_saysItIsNotFound)
 {
     const PictureLoadResult loaded = loadPicture(folder.filePath(QStringLiteral("nothing.bmp")));
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"ファイルが見つかりません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"ファイルが見つかりません。"));
 }
 
 TEST_F(PictureFileLoading, emptyPath_saysItIsNotFound)
 {
-    EXPECT_EQ(loadPicture(QString()).error, QString::fromUtf16(u"ファイルが見つかりません。"));
+    EXPECT_EQ(loadPicture(QString()).error.text(), QString::fromUtf16(u"ファイルが見つかりません。"));
 }
 
 TEST_F(PictureFileLoading, folder_cannotBeRead)
@@ -66,7 +66,7 @@ TEST_F(PictureFileLoading, folder_cannotBeRead)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pictures.bmp")));
     const PictureLoadResult loaded = loadPicture(folder.filePath(QStringLiteral("pictures.bmp")));
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"ファイルを読み込めません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"ファイルを読み込めません。"));
 }
 
 struct NotPictureCase
@@ -84,7 +84,7 @@ TEST_P(NotAPicture, isRefusedAsNotAPicture)
     const PictureLoadResult loaded = loadPicture(write(QStringLiteral("picture.bmp"), GetParam().bytes));
     EXPECT_FALSE(loaded.ok());
     EXPECT_TRUE(loaded.image.isNull());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像ファイルとして読み込めません。"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +111,7 @@ TEST_P(RenamedPictures, contentDecidesTheKind)
     const PictureLoadResult renamed =
         loadPicture(write(QString::fromLatin1(GetParam().savedAs), read(GetParam().source)));
     ASSERT_TRUE(original.ok());
-    ASSERT_TRUE(renamed.ok()) << renamed.error.toStdString();
+    ASSERT_TRUE(renamed.ok()) << renamed.error.text().toStdString();
     EXPECT_EQ(renamed.image, original.image);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PictureFileLoading, pipeOrDevice_isRefusedWithoutWaiting)
     for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
         const PictureLoadResult loaded = loadPicture(path);
         EXPECT_FALSE(loaded.ok()) << path.toStdString();
-        EXPECT_EQ(loaded.error, QString::fromUtf16(u"ファイルではありません。")) << path.toStdString();
+        EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"ファイルではありません。")) << path.toStdString();
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(PictureFileLoading, largeBitmapHoldingEveryPixel_opens)
     ASSERT_FALSE(pictureSizeAllowed(side, side));
     const PictureLoadResult loaded =
         loadPicture(write(QStringLiteral("large.bmp"), largeMonochrome(side, side).encode()));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image.size(), QSize(side, side));
     EXPECT_EQ(loaded.image.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(loaded.image.pixel(7, side - 1), qRgb(255, 255, 255));
@@ -200,7 +200,7 @@ TEST_F(PictureFileLoading, largeBitmapShortOfOneRow_isTooLarge)
     bytes.chop((6000 + 31) / 32 * 4);
     const PictureLoadResult loaded = loadPicture(write(QStringLiteral("large.bmp"), bytes));
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像が大きすぎます。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像が大きすぎます。"));
 }
 
 // Bitmaps whose pixels are a whole PNG or JPEG stream, as some writers make them.
@@ -222,7 +222,7 @@ TEST_F(PictureFileLoading, bitmapHoldingAPngOrJpeg_opens)
         file.compression = compression;
         file.pixels = stream;
         const PictureLoadResult loaded = loadPicture(write(QStringLiteral("embedded.bmp"), file.encode()));
-        ASSERT_TRUE(loaded.ok()) << format << ": " << loaded.error.toStdString();
+        ASSERT_TRUE(loaded.ok()) << format << ": " << loaded.error.text().toStdString();
         EXPECT_EQ(loaded.image.size(), QSize(6, 4)) << format;
         EXPECT_NEAR(qRed(loaded.image.pixel(2, 2)), 200, 8) << format;
     }
@@ -232,9 +232,9 @@ TEST_F(PictureFileLoading, metafileUnderAnyName_isPlayed)
 {
     const QByteArray bytes = emptyPlaceableMetafile();
     const MetafileResult played = renderMetafile(bytes);
-    ASSERT_TRUE(played.ok()) << played.error.toStdString();
+    ASSERT_TRUE(played.ok()) << played.error.text().toStdString();
     const PictureLoadResult loaded = loadPicture(write(QStringLiteral("drawing.bmp"), bytes));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_EQ(loaded.image, played.image);
 }
 

@@ -171,7 +171,7 @@ TEST_P(PngReadTest, soundStream_decodesToThePixelsItStores)
     for (const auto &[kind, file] : filesHolding(png, samples)) {
         PictureLoadResult loaded;
         const QByteArray written = standardErrorOf([&] { loaded = loadPictureFromBytes(file); });
-        ASSERT_TRUE(loaded.ok()) << kind << ": " << loaded.error.toStdString();
+        ASSERT_TRUE(loaded.ok()) << kind << ": " << loaded.error.text().toStdString();
         EXPECT_EQ(written.toStdString(), "") << kind;
         const QImage image = loaded.image.convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), QSize(samples.width, samples.height)) << kind;
@@ -264,11 +264,11 @@ TEST_P(BrokenPngTest, brokenStreamInABitmapOrMetafile_isRefusedWithoutAWordOnSta
     PictureLoadResult bitmap;
     EXPECT_EQ(standardErrorOf([&] { bitmap = loadPictureFromBytes(bitmapHolding(png)); }).toStdString(), "");
     EXPECT_FALSE(bitmap.ok());
-    EXPECT_EQ(bitmap.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(bitmap.error.text(), QString::fromUtf16(u"画像ファイルとして読み込めません。"));
 
     MetafileResult played;
     EXPECT_EQ(standardErrorOf([&] { played = renderMetafile(metafileHolding(png)); }).toStdString(), "");
-    ASSERT_TRUE(played.ok()) << played.error.toStdString();
+    ASSERT_TRUE(played.ok()) << played.error.text().toStdString();
     EXPECT_EQ(played.image.pixel(8, 8), qRgb(255, 0, 0));
     EXPECT_EQ(qAlpha(played.image.pixel(20, 20)), 0);
 }

@@ -42,7 +42,7 @@ TEST_P(PngRoundTrip, writtenFileDecodesToTheSamePixels)
     const QImage picture = patterned(row.format, row.size.width(), row.size.height());
     const QString path = folder.filePath(QStringLiteral("picture.png"));
     const WriteResult written = savePng(picture, path);
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    ASSERT_TRUE(written.ok) << written.error.text().toStdString();
 
     const QByteArray bytes = readAll(path);
     ASSERT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n"));

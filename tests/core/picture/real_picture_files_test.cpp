@@ -45,7 +45,7 @@ TEST_P(RealPictureFiles, decodesLikeItsReference)
 {
     const RealFileCase &row = GetParam();
     const PictureLoadResult loaded = loadPicture(dataFile(row.file));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_TRUE(loaded.error.isEmpty());
     EXPECT_EQ(loaded.image.format(), QImage::Format_ARGB32);
     const QImage reference = readWithQt(dataFile(row.reference), row.referenceFormat);

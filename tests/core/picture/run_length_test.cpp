@@ -52,7 +52,7 @@ TEST_P(RunLengthDecoding, drawsCodedPixelsAndLeavesSkippedOnesTransparent)
     const int height = static_cast<int>(row.expected.size());
     const PictureLoadResult loaded =
         loadPictureFromBytes(runLengthFile(row.bits, row.width, height, row.stream).encode());
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     EXPECT_TRUE(samePixels(loaded.image, pictureFromRows(row.expected, sixteenColours())));
 }
 
@@ -120,7 +120,7 @@ TEST(RunLengthRefusal, topDownRunLengthIsRefused)
     const PictureLoadResult loaded =
         loadPictureFromBytes(runLengthFile(8, 2, -2, bytes({2, 1, 0, 1})).encode());
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error, QString::fromUtf16(u"画像ファイルとして読み込めません。"));
+    EXPECT_EQ(loaded.error.text(), QString::fromUtf16(u"画像ファイルとして読み込めません。"));
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_P(SaveRules, writesOrRefusesByTheEntryItMeets_refusedEntriesStayAsTheyWere)
     if (reader.joinable())
         reader.join();
 
-    EXPECT_EQ(written.ok, row.written) << written.error.toStdString();
+    EXPECT_EQ(written.ok, row.written) << written.error.text().toStdString();
     EXPECT_EQ(written.error.isEmpty(), row.written);
     EXPECT_EQ(entriesOf(folder.path()),
               row.target == Made::Nothing && row.written ? QStringList{QStringLiteral("target")} : before)
@@ -279,7 +279,7 @@ TEST_F(SafeFile, contentGoesToAHiddenTemporaryBesideTheTarget)
             oldWhileWriting = readAll(path("picture.bmp"));
             return QString();
         });
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    ASSERT_TRUE(written.ok) << written.error.text().toStdString();
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen.contains(QStringLiteral("picture.bmp")));
     seen.removeAll(QStringLiteral("picture.bmp"));
@@ -296,7 +296,7 @@ TEST_F(SafeFile, producersOwnFailure_keepsTheOldFileAndLeavesNoTemporary)
         return QStringLiteral("the encoder gave up");
     });
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.error, QStringLiteral("the encoder gave up"));
+    EXPECT_EQ(written.error.text(), QStringLiteral("the encoder gave up"));
     EXPECT_EQ(readAll(path("a.png")), QByteArray("old"));
     EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("a.png")});
 }
@@ -306,7 +306,7 @@ TEST_F(SafeFile, fullDevice_namesTheSystemsReason)
     // /dev/full fails every write with ENOSPC, as a full disk does.
     const WriteResult bytes = saveBytes(QStringLiteral("/dev/full"), SaveRule::StreamsAndDevices, "x");
     EXPECT_FALSE(bytes.ok);
-    EXPECT_EQ(bytes.error, QStringLiteral("No space left on device"));
+    EXPECT_EQ(bytes.error.text(), QStringLiteral("No space left on device"));
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
     for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png, PictureFormat::Jpeg,
@@ -316,7 +316,7 @@ TEST_F(SafeFile, fullDevice_namesTheSystemsReason)
         const WriteResult written = savePicture(picture, QStringLiteral("/dev/full"), format, kDefaultQuality,
                                                 SaveRule::StreamsAndDevices);
         EXPECT_FALSE(written.ok) << formatName(format).toStdString();
-        EXPECT_EQ(written.error, QStringLiteral("No space left on device"))
+        EXPECT_EQ(written.error.text(), QStringLiteral("No space left on device"))
             << formatName(format).toStdString();
     }
 }
@@ -327,7 +327,7 @@ TEST_F(SafeFile, parentIsAFile_namesTheReason)
     const WriteResult written =
         saveBytes(path("plain") + QStringLiteral("/a.bmp"), SaveRule::RegularFilesOnly, "x");
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.error, QStringLiteral("Not a directory"));
+    EXPECT_EQ(written.error.text(), QStringLiteral("Not a directory"));
 }
 
 TEST_F(SafeFile, replacedFileKeepsItsPermissions_newFileFollowsTheUmask)
@@ -437,7 +437,7 @@ TEST_F(SafeFile, writePastTheFileSizeLimit_failsAndLeavesNoTemporary)
         const rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
         const WriteResult result = saveBytes(target, SaveRule::RegularFilesOnly, QByteArray(100000, 'x'));
-        const QByteArray reason = result.ok ? QByteArray("saved") : result.error.toUtf8();
+        const QByteArray reason = result.ok ? QByteArray("saved") : result.error.text().toUtf8();
         [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], reason.constData(), reason.size());
         ::_exit(0);
     }

@@ -43,7 +43,7 @@ QString saveInChild(const QString &path, const QByteArray &bytes, const std::fun
         ::close(pipeEnds[0]);
         prepare();
         const WriteResult result = saveBytes(path, SaveRule::RegularFilesOnly, bytes);
-        const QByteArray said = result.ok ? QByteArray("saved") : result.error.toUtf8();
+        const QByteArray said = result.ok ? QByteArray("saved") : result.error.text().toUtf8();
         [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], said.constData(), said.size());
         ::_exit(0);
     }

@@ -243,7 +243,7 @@ TEST_P(OpenKind, pictureFile_isShownAsLoadedAndSavedAsShown)
 {
     const QString path = dataFile(GetParam().file);
     const PictureLoadResult loaded = loadPicture(path);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     dialogs.answerOk(path);
     ImageFrm &shown = openedWindow();
     shown.openPictureFile();
@@ -307,7 +307,7 @@ TEST_P(OpenBroken, unreadableFile_isRefusedAndChangesNothing)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().title, QString::fromUtf16(u"イメージを開く"));
     EXPECT_EQ(messages.messages().front().icon, MessageBoxes::Icon::Exclamation);
-    EXPECT_EQ(messages.messages().front().text, path + QLatin1Char('\n') + loadPicture(path).error);
+    EXPECT_EQ(messages.messages().front().text, path + QLatin1Char('\n') + loadPicture(path).error.text());
     EXPECT_FALSE(shown.hasLoadedPicture());
     EXPECT_EQ(paintedPicture(shown), before);
     EXPECT_EQ(shown.windowTitle(), caption);

@@ -168,7 +168,7 @@ TEST_F(PngExportTest, loadedPicture_isWrittenAtItsNaturalSizeWithItsOwnAlpha)
 {
     // The icon's mask leaves pixels without colour: they must stay transparent.
     const PictureLoadResult loaded = loadPicture(QStringLiteral(GLYFANA_TEST_DATA "/pictures/qt.ico"));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
     window->parentWidget()->resize(40, 60);
@@ -189,7 +189,7 @@ TEST_F(PngExportTest, loadedPicture_isWrittenAtItsNaturalSizeWithItsOwnAlpha)
 TEST_F(PngExportTest, invertingCursorPixels_invertTheShownGroundAndShowOnTransparency)
 {
     const PictureLoadResult loaded = loadPicture(QStringLiteral(GLYFANA_TEST_DATA "/pictures/ibeam16.ico"));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.text().toStdString();
     ImageFrm *window = createWith(QStringLiteral("ABC"));
     ASSERT_NE(window, nullptr);
     window->showLoadedPicture(loaded);

@@ -109,7 +109,7 @@ TEST_P(PictureFileTest, pictureFile_showsInTheSharedImageWindowWithItsPath)
 {
     const QString path = dataFile(GetParam().fileName);
     const PictureLoadResult expected = loadPicture(path);
-    ASSERT_TRUE(expected.ok()) << expected.error.toStdString();
+    ASSERT_TRUE(expected.ok()) << expected.error.text().toStdString();
     const WindowState before = stateOf(*settings);
     openThroughToolbar(path);
 

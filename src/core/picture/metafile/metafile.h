@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/user_message.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -19,8 +21,8 @@ struct MetafileResult
 {
     // Format_ARGB32 at the natural size (96 dots per inch), transparent where nothing is drawn.
     QImage image;
-    // Empty on success; otherwise a sentence for the user, in the language the program installed.
-    QString error;
+    // Empty on success; otherwise why, for the caller to show the user.
+    UserMessage error;
     // Whether playback stopped at the drawing budget, the picture holding what was drawn by then.
     bool cutShort = false;
 

@@ -78,7 +78,7 @@ TEST_P(BadMetafile, badInput_isRefusedOrDrawnAsFarAsSound)
         EXPECT_EQ(result.error, pictureTooLargeMessage());
         break;
     case Outcome::Played:
-        EXPECT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_TRUE(result.ok()) << result.error.text().toStdString();
         EXPECT_TRUE(result.error.isEmpty());
         break;
     }

@@ -102,7 +102,7 @@ class DrawingBudget : public ::testing::TestWithParam<BudgetCase>
 TEST_P(DrawingBudget, costlyDrawing_stopsAtTheBudgetWithWhatItDrew)
 {
     const MetafileResult result = renderMetafile(GetParam().build());
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error.text().toStdString();
     EXPECT_EQ(result.cutShort, GetParam().cutShort);
 }
 

@@ -37,7 +37,7 @@ constexpr QRgb kGreen = 0xFF00FF00;
 QImage played(const QByteArray &bytes)
 {
     const MetafileResult result = renderMetafile(bytes);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_TRUE(result.ok()) << result.error.text().toStdString();
     return result.image;
 }
 

@@ -70,7 +70,7 @@ TEST_P(RealMetafile, playedPicture_matchesReferenceOnlyWhenFaithful)
     options.skipText = c.playback == Playback::WithoutText;
     options.thinPens = c.playback == Playback::ThinPens;
     const MetafileResult played = renderMetafile(read(c.file), options);
-    ASSERT_TRUE(played.ok()) << played.error.toStdString();
+    ASSERT_TRUE(played.ok()) << played.error.text().toStdString();
     EXPECT_EQ(played.image.size(), QSize(c.width, c.height));
 
     QImage ours = played.image;

@@ -90,7 +90,7 @@ class MetafileScene : public ::testing::TestWithParam<SceneCase>
 TEST_P(MetafileScene, playedPicture_showsTheRecordsEffect)
 {
     const MetafileResult played = renderMetafile(GetParam().build());
-    ASSERT_TRUE(played.ok()) << played.error.toStdString();
+    ASSERT_TRUE(played.ok()) << played.error.text().toStdString();
     EXPECT_EQ(played.image.size(), GetParam().size);
     for (const Probe &probe : GetParam().probes) {
         EXPECT_EQ(played.image.pixel(probe.at), probe.colour)

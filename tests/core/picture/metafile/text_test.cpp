@@ -53,7 +53,7 @@ EmfBuilder textPicture(int height, int escapement, int charSet, std::uint32_t al
 QImage played(const QByteArray &bytes, const MetafileOptions &options = {})
 {
     const MetafileResult result = renderMetafile(bytes, options);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_TRUE(result.ok()) << result.error.text().toStdString();
     return result.image;
 }
 
