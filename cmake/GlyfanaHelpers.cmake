@@ -16,12 +16,6 @@ function(glyfana_target_defaults target)
   endif()
 endfunction()
 
-# GoogleTest's INSTANTIATE_TEST_SUITE_P calls a test's name generator inside a function whose
-# parameter is named info, as every name lambda's own parameter is; so tests leave -Wshadow out.
-function(glyfana_test_warnings target)
-  target_compile_options(${target} PRIVATE -Wno-shadow)
-endfunction()
-
 # One static library per source folder: every .cpp in the folder, public headers by folder.
 function(glyfana_folder_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -51,7 +45,6 @@ function(glyfana_folder_tests target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   glyfana_target_defaults(${target})
-  glyfana_test_warnings(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
   target_compile_definitions(${target} PRIVATE
     GLYFANA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -1,4 +1,5 @@
 #include "cli/batch_texts.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 struct NamesCase
 {
@@ -43,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NamesCase{"numberedTextAfterRepeats",
                                 {"A", "A", "A (2)", "A (2)"},
                                 {"A.png", "A (2).png", "A (2) (2).png", "A (2) (3).png"}}),
-    [](const ::testing::TestParamInfo<NamesCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(BatchNames, manyRepeats_costOneTryEach)
 {

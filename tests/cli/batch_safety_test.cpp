@@ -1,5 +1,6 @@
 #include "cli_test_support.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 class BatchSafety : public ::testing::Test
 {
@@ -92,7 +95,7 @@ TEST_P(BatchEntries, anEntryThatIsNotARegularFile_stopsTheBatchBeforeItWrites)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BatchEntries,
                          ::testing::Values(Entry::LinkOutside, Entry::Fifo, Entry::Device, Entry::Folder),
-                         [](const auto &info) { return entryName(info.param); });
+                         [](const auto &instance) { return entryName(instance.param); });
 
 TEST_F(BatchSafety, batchFileThatIsNoRegularFile_exitOneAtOnceNoFolderMade)
 {
@@ -412,10 +415,10 @@ TEST_P(UnwritableTargets, refusedBeforeAnythingIsWritten_withTheReason)
     EXPECT_EQ(readAll(path("out/B.bmp")), QByteArray("old"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnwritableTargets,
-    ::testing::Values(UnwritableCase{"batch", "\"$R\" --batch list --out-dir out",
-                                     "out/B.bmp cannot be written: Permission denied"},
-                      UnwritableCase{"single", "\"$R\" --text B -o out/B.bmp",
-                                     "-o: out/B.bmp cannot be written: Permission denied"}),
-    [](const ::testing::TestParamInfo<UnwritableCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableTargets,
+                         ::testing::Values(UnwritableCase{"batch", "\"$R\" --batch list --out-dir out",
+                                                          "out/B.bmp cannot be written: Permission denied"},
+                                           UnwritableCase{
+                                               "single", "\"$R\" --text B -o out/B.bmp",
+                                               "-o: out/B.bmp cannot be written: Permission denied"}),
+                         RowName());

@@ -2,6 +2,7 @@
 
 #include "core/picture/picture_loader.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 QStringList argumentsOf(const std::vector<const char *> &arguments, const QString &folder)
 {
@@ -89,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, OutputFormat,
                                            FormatCase{"bmp", "out.bmp", QByteArray("BM")},
                                            FormatCase{"tiff", "out.tiff", QByteArray("II*\0", 4)},
                                            FormatCase{"tif", "out.tif", QByteArray("II*\0", 4)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(BeyondOptions, transparent_groundClearEdgesPartlyFaceOpaque)
 {
@@ -344,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--batch", "DIR/list.txt", "--out-dir", "DIR/plain/out"},
                     1,
                     "--out-dir"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(BeyondHelp, documentsTheNewOptions)
 {

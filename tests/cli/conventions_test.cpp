@@ -1,5 +1,6 @@
 #include "cli_test_support.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 const QByteArray kPng("\x89PNG\r\n\x1a\n");
 const QByteArray kBmp("BM");
@@ -488,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        {},
                        "glyfana-render: -o: cannot write /dev/full: No space left on device\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct ColourSpelling
 {
@@ -534,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ColourSpellings,
                                            ColourSpelling{"greyWithE", "grey", "#808080"},
                                            ColourSpelling{"grayWithA", "lightgray", "#D3D3D3"},
                                            ColourSpelling{"white", "white", "#FFFFFF"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 struct FormatCase
 {
@@ -575,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, WrittenFormats,
                                            FormatCase{"jpg", false}, FormatCase{"jpeg", false},
                                            FormatCase{"webp", true}, FormatCase{"tif", true},
                                            FormatCase{"tiff", true}),
-                         [](const auto &info) { return std::string(info.param.extension); });
+                         [](const auto &instance) { return std::string(instance.param.extension); });
 
 TEST(Quality, lowerQualityWritesASmallerJpeg)
 {

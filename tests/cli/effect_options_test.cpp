@@ -1,6 +1,7 @@
 #include "cli_test_support.h"
 
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 class EffectOptions : public ::testing::Test
 {
@@ -160,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Values, EffectRefusal,
                                            RefusalRow{"groundMissing", "--ground", "DIR/absent.png", 1},
                                            RefusalRow{"groundFolder", "--ground", "DIR:cover", 1},
                                            RefusalRow{"groundNotAPicture", "--ground", "/etc/hostname", 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -97,11 +97,11 @@ TEST_P(RendererMessages, refusalIsEnglishWhateverTheLocale)
 INSTANTIATE_TEST_SUITE_P(Refusals, RendererMessages,
                          ::testing::Combine(::testing::ValuesIn(kRefusals),
                                             ::testing::Values("ja_JP.UTF-8", "C", "de_DE.UTF-8")),
-                         [](const auto &info) {
-                             std::string locale = std::get<1>(info.param);
+                         [](const auto &instance) {
+                             std::string locale = std::get<1>(instance.param);
                              std::replace_if(
                                  locale.begin(), locale.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return std::string(std::get<0>(info.param).name) + "_" + locale;
+                             return std::string(std::get<0>(instance.param).name) + "_" + locale;
                          });
 
 } // namespace

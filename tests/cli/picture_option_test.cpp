@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     Grounds, InverseCursorConversion,
     ::testing::Values(InverseCase{"opaque", false, qRgb(0xCC, 0x99, 0x66), qRgb(0x33, 0x66, 0x99)},
                       InverseCase{"transparent", true, qRgb(0, 0, 0), qRgb(255, 255, 255)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(PictureConversion, runLengthFile_keepsItsPixels)
 {

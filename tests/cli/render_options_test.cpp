@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 struct RefusalCase
 {
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"unknownFace", {"--text", "A", "--font", "No Such Face 123"}, "--font"},
                       RefusalCase{"unknownOption", {"--text", "A", "--sparkle"}, "--sparkle"},
                       RefusalCase{"missingValue", {"--text", "A", "--size"}, "--size"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(RenderCommand, missingOutput_isRefused)
 {

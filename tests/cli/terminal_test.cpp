@@ -104,9 +104,9 @@ TEST_P(TerminalOutputNames, pictureForATerminal_isRefusedWithExitTwo)
 
 INSTANTIATE_TEST_SUITE_P(Table, TerminalOutputNames,
                          ::testing::Values("-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"),
-                         [](const auto &info) {
+                         [](const auto &instance) {
                              std::string name;
-                             for (const char c : std::string(info.param))
+                             for (const char c : std::string(instance.param))
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });

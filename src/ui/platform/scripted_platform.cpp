@@ -78,7 +78,7 @@ DialogOutcome ScriptedDialogs::showSave(QWidget *, const FileDialogRequest &requ
 
 DialogOutcome ScriptedDialogs::showColour(QWidget *, const QColor &initial)
 {
-    return next({Shown::Kind::Colour, {}, initial});
+    return next({Shown::Kind::ColourDialog, {}, initial});
 }
 
 void RecordingMessageBoxes::show(QWidget *, const QString &text, const QString &title, Icon icon)

@@ -20,7 +20,7 @@ public:
         {
             Open,
             Save,
-            Colour,
+            ColourDialog,
         };
         Kind kind;
         FileDialogRequest request;

@@ -485,9 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileHeldTest,
                                            HeldRow{"utf8Names", QStringLiteral("é=\n").toUtf8()},
                                            HeldRow{"codePage932Names", "\x83\x41=\n"},
                                            HeldRow{"codePage932Sections", "[\x83\x5D]\n"}),
-                         [](const ::testing::TestParamInfo<HeldRow> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 TEST(ProfileHeldTest, fileOfOnlyLineEnds_isHeldAsItsBytesAlone)
 {
@@ -528,9 +526,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProfileRefusedTest,
                                            RefusedRow{"headerKey", u"Font", u"[a]", u"1"},
                                            RefusedRow{"lineBreakInValue", u"Font", u"A", u"1\r\nB=2"},
                                            RefusedRow{"lineFeedInSection", u"Fo\nnt", u"A", u"1"}),
-                         [](const ::testing::TestParamInfo<RefusedRow> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

@@ -1,6 +1,7 @@
 #include "core/ini/settings_effects.h"
 #include "core/ini/settings_file.h"
 
+#include "support/named_rows.h"
 #include "support/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 const QStringList kFontList{QStringLiteral("IPAPGothic")};
 
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 "Glow=50,#000000"},
                       EffectRow{"softShadow", [](LetteringEffects &e) { e.softShadow = 7; }, "SoftShadow=7"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsEffectsTest, groundPicture_isKeptOnlyWhenAskedAndBesideTheFileByItsName)
 {
@@ -162,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsEffectBadValue,
                                            BadValueRow{"glowWithoutColour", "Glow=5"},
                                            BadValueRow{"softShadowNotANumber", "SoftShadow=soft"},
                                            BadValueRow{"softShadowTooWide", "SoftShadow=51"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(SettingsEffectsTest, fileHoldingOnlyEffects_isASettingsFile)
 {

@@ -2,6 +2,7 @@
 
 #include "core/render/presets.h"
 #include "support/file_size_limit.h"
+#include "support/named_rows.h"
 #include "support/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString text(const char16_t *literal)
 {
@@ -112,8 +116,8 @@ TEST_P(SettingsRoundTripTest, saveThenOpen_givesBackEverySetting)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, SettingsRoundTripTest, ::testing::Range(0, kDecorationTypeCount),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return "type" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int> &instance) {
+                             return "type" + std::to_string(instance.param);
                          });
 
 struct OpenRow
@@ -122,11 +126,6 @@ struct OpenRow
     const char *content;
     std::function<void(SettingsDesign &)> change; // what opening does to the default design
 };
-
-void PrintTo(const OpenRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class SettingsOpenTest : public SettingsFileTest, public ::testing::WithParamInterface<OpenRow>
 {
@@ -235,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SettingsDesign &) {}},
         OpenRow{"emptyNameKeyIsNoSetting", "[Font]\r\n=60\r\nFontSize=40\r\n[View]\r\nType=1\r\n",
                 [](SettingsDesign &d) { d.Size = 40; }}),
-    [](const ::testing::TestParamInfo<OpenRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsFileTest, olderFileWithoutRounded_drawsSquareOutlinesWhateverWasSet)
 {
@@ -369,11 +368,6 @@ struct RefusedFileRow
     std::function<QString(const QString &folder)> make; // makes the file, returns its path
 };
 
-void PrintTo(const RefusedFileRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class SettingsRefusedTest : public SettingsFileTest, public ::testing::WithParamInterface<RefusedFileRow>
 {
 };
@@ -426,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const QString &folder) {
                            return writtenFile(folder, QByteArray("\x89PNG\r\n\x1A\n\0\0", 10));
                        }}),
-    [](const ::testing::TestParamInfo<RefusedFileRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsFileTest, read_fileWithOneEmptyKey_isASettingsFile)
 {

@@ -208,9 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, BitmapPixelOffset,
                                            OffsetCase{"pastAGap", 14 + 40 + 6, QByteArray(6, '\x7F')},
                                            OffsetCase{"zeroMeansAfterTheTable", 0, {}},
                                            OffsetCase{"pastTheEndMeansAfterTheTable", 100000, {}}),
-                         [](const ::testing::TestParamInfo<OffsetCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

@@ -51,9 +51,9 @@ TEST_P(BmpRoundTrip, writtenFileDecodesToTheSamePixels)
 INSTANTIATE_TEST_SUITE_P(Sizes, BmpRoundTrip,
                          ::testing::Values(QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(4, 1), QSize(5, 7),
                                            QSize(317, 109)),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return "width" + std::to_string(info.param.width()) + "height" +
-                                    std::to_string(info.param.height());
+                         [](const ::testing::TestParamInfo<QSize> &instance) {
+                             return "width" + std::to_string(instance.param.width()) + "height" +
+                                    std::to_string(instance.param.height());
                          });
 
 TEST(BmpSave, existingFile_isReplaced)

@@ -74,9 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Files, TruncatedFiles,
                                            TruncationCase{"runLength4", dataFile("rle4.rle"), 14 + 40 + 64},
                                            TruncationCase{"cursor", dataFile("mono32.cur"), 22 + 40 + 8},
                                            TruncationCase{"icon", dataFile("qt.ico"), 22 + 40}),
-                         [](const ::testing::TestParamInfo<TruncationCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 TEST(TruncatedFiles, missingRowsStayTransparent)
 {
@@ -164,9 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureLimits,
                                            LimitCase{"squareUnderTheByteLimit", 5792, 5792, true},
                                            LimitCase{"squareOverTheByteLimit", 5793, 5793, false},
                                            LimitCase{"empty", 0, 1, false}),
-                         [](const ::testing::TestParamInfo<LimitCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 class HeldPictureLimits : public ::testing::TestWithParam<LimitCase>
 {
@@ -184,9 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HeldPictureLimits,
                                            LimitCase{"squareOverThePixelLimit", 11586, 11586, false},
                                            LimitCase{"widerThanTheSideLimit", 16385, 1, false},
                                            LimitCase{"empty", 1, 0, false}),
-                         [](const ::testing::TestParamInfo<LimitCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 // A header may claim a picture past the tight bound; only pixels the file really holds, stored
 // uncompressed, earn the larger one.

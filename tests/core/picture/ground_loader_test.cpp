@@ -1,6 +1,7 @@
 #include "core/picture/ground_loader.h"
 
 #include "core/picture/picture_limits.h"
+#include "support/named_rows.h"
 #include "support/temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 QImage sampleImage()
 {
@@ -44,8 +47,7 @@ TEST_P(GroundLoader, readsTheFormatsQtWritesLosslessly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GroundLoader,
-                         ::testing::Values(FormatRow{"png", "PNG"}, FormatRow{"bmp", "BMP"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::Values(FormatRow{"png", "PNG"}, FormatRow{"bmp", "BMP"}), RowName());
 
 TEST_F(GroundLoader, refusesWhatIsNoPictureAPipeAndAHugeClaimedSize)
 {

@@ -322,10 +322,7 @@ const BrokenPngCase kBrokenPngs[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Streams, BrokenPngEntry, ::testing::ValuesIn(kBrokenPngs),
-                         [](const ::testing::TestParamInfo<BrokenPngCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Streams, BrokenPngEntry, ::testing::ValuesIn(kBrokenPngs), RowName());
 
 // The checks that turn broken streams away let every sound kind through.
 TEST(IconPng, soundStreamsOfEveryKind_decode)
@@ -424,11 +421,6 @@ struct InversePixelCase
     QRgb onTransparent; // on a transparent ground
 };
 
-void PrintTo(const InversePixelCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class InverseIconPixel : public ::testing::TestWithParam<InversePixelCase>
 {
 };
@@ -456,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
         InversePixelCase{"opaque black", {0, 0}, qRgb(0, 0, 0), qRgb(0, 0, 0)},
         InversePixelCase{"opaque white", {1, 1}, qRgb(255, 255, 255), qRgb(255, 255, 255)},
         InversePixelCase{"opaque white below", {14, 14}, qRgb(255, 255, 255), qRgb(255, 255, 255)}),
-    [](const auto &info) {
-        std::string name = info.param.name;
+    [](const auto &instance) {
+        std::string name = instance.param.name;
         name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
         return name;
     });

@@ -120,9 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedPictures,
                                            RenamedCase{"bitmapAsRle", "ref4.bmp", "picture.rle"},
                                            RenamedCase{"cursorAsIcon", "mono32.cur", "picture.ico"},
                                            RenamedCase{"iconWithoutExtension", "qt.ico", "picture"}),
-                         [](const ::testing::TestParamInfo<RenamedCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 // A placeable Windows metafile of 96 x 48 units at 96 units an inch that draws nothing.
 QByteArray emptyPlaceableMetafile()

@@ -1,5 +1,6 @@
 #include "core/picture/png_encoder.h"
 #include "core/picture/png_writer.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 // Lettering-like pictures: a plain or transparent ground with antialiased shapes and text.
 QImage flatPicture(QImage::Format format, QSize size, bool transparent)
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlatCase{"premultiplied", QImage::Format_ARGB32_Premultiplied, QSize(317, 109), true},
                       FlatCase{"rgb888OddWidth", QImage::Format_RGB888, QSize(131, 47), false},
                       FlatCase{"rgba8888", QImage::Format_RGBA8888, QSize(200, 90), true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // Small pictures whose sizes test the row and column edges of the filters.
 class TinyPng : public ::testing::TestWithParam<QSize>
@@ -244,9 +247,9 @@ TEST_P(TinyPng, readBackAsDrawn)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyPng,
                          ::testing::Values(QSize(1, 1), QSize(1, 9), QSize(9, 1), QSize(2, 2)),
-                         [](const auto &info) {
-                             return std::to_string(info.param.width()) + "x" +
-                                    std::to_string(info.param.height());
+                         [](const auto &instance) {
+                             return std::to_string(instance.param.width()) + "x" +
+                                    std::to_string(instance.param.height());
                          });
 
 // Flat rows around bands of rows whose best filters differ: a ramp along the row, a row repeated,
@@ -319,7 +322,7 @@ TEST_P(FilteredRows, everyFilterUsed_repeatedRowsUp_otherFlatRowsUnfiltered_read
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, FilteredRows, ::testing::Bool(),
-                         [](const auto &info) { return std::string(info.param ? "rgba" : "rgb"); });
+                         [](const auto &instance) { return std::string(instance.param ? "rgba" : "rgb"); });
 
 TEST(PngKinds, photograph_writtenAsQtWritesIt)
 {

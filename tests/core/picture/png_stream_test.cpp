@@ -7,6 +7,7 @@
 #include "core/picture/metafile/metafile_builder.h"
 #include "core/picture/metafile/record_numbers.h"
 #include "core/picture/picture_loader.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 using testing::BitmapFile;
 using testing::compressed;
 using testing::headerChunk;
@@ -134,11 +137,6 @@ struct ReadRow
     Chunks afterData;
 };
 
-void PrintTo(const ReadRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class PngReadTest : public ::testing::TestWithParam<ReadRow>
 {
 };
@@ -198,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRow{"greyWithPalette", 0, 8, false, {{"PLTE", QByteArray(3, '\x10')}}, {}},
         ReadRow{"paletteAfterTheData", 2, 8, false, {}, {{"PLTE", QByteArray(6, '\x10')}}},
         ReadRow{"unknownAncillaryChunk", 2, 8, false, {{"zzZz", QByteArray(3, 'z')}}, {}}),
-    [](const ::testing::TestParamInfo<ReadRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 // A PNG of 8-bit RGBA rows, each behind the filter byte the function gives for its row.
 QByteArray rgbaPng(int width, int height, const std::function<char(int)> &filterOfRow, Chunks beforeData = {})
@@ -218,11 +216,6 @@ struct BrokenRow
     const char *name;
     std::function<QByteArray()> build;
 };
-
-void PrintTo(const BrokenRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class BrokenPngTest : public ::testing::TestWithParam<BrokenRow>
 {
@@ -299,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return rgbaPng(32, 32, [](int) { return '\0'; }, {{"PLTE", {}}});
                   }},
         BrokenRow{"streamCutShort", [] { return rgbaPng(32, 32, [](int) { return '\0'; }).left(60); }}),
-    [](const ::testing::TestParamInfo<BrokenRow> &info) { return std::string(info.param.name); });
+    RowName());
 
 // 4096 x 4096 RGBA rows of zeros: 64 MiB inflated from about 64 KiB.
 constexpr int kLargeSide = 4096;

@@ -1,5 +1,6 @@
 #include "core/picture/png_writer.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::RowName;
 using testing::readAll;
 
 QImage patterned(QImage::Format format, int width, int height)
@@ -60,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"straightAlpha", QImage::Format_ARGB32, QSize(5, 7), true},
                       RoundTripCase{"premultipliedAlpha", QImage::Format_ARGB32_Premultiplied, QSize(6, 4),
                                     true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 class PngRefusal : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "core/picture/safe_file.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::RowName;
 using testing::local;
 using testing::readAll;
 using testing::writeFile;
@@ -118,14 +120,14 @@ TEST_P(SaveAsAnotherUser, writesWhatAPlainWriteCould_keepsTheFileOtherwise)
     EXPECT_EQ(testing::entriesOf(folder.path()), QStringList{QStringLiteral("picture.bmp")});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SaveAsAnotherUser,
-    ::testing::Values(UserCase{"ownReadOnlyFile", true, 0444, true, "denied"},
-                      UserCase{"someoneElsesFile", false, 0644, true, "denied"},
-                      UserCase{"ownFileInALockedFolder", true, 0644, false, "saved"},
-                      UserCase{"ownReadOnlyFileInALockedFolder", true, 0444, false, "denied"},
-                      UserCase{"ownFileInAnOpenFolder", true, 0640, true, "saved"}),
-    [](const ::testing::TestParamInfo<UserCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SaveAsAnotherUser,
+                         ::testing::Values(UserCase{"ownReadOnlyFile", true, 0444, true, "denied"},
+                                           UserCase{"someoneElsesFile", false, 0644, true, "denied"},
+                                           UserCase{"ownFileInALockedFolder", true, 0644, false, "saved"},
+                                           UserCase{"ownReadOnlyFileInALockedFolder", true, 0444, false,
+                                                    "denied"},
+                                           UserCase{"ownFileInAnOpenFolder", true, 0640, true, "saved"}),
+                         RowName());
 
 TEST_F(SaveKeeps, replacedFile_keepsItsOwnerGroupAndMode)
 {

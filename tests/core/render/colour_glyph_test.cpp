@@ -2,6 +2,7 @@
 
 #include "core/render/print_font.h"
 #include "core/render/transparent_picture.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // Only a colour face has the sushi; without one installed there is nothing to draw.
 bool colourFaceInstalled()
@@ -28,11 +32,6 @@ struct ColourCase
     float angle;
     bool vertical;
 };
-
-void PrintTo(const ColourCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ColourGlyph : public ::testing::TestWithParam<ColourCase>
 {
@@ -85,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, ColourGlyph,
                                            ColourCase{"solid", 0, 0, false},
                                            ColourCase{"turned", 1, 30, false},
                                            ColourCase{"vertical", 2, 0, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(ColourGlyphTransparent, colourOnlyCharacter_keepsItsColoursOnTransparency)
 {

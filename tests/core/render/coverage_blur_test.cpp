@@ -1,4 +1,5 @@
 #include "core/render/coverage_blur.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 // One box blur of a whole plane, summed literally over every window: what the running sums of
 // each pass must equal.
@@ -96,7 +99,7 @@ TEST_P(CoverageBlur, dotFallsOffWithDistanceWithinItsRadius)
 INSTANTIATE_TEST_SUITE_P(Radii, CoverageBlur,
                          ::testing::Values(BlurRow{"one", 1}, BlurRow{"two", 2}, BlurRow{"five", 5},
                                            BlurRow{"seventeen", 17}, BlurRow{"fifty", 50}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(CoverageBlurEdges, fullAreaStaysFullInsideAndNothingIsLeftForRadiusZero)
 {

@@ -1,4 +1,5 @@
 #include "core/render/dilation.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 CoverageRegion randomCoverage(QRect rect, unsigned seed)
 {
@@ -64,11 +68,6 @@ struct WindowCase
     QRect region;
 };
 
-void PrintTo(const WindowCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 // The input always lies at (10, 20) sized 23 × 17; the regions look at it from every side.
 const QRect kInput(10, 20, 23, 17);
 
@@ -114,18 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"narrowOutlineGrown", 6, kInput.adjusted(-6, -6, 6, 6)},
                       WindowCase{"middleOutlineGrown", 12, kInput.adjusted(-12, -12, 12, 12)},
                       WindowCase{"wideOutlineGrown", 18, kInput.adjusted(-18, -18, 18, 18)}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct DotCase
 {
     const char *name;
     int halfSide;
 };
-
-void PrintTo(const DotCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class DotDilation : public ::testing::TestWithParam<DotCase>
 {
@@ -148,7 +142,7 @@ TEST_P(DotDilation, dot_becomesAFilledSquareOfSideTwiceTheHalfSidePlusOne)
 INSTANTIATE_TEST_SUITE_P(HalfSides, DotDilation,
                          ::testing::Values(DotCase{"zero", 0}, DotCase{"one", 1}, DotCase{"six", 6},
                                            DotCase{"eighteen", 18}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(SlidingMaxima, negativeHalfSideOrNoStep_givesZeroCoverage)
 {

@@ -6,6 +6,7 @@
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
 #include "core/render/transparent_picture.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 constexpr Colour kFrom = rgbColour(250, 20, 10);
 constexpr Colour kTo = rgbColour(10, 30, 240);
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, GradientLayer,
                                            GradientRow{"up", 270, true, false},
                                            GradientRow{"rightwards", 0, false, true},
                                            GradientRow{"leftwards", 180, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(GradientLayers, topAndBottomRowsOfAFullyCoveredFaceAreExactlyTheTwoColours)
 {
@@ -185,7 +188,7 @@ TEST_P(GlowRadius, fallsOffWithDistanceAndEndsWithinTheRadius)
 
 INSTANTIATE_TEST_SUITE_P(Radii, GlowRadius,
                          ::testing::Values(BlurRow{"three", 3}, BlurRow{"ten", 10}, BlurRow{"fifty", 50}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Glow, transparentPictureKeepsTheGlowsAlpha)
 {
@@ -285,7 +288,7 @@ TEST_P(EffectsEngines, fastAndLiteralPathsAgreeBitForBit)
 INSTANTIATE_TEST_SUITE_P(Types, EffectsEngines,
                          ::testing::Values(EngineRow{"solid", 0}, EngineRow{"threeOutlines", 1},
                                            EngineRow{"shadow", 4}, EngineRow{"faceOnly", 5}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // A ground of two colours, left and right halves, so that its placement shows.
 QImage halvedGround(QSize size)
@@ -348,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementRow{"fitWide", {200, 100}, GroundFit::Fit, {0, 25, 100, 50}},
                       PlacementRow{"fitSmallTall", {10, 40}, GroundFit::Fit, {37, 0, 25, 100}},
                       PlacementRow{"tileKeepsItsSize", {30, 20}, GroundFit::Tile, {0, 0, 30, 20}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(GroundPicture, tilesRepeatFromTheTopLeftAndFitLeavesColourOneAround)
 {

@@ -1,5 +1,6 @@
 #include "core/render/fast_ring_engine.h"
 #include "core/render/ring_engine.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 TextFont ipaFont(float size, float angle = 0, bool vertical = false)
 {
@@ -30,11 +34,6 @@ struct TileCase
     bool vertical;
     int tileSide;
 };
-
-void PrintTo(const TileCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class TextRaster : public ::testing::TestWithParam<TileCase>
 {
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Tiles, TextRaster,
                                            TileCase{"outlinesAbove64Pixels", 60, 0, false, 32},
                                            TileCase{"rotated", 40, 45, false, 50},
                                            TileCase{"vertical", 40, 0, true, 19}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(TextRaster, emptyTextOrRectangle_hasNoInk)
 {

@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TextFont &f, QString &) { f.font.setLetterSpacing(QFont::AbsoluteSpacing, 3); }},
         KeyCase{"widthScaleOnly", [](TextFont &f, QString &) { f.widthScale *= 1.25; }},
         KeyCase{"angleOnly", [](TextFont &f, QString &) { f.angle += 0.5; }},
-        KeyCase{"trailingBlank", [](TextFont &, QString &t) { t += QLatin1Char(' '); }},
-        KeyCase{"oneCharacter", [](TextFont &, QString &t) { t[0] = QChar(u'大'); }}),
+        KeyCase{"trailingBlank", [](TextFont &, QString &text) { text += QLatin1Char(' '); }},
+        KeyCase{"oneCharacter", [](TextFont &, QString &text) { text[0] = QChar(u'大'); }}),
     RowName());
 
 TEST(KeptTextOutlines, pastTheCount_theLeastRecentlyUsedAreLetGo)

@@ -1,9 +1,12 @@
 #include "core/render/layers.h"
 #include "core/render/presets.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 using namespace glyfana;
+
+using glyfana::testing::RowName;
 
 TEST(RingWidths, bordering1To10_roundHalvesToEven)
 {
@@ -41,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepsCase{"solid5size70", 5, 70, 4}, StepsCase{"solid5size100", 5, 100, 5},
                       StepsCase{"solid1size50", 1, 50, 0}, StepsCase{"solid20size100", 20, 100, 20},
                       StepsCase{"solid0", 0, 100, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(DecorationLayers, solidType_extrudesEachColourOverAllStepsBeforeTheNext)
 {

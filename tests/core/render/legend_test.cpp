@@ -2,6 +2,7 @@
 
 #include "core/render/layers.h"
 #include "core/text/make_font.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // The legend box at 96 dpi: 1215 × 975 twips without border.
 const QSize kLegendSize(81, 65);
@@ -68,11 +72,6 @@ struct LeaderCase
     int y; // the row of a level leader line
 };
 
-void PrintTo(const LeaderCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class LegendLeaderTest : public ::testing::TestWithParam<LeaderCase>
 {
 };
@@ -83,11 +82,6 @@ struct FaceCase
     int type;
     int faceSlot;
 };
-
-void PrintTo(const FaceCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class LegendFaceTest : public ::testing::TestWithParam<FaceCase>
 {
@@ -114,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaderCase{"oneOutlineOne", 3, 0, 15}, LeaderCase{"oneOutlineTwo", 3, 1, 30},
                       LeaderCase{"shadowTwo", 4, 1, 30}, LeaderCase{"plainOne", 5, 0, 15},
                       LeaderCase{"plainTwo", 5, 1, 30}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Legend, leaderLineOfColourOne_isWhiteWhateverColourOneIs)
 {
@@ -149,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Types, LegendFaceTest,
                          ::testing::Values(FaceCase{"solid", 0, 4}, FaceCase{"threeOutlines", 1, 4},
                                            FaceCase{"twoOutlines", 2, 3}, FaceCase{"oneOutline", 3, 2},
                                            FaceCase{"shadow", 4, 2}, FaceCase{"plain", 5, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Legend, labelStrip_hasTheWindowColourFromSixty)
 {

@@ -2,12 +2,14 @@
 
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
 
+using glyfana::testing::RowName;
 using testing::designOf;
 
 struct FitCase
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, LetteringFit,
                                            FitCase{"vertical", 1, 5, true, 0, 3},
                                            FitCase{"turned45", 2, 5, false, 45, 0},
                                            FitCase{"wideMargin", 3, 5, false, 300, 40}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(LetteringCut, toldOnlyWhenInkRunsPastTheCanvas)
 {
@@ -202,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      false,
                      {6000, 200}}),
-    [](const ::testing::TestParamInfo<LongTextCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana

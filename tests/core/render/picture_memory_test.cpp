@@ -173,28 +173,28 @@ TEST_F(PictureMemory, longTextOnASmallCanvas_holdsWhatTheCanvasNeeds)
     const std::ptrdiff_t budget = 4 * canvasBytes + std::ptrdiff_t{30000} * 64;
     for (const auto &[rounded, vertical] :
          {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
-        ImageDesign design = longText;
-        design.Rounded = rounded;
-        design.ImageSpec.UpToDown = vertical;
+        ImageDesign variant = longText;
+        variant.Rounded = rounded;
+        variant.ImageSpec.UpToDown = vertical;
         // Round rings measure distances to the text's edge in 64-bit squares, a few a pixel.
         const std::ptrdiff_t checkBudget = rounded ? budget + std::ptrdiff_t{1200} * 300 * 16 : budget;
         const std::ptrdiff_t check =
-            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(design, 0, canvas)); });
+            peakWhile([&] { EXPECT_TRUE(letteringCutByPicture(variant, 0, canvas)); });
         EXPECT_LE(check, checkBudget) << "rounded " << rounded << " vertical " << vertical;
-        const std::ptrdiff_t drawing = peakWhile([&] { PrintFont(design, 0, canvas); });
+        const std::ptrdiff_t drawing = peakWhile([&] { PrintFont(variant, 0, canvas); });
         EXPECT_LE(drawing, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
         TextRasterCache window;
-        const std::ptrdiff_t painted = peakWhile([&] { PrintFont(design, 0, canvas, window); });
+        const std::ptrdiff_t painted = peakWhile([&] { PrintFont(variant, 0, canvas, window); });
         EXPECT_LE(painted, canvasBytes + budget) << "rounded " << rounded << " vertical " << vertical;
     }
 }
 
 TEST_F(PictureMemory, fittingAVeryLongText_measuresWithoutDrawing)
 {
-    ImageDesign design = designOf(QString(100000, QLatin1Char('A')), 50);
-    design.Rounded = true;
+    ImageDesign veryLong = designOf(QString(100000, QLatin1Char('A')), 50);
+    veryLong.Rounded = true;
     std::optional<LetteringExtent> extent;
-    const std::ptrdiff_t held = peakWhile([&] { extent = letteringExtent(design, 1); });
+    const std::ptrdiff_t held = peakWhile([&] { extent = letteringExtent(veryLong, 1); });
     ASSERT_TRUE(extent);
     EXPECT_FALSE(extent->complete);
     EXPECT_GT(extent->bounds.width(), 16384);

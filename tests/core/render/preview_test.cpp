@@ -2,6 +2,7 @@
 
 #include "core/render/layers.h"
 #include "core/text/make_font.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // The inner size of the settings window's preview box at 96 dpi.
 const QSize kPreviewInner(85, 69);
@@ -82,11 +86,6 @@ struct FontSizeCase
     float points;
 };
 
-void PrintTo(const FontSizeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class PreviewFontSizeTest : public ::testing::TestWithParam<FontSizeCase>
 {
 };
@@ -100,11 +99,6 @@ struct NumberBoxCase
     float escape;
 };
 
-void PrintTo(const NumberBoxCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class PreviewNumberBoxTest : public ::testing::TestWithParam<NumberBoxCase>
 {
 };
@@ -115,11 +109,6 @@ struct FaceCase
     int type;
     int faceSlot;
 };
-
-void PrintTo(const FaceCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class PreviewFaceTest : public ::testing::TestWithParam<FaceCase>
 {
@@ -132,11 +121,6 @@ struct ExtrusionCase
     int solid;
     int rightReach; // how far the extruded outline reaches right of the plain face
 };
-
-void PrintTo(const ExtrusionCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class PreviewExtrusionTest : public ::testing::TestWithParam<ExtrusionCase>
 {
@@ -159,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PreviewFontSizeTest,
                                            FontSizeCase{"belowRangeHeldToTen", "5", 3},
                                            FontSizeCase{"noNumberHeldToTen", "abc", 3},
                                            FontSizeCase{"hugeHeldToHundred", "1e999", 30}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_P(PreviewNumberBoxTest, widthAndAngleBoxes_areReadAndHeldToTheSliderRange)
 {
@@ -178,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, PreviewNumberBoxTest,
                                            NumberBoxCase{"widthPastSixteenBits", "99999", "361", 300, 360},
                                            NumberBoxCase{"negative", "-5", "-30", 10, 0},
                                            NumberBoxCase{"hexadecimal", "&H20", "&O12", 32, 10}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_P(PreviewFaceTest, faceOfTheSample_isPaintedInTheTypesLastColour)
 {
@@ -202,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Types, PreviewFaceTest,
                          ::testing::Values(FaceCase{"solid", 0, 4}, FaceCase{"threeOutlines", 1, 4},
                                            FaceCase{"twoOutlines", 2, 3}, FaceCase{"oneOutline", 3, 2},
                                            FaceCase{"shadow", 4, 2}, FaceCase{"plain", 5, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Preview, noTypeSet_showsColourOneOnly)
 {
@@ -245,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, PreviewExtrusionTest,
                                            ExtrusionCase{"noDepthOfOne", "50", 1, 0},
                                            ExtrusionCase{"noDepthAtSizeTen", "10", 5, 0},
                                            ExtrusionCase{"noDepthWithoutSolid", "50", 0, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(Preview, solidTypeWithoutDepth_showsOnlyTheFaceOnColourOne)
 {
@@ -321,4 +305,4 @@ TEST_P(ScaledPreview, atScaleTwo_isTheSameDesignDrawnTwiceAsLarge)
 INSTANTIATE_TEST_SUITE_P(Types, ScaledPreview,
                          ::testing::Values(ScaledCase{"solid", 0}, ScaledCase{"threeOutlines", 1},
                                            ScaledCase{"shadow", 4}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());

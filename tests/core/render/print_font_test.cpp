@@ -3,6 +3,7 @@
 #include "core/render/print_font.h"
 #include "core/render/print_ring.h"
 #include "core/text/units.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 TextFont fontOf(const QString &face, float size)
 {
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Types, OutlineBands,
                                            BandCase{"oneOutline", 3, {{1, 2}, {2, 0}}},
                                            BandCase{"shadowUnderTheFace", 4, {{2, 0}}},
                                            BandCase{"plain", 5, {{1, 0}}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(PrintFont, faceColourPerType_isTheLastLayer)
 {

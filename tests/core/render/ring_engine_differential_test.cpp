@@ -1,5 +1,6 @@
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 enum Style : unsigned
 {
@@ -38,11 +42,6 @@ struct EngineCase
     QPoint offsetTwips = kImagePictureOffsetTwips;
     bool rounded = false;
 };
-
-void PrintTo(const EngineCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 ImageDesign designOf(const QString &text, float size, int bordering = 5, int solid = 5)
 {
@@ -160,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"wideWidthRotated", u"幅W", 30, 5, 5, 3, {200, 200}, 30, Plain, 250},
         EngineCase{"textWiderThanPicture", u"装飾文字", 100, 1, 5, 1, {90, 60}},
         EngineCase{"textOnlyBroughtInByShadow", u"影", 50, 5, 20, 4, {60, 40}, 0, Plain, 100, {-1005, -555}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 EngineCase roundOf(EngineCase row)
 {
@@ -185,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         roundOf({"shadowStaysSquare", u"影", 50, 5, 5, 4, {100, 100}}),
         roundOf({"textWiderThanPicture", u"装飾文字", 100, 1, 5, 1, {90, 60}}),
         roundOf({"ringReachesInFromOutside", u"外", 30, 10, 5, 1, {60, 40}, 0, Plain, 100, {-600, 0}})),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // Lines far longer than the picture: the fast engine draws only the glyphs near it, the literal
 // one every glyph of every line; the pixels must not tell them apart.

@@ -2,6 +2,7 @@
 #include "core/render/round_dilation.h"
 #include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 TextFont gothic(float size, float angle)
 {
@@ -103,11 +107,6 @@ struct StraightCase
     double atMost; // rms in pixels; the broken variant must stray more than this
 };
 
-void PrintTo(const StraightCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RoundRingEdge : public ::testing::TestWithParam<StraightCase>
 {
 };
@@ -130,7 +129,7 @@ TEST_P(RoundRingEdge, slightlyTurnedStroke_ringEdgeStaysStraight)
 INSTANTIATE_TEST_SUITE_P(Rings, RoundRingEdge,
                          ::testing::Values(StraightCase{"fromTheCoverage", false, 0.05},
                                            StraightCase{"fromThresholdedInk", true, 0.05}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // The text's outlines as drawn, in pixels from the raster's anchor, and the ideal ring around
 // them: the share of each pixel's 16 × 16 samples that lie inside the outlines or within the

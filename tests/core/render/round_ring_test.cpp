@@ -7,6 +7,7 @@
 #include "core/render/ring_engine.h"
 #include "core/render/round_dilation.h"
 #include "core/render/transparent_picture.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 TextFont ipaFont(float size)
 {
@@ -107,11 +111,6 @@ struct ShareCase
     double share; // of the pixel the ring of half-width 5 covers
 };
 
-void PrintTo(const ShareCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RingCoverage : public ::testing::TestWithParam<ShareCase>
 {
 };
@@ -138,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {-2, 2},
                                 (std::numbers::sqrt2 / 2 - 0.5) * (std::numbers::sqrt2 / 2 - 0.5)},
                       ShareCase{"diagonalPastTheCorner", 5.71, {4, -4}, 0.0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(RingCoverageOfNoRing, negativeHalfWidth_coversNothing)
 {
@@ -170,11 +169,6 @@ struct EdgeCase
     double offset; // of the centre pixel outside the edge, in pixels (negative: inside)
 };
 
-void PrintTo(const EdgeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class EdgeOffset : public ::testing::TestWithParam<EdgeCase>
 {
 };
@@ -199,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"levelInside", 0, -0.4}, EdgeCase{"slightlyTurned", 3, 0.2},
                       EdgeCase{"thirtyDegrees", 30, -0.25}, EdgeCase{"diagonal", 45, 0.1},
                       EdgeCase{"diagonalNearTheCorner", 45, 0.55}, EdgeCase{"steep", 70, -0.3}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 class DotRing : public ::testing::TestWithParam<int>
 {
@@ -247,11 +241,6 @@ struct MaskCase
     double inkShare;
 };
 
-void PrintTo(const MaskCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RoundDilationMask : public ::testing::TestWithParam<MaskCase>
 {
 };
@@ -277,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"regionInsideTheInk", 4, QRect(5, 4, 10, 8), 0.1},
                       MaskCase{"regionOnlyReachedFromOutside", 6, QRect(26, -3, 5, 25), 0.1},
                       MaskCase{"halfWidthPastTheInk", 40, QRect(-50, -50, 120, 110), 0.01}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // Long runs of one distance across a row: bars and blocks wider than the ring, with a gap.
 TEST(RoundDilation, barsAndBlocks_equalTheNearestInkOfEveryPixel)
@@ -335,11 +324,6 @@ struct SidesCase
     bool rounded;
 };
 
-void PrintTo(const SidesCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class LetterO : public ::testing::TestWithParam<SidesCase>
 {
 };
@@ -380,8 +364,7 @@ TEST_P(LetterO, ringThickness_diagonalAgainstAxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, LetterO,
-                         ::testing::Values(SidesCase{"round", true}, SidesCase{"square", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ::testing::Values(SidesCase{"round", true}, SidesCase{"square", false}), RowName());
 
 // A real dot: its ring is the disc of the dot's ink area grown by w, and leaves the corners of the
 // square it would fill as a square ring.

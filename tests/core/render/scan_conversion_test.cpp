@@ -138,11 +138,6 @@ struct WindingCase
     std::vector<QRectF> rectangles; // each added clockwise, or against the clock when its width is negative
 };
 
-void PrintTo(const WindingCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class WholeRows : public ::testing::TestWithParam<WindingCase>
 {
 };
@@ -200,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindingCase{
             "windingAgainstTheClock", Qt::WindingFill, {{60.7, 0.3, -58.2, 12.4}, {45.2, 3.3, -30.5, 5.5}}},
         WindingCase{"windingCancelled", Qt::WindingFill, {{2.2, 0.6, 55.1, 11.2}, {57.3, 0.6, -55.1, 11.2}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
 {

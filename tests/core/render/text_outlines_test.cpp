@@ -1,6 +1,7 @@
 #include "core/render/fast_ring_engine.h"
 #include "core/text/drawn_text.h"
 #include "core/text/text_draw.h"
+#include "support/named_rows.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,6 +17,9 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct OutlineCase
 {
     const char *name;
@@ -23,11 +27,6 @@ struct OutlineCase
     bool vertical;
     bool bold;
 };
-
-void PrintTo(const OutlineCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class RasterHistory : public ::testing::TestWithParam<OutlineCase>
 {
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RasterHistory,
                                            OutlineCase{"mediumColumn", 30, true, false},
                                            OutlineCase{"mediumBold", 30, false, true},
                                            OutlineCase{"largeRow", 60, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 struct RuleCase
 {
@@ -69,11 +68,6 @@ struct RuleCase
     bool bold;
     const char16_t *text;
 };
-
-void PrintTo(const RuleCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class UnderlinedRow : public ::testing::TestWithParam<RuleCase>
 {
@@ -118,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, UnderlinedRow,
                                            RuleCase{"latinFace", "DejaVu Sans", 30, false, u"Hello, World "},
                                            RuleCase{"largeOutlines", "IPAPGothic", 80, false, u"装飾 ABC"},
                                            RuleCase{"bold", "DejaVu Sans", 30, true, u"Bold ñ "}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/text/drawn_text.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr QSize kCanvas(400, 400);
 constexpr QPoint kReference(200, 200);
@@ -22,11 +26,6 @@ struct LineCase
     double edge;
     double thickness;
 };
-
-void PrintTo(const LineCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FaceLinePlace : public ::testing::TestWithParam<LineCase>
 {
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // its right, so both lines lie as at 270 degrees.
                       LineCase{"gothicColumnStrikeOut", u"IPAPGothic", true, true, 28.1, 5.2},
                       LineCase{"gothicColumnUnderline", u"IPAPGothic", false, true, -8.0, 3.4}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana

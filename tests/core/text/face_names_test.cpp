@@ -1,6 +1,7 @@
 #include "core/text/face_names.h"
 
 #include "core/text/qstring_printer.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct ResolutionCase
 {
     const char *name;
@@ -24,11 +28,6 @@ struct ResolutionCase
     QStringList fontList;
     const char16_t *selected; // empty: the face is not available
 };
-
-void PrintTo(const ResolutionCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class FaceResolution : public ::testing::TestWithParam<ResolutionCase>
 {
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"windowsFaceWithoutStandIn", u"ＭＳ Ｐゴシック", list({u"Liberation Sans"}), u""},
         ResolutionCase{"unknownFace", u"Comic Sans MS", kEveryStandIn, u""},
         ResolutionCase{"emptyFontList", u"Arial", QStringList(), u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct InstalledCase
 {
@@ -116,11 +115,6 @@ struct InstalledCase
     const char16_t *face;
     const char16_t *selected;
 };
-
-void PrintTo(const InstalledCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class InstalledFaces : public ::testing::TestWithParam<InstalledCase>
 {
@@ -138,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InstalledCase{"timesNewRoman", u"Times New Roman", u"Liberation Serif"},
                       InstalledCase{"arial", u"Arial", u"Liberation Sans"},
                       InstalledCase{"unknownFace", u"No Such Face 1234", u""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(FaceSubstitutions, windowsFaceInQFont_drawsInStandIn)
 {
@@ -159,11 +153,6 @@ struct TagCase
     const char16_t *withoutTag;
 };
 
-void PrintTo(const TagCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class FoundryTag : public ::testing::TestWithParam<TagCase>
 {
 };
@@ -180,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FoundryTag,
                                            TagCase{"untagged", u"Nimbus Sans", u"Nimbus Sans"},
                                            TagCase{"bracketsInside", u"Foo [x] Sans", u"Foo [x] Sans"},
                                            TagCase{"onlyATag", u"[urw]", u"[urw]"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // A 'name' table holding the family under a Japanese and an English Windows name, and a
 // Macintosh one.

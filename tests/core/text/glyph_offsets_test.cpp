@@ -1,9 +1,13 @@
 #include "core/text/drawn_text.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 struct DesignCase
 {
@@ -14,11 +18,6 @@ struct DesignCase
     bool bold;
     const char *face = "IPAPGothic";
 };
-
-void PrintTo(const DesignCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class DrawingHistory : public ::testing::TestWithParam<DesignCase>
 {
@@ -51,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, DrawingHistory,
                                            DesignCase{"smallRow", u"ABC", 30, false, false},
                                            DesignCase{"largeRowLiberationSans", u"ABC", 50, false, false,
                                                       "Liberation Sans"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

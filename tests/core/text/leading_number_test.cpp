@@ -1,4 +1,5 @@
 #include "core/text/leading_number.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct LeadingNumberCase
 {
     const char *name;
@@ -17,11 +21,6 @@ struct LeadingNumberCase
     double value;
     bool wholeText;
 };
-
-void PrintTo(const LeadingNumberCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class LeadingNumberTest : public ::testing::TestWithParam<LeadingNumberCase>
 {
@@ -66,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingNumberCase{"signOnly", u"-", 0, false}, LeadingNumberCase{"pointOnly", u".", 0, false},
         LeadingNumberCase{"fullWidthDigits", u"５０", 0, false},
         LeadingNumberCase{"tinyUnderflowsToZero", u"1e-999", 0, true}),
-    [](const ::testing::TestParamInfo<LeadingNumberCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(LeadingNumber, hugeExponent_readsAsInfinityOfItsSign)
 {

@@ -4,6 +4,7 @@
 #include "core/text/qstring_printer.h"
 #include "core/text/text_draw.h"
 #include "core/text/units.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ namespace glyfana {
 namespace {
 
 using FaceField = std::array<char, LF_FACESIZE>;
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 FaceField faceField(const QByteArray &bytes)
 {
@@ -41,11 +44,6 @@ struct RecordCase
     int averageWidth = 11; // what the measuring device reports
     int measurements = 0;
 };
-
-void PrintTo(const RecordCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class MakeFontRecord : public ::testing::TestWithParam<RecordCase>
 {
@@ -171,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](LOGFONT &r) { r.lfStrikeOut = 255; }},
         RecordCase{"emptyFace", [](FontSpec &s) { s.FaceName.clear(); },
                    [](LOGFONT &r) { r.lfFaceName = {}; }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct FaceCase
 {
@@ -181,11 +179,6 @@ struct FaceCase
     QString kept; // the part of the name, "@" included, that stays in the record
     int bytes;
 };
-
-void PrintTo(const FaceCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class LongFaceName : public ::testing::TestWithParam<FaceCase>
 {
@@ -225,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"thirtyOneSingleByteFit", repeated(u'a', 31), false, repeated(u'a', 31), 31},
                       FaceCase{"verticalThirtyOneSingleByteLoseOne", repeated(u'a', 31), true,
                                QStringLiteral("@") + repeated(u'a', 30), 31}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct Ink
 {
@@ -325,11 +318,6 @@ struct AspectCase
     double ratio; // ink width against the natural width
 };
 
-void PrintTo(const AspectCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class MadeFontWidth : public ::testing::TestWithParam<AspectCase>
 {
 };
@@ -347,7 +335,7 @@ TEST_P(MadeFontWidth, aspect_stretchesTheInkAgainstNaturalWidth)
 INSTANTIATE_TEST_SUITE_P(Percentages, MadeFontWidth,
                          ::testing::Values(AspectCase{"natural", 0, 1.0}, AspectCase{"double", 200, 2.0},
                                            AspectCase{"half", 50, 0.5}, AspectCase{"narrowest", 10, 0.1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(MadeFont, escape90_runsTheLineUpwards)
 {

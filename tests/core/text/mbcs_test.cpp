@@ -1,6 +1,7 @@
 #include "core/text/mbcs.h"
 
 #include "core/text/qstring_printer.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,15 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct LengthCase
 {
     const char *name;
     const char16_t *text;
     int bytes;
 };
-
-void PrintTo(const LengthCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class LenMbcsTable : public ::testing::TestWithParam<LengthCase>
 {
@@ -43,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LenMbcsTable,
                                            LengthCase{"emoji", u"😀", 1}, LengthCase{"hangul", u"한", 1},
                                            LengthCase{"emojiBetweenKana", u"あ😀い", 5},
                                            LengthCase{"kanjiOutsideCodePage", u"𠮷", 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 struct WidthCase
 {
@@ -51,11 +50,6 @@ struct WidthCase
     char32_t codePoint;
     bool doubleByte;
 };
-
-void PrintTo(const WidthCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class DoubleByteTable : public ::testing::TestWithParam<WidthCase>
 {
@@ -72,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"halfWidthKatakana", U'ｱ', false}, WidthCase{"ideographicComma", U'、', true},
                       WidthCase{"longVowelMark", U'ー', true}, WidthCase{"necCircledOne", U'①', true},
                       WidthCase{"emoji", U'😀', false}, WidthCase{"questionMark", U'?', false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct CutCase
 {
@@ -81,11 +75,6 @@ struct CutCase
     qsizetype mostBytes;
     const char *bytes;
 };
-
-void PrintTo(const CutCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class CodePage932Cut : public ::testing::TestWithParam<CutCase>
 {
@@ -104,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"singleByteAfterDoubleBytes", u"ＭＳ P", 5, "\x82\x6C\x82\x72\x20"},
                       CutCase{"unmappableFitsAsOneByte", u"あ😀い", 3, "\x82\xA0?"},
                       CutCase{"nothingFits", u"あ", 1, ""}, CutCase{"noLimitReached", u"A", 31, "A"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CodePage932, windowsFaceName_encodesFifteenBytes)
 {

@@ -1,4 +1,5 @@
 #include "drawn_text.h"
+#include "support/named_rows.h"
 
 #include <QFontMetricsF>
 
@@ -8,16 +9,14 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct RowCase
 {
     const char *name;
     const char16_t *line;
 };
-
-void PrintTo(const RowCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class RowDrawing : public ::testing::TestWithParam<RowCase>
 {
@@ -58,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, RowDrawing,
                                            RowCase{"rightToLeftOnly", u"(שלום)"},
                                            RowCase{"rightToLeftFirst", u"שלום abc!"},
                                            RowCase{"arabicJoined", u"مرحبا بالعالم"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/text/make_font.h"
 #include "core/text/synthetic_bold.h"
 #include "core/text/text_draw.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 struct BoldCase
 {
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SyntheticBold,
                                            BoldCase{"largest", 100, false},
                                            BoldCase{"verticalSmall", 30, true},
                                            BoldCase{"verticalDefault", 50, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(SyntheticBoldStroke, onlyForBoldOfAFaceWithoutBoldStyle)
 {
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FallbackCase{"size47", 47, false}, FallbackCase{"size50", 50, false},
                       FallbackCase{"size100", 100, false}, FallbackCase{"verticalSize47", 47, true},
                       FallbackCase{"verticalSize50", 50, true}, FallbackCase{"verticalSize100", 100, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // The bold fallback glyphs drawn without the program's stroke, as they came out before: Qt loses
 // its own emboldening from 64 pixels up, and the ratio then stays under the threshold.

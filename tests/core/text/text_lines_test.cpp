@@ -1,5 +1,6 @@
 #include "core/text/drawn_text.h"
 #include "core/text/qstring_printer.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr QSize kCanvas(600, 600);
 constexpr QPoint kReference(300, 300);
@@ -30,11 +34,6 @@ struct BlockCase
     float angle;
     const char16_t *separator;
 };
-
-void PrintTo(const BlockCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class TextBlock : public ::testing::TestWithParam<BlockCase>
 {
@@ -92,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, TextBlock,
                                            BlockCase{"rowsTurned", false, 30.0f, u"\n"},
                                            BlockCase{"rowsQuarterTurn", false, 90.0f, u"\n"},
                                            BlockCase{"columns", true, 0.0f, u"\n"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // Lines of different lengths are each centred on the reference along their own direction.
 TEST(TextBlockCentring, shortAndLongLines_eachCentredAlongItsDirection)

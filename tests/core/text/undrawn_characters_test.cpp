@@ -1,6 +1,7 @@
 #include "core/text/drawn_text.h"
 #include "core/text/qstring_printer.h"
 #include "core/text/undrawn_characters.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QFont gothic()
 {
@@ -23,11 +27,6 @@ struct UndrawnCase
     const char16_t *text;
     const char16_t *named; // the characters as a message names them
 };
-
-void PrintTo(const UndrawnCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class UndrawnText : public ::testing::TestWithParam<UndrawnCase>
 {
@@ -49,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UndrawnCase{"privateUseTwice", u"A\uE000B\uE000", u"U+E000 \uE000"},
                       UndrawnCase{"firstComeFirst", u"\uE001x\U00013000\uE001",
                                   u"U+E001 \uE001, U+13000 \U00013000"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(UndrawnColourGlyph, emojiOnlyAColourFaceHas_isDrawnSoNotNamed)
 {

@@ -1,6 +1,7 @@
 #include "core/text/face_names.h"
 #include "core/text/make_font.h"
 #include "core/text/text_draw.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr int kCanvasWidth = 240;
 constexpr int kCanvasHeight = 480;
@@ -140,11 +144,6 @@ struct LineAt270Case
     bool strikeOut;
 };
 
-void PrintTo(const LineAt270Case &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class TurnedLikeLineAt270 : public VerticalColumn, public ::testing::WithParamInterface<LineAt270Case>
 {
 };
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TurnedLikeLineAt270,
                                            LineAt270Case{"doubleWidth", u"HH", 48.0f, 200, true, false},
                                            LineAt270Case{"threeLines", u"HH\nAb\nxy", 30.0f, 100, true,
                                                          true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(VerticalColumn, twoCharacters_firstOnTopEachInOneEmCell)
 {
@@ -208,11 +207,6 @@ struct TurnedCase
     const char16_t *text;
 };
 
-void PrintTo(const TurnedCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class HalfWidthCharacter : public VerticalColumn, public ::testing::WithParamInterface<TurnedCase>
 {
 };
@@ -231,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, HalfWidthCharacter,
                          ::testing::Values(TurnedCase{"capitalI", u"I"}, TurnedCase{"smallL", u"l"},
                                            TurnedCase{"digitOne", u"1"},
                                            TurnedCase{"halfWidthKatakanaNo", u"ﾉ"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(VerticalColumn, turnedLetter_facesRight)
 {
@@ -251,11 +245,6 @@ struct FormCase
     int along;  // 1 below the reference, -1 above, 0 any
     bool tall;  // ink taller than wide
 };
-
-void PrintTo(const FormCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class VerticalForm : public VerticalColumn, public ::testing::WithParamInterface<FormCase>
 {
@@ -293,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Punctuation, VerticalForm,
                                            FormCase{"openingBracket", u"「", 0, 1, false},
                                            FormCase{"closingBracket", u"」", 0, -1, false},
                                            FormCase{"openingParenthesis", u"（", 0, 1, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(VerticalColumn, horizontalLongVowelMark_isWide)
 {
@@ -316,11 +305,6 @@ struct StretchCase
     double heightRatio;
 };
 
-void PrintTo(const StretchCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class ColumnWidth : public VerticalColumn, public ::testing::WithParamInterface<StretchCase>
 {
 };
@@ -342,7 +326,7 @@ TEST_P(ColumnWidth, doubled_stretchesAlongTheColumn)
 INSTANTIATE_TEST_SUITE_P(Glyphs, ColumnWidth,
                          ::testing::Values(StretchCase{"upright", u"口", 1.0, 2.0},
                                            StretchCase{"turned", u"HH", 1.0, 2.0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 struct LineCase
 {
@@ -350,11 +334,6 @@ struct LineCase
     bool underline;
     bool strikeOut;
 };
-
-void PrintTo(const LineCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ColumnLine : public VerticalColumn, public ::testing::WithParamInterface<LineCase>
 {
@@ -407,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ColumnLine,
                          ::testing::Values(LineCase{"plain", false, false},
                                            LineCase{"underline", true, false},
                                            LineCase{"strikeOut", false, true}, LineCase{"both", true, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

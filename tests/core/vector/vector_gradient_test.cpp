@@ -1,6 +1,7 @@
 #include "vector_test_support.h"
 
 #include "core/vector/svg_writer.h"
+#include "support/named_rows.h"
 
 #include <QSvgRenderer>
 
@@ -10,6 +11,8 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 struct GradientCase
 {
@@ -72,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Layers, VectorGradient,
                                            GradientCase{"outlineAslant", 1, 1, 30},
                                            GradientCase{"extrusion", 0, 2, 200},
                                            GradientCase{"shadow", 4, 1, 315}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 
@@ -132,6 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Effects, VectorSoftLayers,
                          ::testing::Values(SoftCase{"glow", 1, 10, 0, "glow"},
                                            SoftCase{"softShadow", 4, 0, 6, "shadow"},
                                            SoftCase{"glowAndSoftShadow", 4, 8, 6, "shadow"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/about/about_frm.h"
 
 #include "core/text/face_names.h"
+#include "support/named_rows.h"
 #include "ui/about/about_links.h"
 #include "ui/about/url_jump.h"
 #include "ui/about/version_text.h"
@@ -25,6 +26,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 class AboutBox : public ::testing::Test
 {
@@ -111,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, AboutBoxPlaces,
                                            PlaceCase{"Label4(0)", {40, 88}},
                                            PlaceCase{"Label4(1)", {88, 104}},
                                            PlaceCase{"Command1", {112, 128}}),
-                         [](const auto &info) {
-                             std::string name = info.param.name;
+                         [](const auto &instance) {
+                             std::string name = instance.param.name;
                              std::erase(name, '(');
                              std::erase(name, ')');
                              return name;
@@ -342,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{"webPage", "Label4(0)", aboutHomepage},
                       ClickCase{"mail", "Label4(1)",
                                 [] { return QStringLiteral("mailto:") + aboutMailAddress(); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(AboutBox, clickOnNonLink_opensNothing)
 {
@@ -379,7 +382,7 @@ TEST_P(AboutBoxFailures, failingOpener_showsStopMessage_boxUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, AboutBoxFailures, ::testing::Values(31, 2, 32),
-                         [](const auto &info) { return "result" + std::to_string(info.param); });
+                         [](const auto &instance) { return "result" + std::to_string(instance.param); });
 
 // Ways the box is told to close while the error box of a failed link runs.
 struct CloseWhileErrorCase
@@ -429,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClosedUnderErrorBox,
                                      EXPECT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; }));
                                  }},
                              CloseWhileErrorCase{"closedByTheFrame", [](AboutFrm *box) { box->close(); }}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "ui/app/display_check.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 struct DisplayRow
 {
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{platform, QStringLiteral("offscreen")}},
                                  {QStringLiteral("-platform"), QStringLiteral("xcb")},
                                  false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana

@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "ui/common/icons.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 QImage imageOf(const QIcon &icon, int side)
 {
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconSizes,
                                            IconCase{"openFolder", openFolderIcon, {16, 32}, {16}},
                                            IconCase{"imageWindow", imageWindowIcon, {16, 32}, {16}},
                                            IconCase{"fitToLettering", fitToLetteringIcon, {16, 32}, {16}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(FrameIcon, largeIcon_centreIsRedWithWhiteAndBlueOutlines)
 {

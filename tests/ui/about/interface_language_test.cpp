@@ -1,4 +1,5 @@
 #include "support/interface_texts.h"
+#include "support/named_rows.h"
 #include "ui/about/about_frm.h"
 #include "ui/about/url_jump.h"
 #include "ui/app/interface_language.h"
@@ -17,6 +18,9 @@
 namespace glyfana::testing {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 QString nameOf(InterfaceLanguage language)
 {
     return language == InterfaceLanguage::English ? QStringLiteral("English") : QStringLiteral("Japanese");
@@ -28,11 +32,6 @@ struct LocaleRow
     QStringList uiLanguages;
     InterfaceLanguage expected;
 };
-
-void PrintTo(const LocaleRow &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class InterfaceLanguageTable : public ::testing::TestWithParam<LocaleRow>
 {
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleRow{"japaneseBeforeEnglish",
                   {QStringLiteral("ja"), QStringLiteral("en-GB")},
                   InterfaceLanguage::Japanese}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // CTest runs this case again under other locales, telling it the language to expect; without that
 // it runs in the tests' own Japanese locale.

@@ -1,5 +1,6 @@
 #include "ui/about/url_jump.h"
 
+#include "support/named_rows.h"
 #include "ui/platform/scripted_platform.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::RowName;
 using UrlJumpModule::JumpUrl;
 using UrlJumpModule::jumpUrlMessage;
 
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"noAssociation", 31, u"指定されたﾌｧｲﾙの拡張子にはｱﾌﾟﾘｹｰｼｮﾝが関連付けられていません。"},
         MessageCase{"thirtyTwo_dllNotFound", 32, u"指定されたﾀﾞｲﾅﾐｯｸﾘﾝｸﾗｲﾌﾞﾗﾘが見つかりません。"},
         MessageCase{"thirtyThree_success", 33, nullptr}, MessageCase{"negative_silent", -1, nullptr}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct JumpCase
 {
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, JumpUrlOutcome,
                                            JumpCase{"fileNotFound_failsWithMessage", 2, false, true},
                                            JumpCase{"zero_failsWithMessage", 0, false, true},
                                            JumpCase{"unlisted_failsSilently", 4, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace glyfana

@@ -1,9 +1,12 @@
+#include "support/named_rows.h"
 #include "ui/about/version_text.h"
 
 #include <gtest/gtest.h>
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 struct VersionCase
 {
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"minorHundred_keepsAllDigits", 1, 100, 0, "Version 1.100"},
                       VersionCase{"majorTwoDigits_plain", 10, 5, 0, "Version 10.05"},
                       VersionCase{"revisionManyDigits_plain", 1, 0, 12345, "Version 1.00.12345"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ProgramVersionText, builtVersion_followsTheRules)
 {

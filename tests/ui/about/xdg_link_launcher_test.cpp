@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "ui/platform/xdg_link_launcher.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace glyfana {
 namespace {
+
+using glyfana::testing::RowName;
 
 struct LinkCase
 {
@@ -37,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"file", u"file:///etc/passwd", false}, LinkCase{"plainPath", u"/usr/bin/xterm", false},
         LinkCase{"option", u"--help", false}, LinkCase{"javascript", u"javascript:alert(1)", false},
         LinkCase{"spaceInside", u"https://glyfana.example.org/a b", false}, LinkCase{"empty", u"", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 struct ExitCase
 {
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"noHandler", QProcess::NormalExit, 3, shell_result::kNoAssociation},
                       ExitCase{"actionFailed", QProcess::NormalExit, 4, shell_result::kAssociationIncomplete},
                       ExitCase{"crashed", QProcess::CrashExit, 0, shell_result::kAssociationIncomplete}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 // A stand-in opener: a script that records its arguments and ends as told.
 class FakeOpener : public ::testing::Test

@@ -1,7 +1,10 @@
 #include "image_test_support.h"
+#include "support/named_rows.h"
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 QString numbered(int number)
 {
@@ -82,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CreateCommandText,
                                            TextRow{"letterInBlanks", u"  A  ", false},
                                            TextRow{"ideographicSpace", u"\u3000", false},
                                            TextRow{"tab", u"\t", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ImageWindowTest, characterNoFontDraws_isNamedOnceWhenTheWindowIsMade)
 {

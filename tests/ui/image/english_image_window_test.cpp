@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Items, EnglishImageWindowItems,
                                            EnglishItemCase{"MNU_F_T",
                                                            "Export as PNG (Cropped to Le&ttering)…"},
                                            EnglishItemCase{"MNU_H_A", "&About Glyfana…"}),
-                         [](const auto &info) { return std::string(info.param.objectName); });
+                         [](const auto &instance) { return std::string(instance.param.objectName); });
 
 TEST_F(EnglishImageWindowTest, closeItem_showsTheKeyThatClosesTheWindow)
 {

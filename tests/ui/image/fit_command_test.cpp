@@ -1,5 +1,6 @@
 #include "image_test_support.h"
 
+#include "support/named_rows.h"
 #include "ui/image/fit_to_lettering.h"
 
 #include <QAccessible>
@@ -13,6 +14,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // The smallest rectangle of pixels that are not the ground.
 QRect inkBounds(const QImage &picture, QRgb ground)
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, FitCommand,
                                            FitCase{"vertical", u"縦書き", 40, 100, true, 2, 5},
                                            FitCase{"deepShadow", u"影", 60, 150, false, 4, 20},
                                            FitCase{"solid", u"Ag", 50, 100, false, 0, 20}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ImageWindowTest, fitWiderThanTheWorkspace_takesAllOfIt_andLiesInsideIt)
 {
@@ -150,7 +153,7 @@ TEST_P(FitInASmallFrame, frameGrowsWithinTheScreen_orAMessageNamesTheSizeNeeded)
 INSTANTIATE_TEST_SUITE_P(Sizes, FitInASmallFrame,
                          ::testing::Values(SmallFrameCase{"growsTheFrame", 86, 100, true},
                                            SmallFrameCase{"widerThanTheScreen", 100, 300, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ImageWindowTest, fitNearTheWorkspaceEdge_movesTheWindowOnlyIntoIt)
 {

@@ -45,7 +45,7 @@ inline ImageDesign sampleDesign(const QString &text)
 class FakeSettings : public SettingsAccess
 {
 public:
-    explicit FakeSettings(QLineEdit &text) : text(text) {}
+    explicit FakeSettings(QLineEdit &givenText) : text(givenText) {}
 
     ImageDesign imageDesign() const override
     {

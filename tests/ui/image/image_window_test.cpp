@@ -1,6 +1,7 @@
 #include "image_test_support.h"
 
 #include "core/render/print_font.h"
+#include "support/named_rows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,6 +9,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 QAction *actionNamed(ImageFrm &window, const char *name)
 {
@@ -134,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageWindowResize,
                                            ResizeRow{"exactlyTheWidthMargin", {4, 200}, {0, 171}},
                                            ResizeRow{"onlyTheBorderFits", {5, 26}, {0, 0}},
                                            ResizeRow{"belowBothMargins", {2, 10}, {0, 0}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(ImageWindowTest, activate_givesTheScratchPictureThisWindowsSize)
 {
@@ -187,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, ImageWindowMenus,
                                            MenuRow{"MNU_F_D", u"PDF形式で書き出す(&D)..."},
                                            MenuRow{"MNU_H", u"ヘルプ(&H)"},
                                            MenuRow{"MNU_H_A", u"バージョン情報(&A)..."}),
-                         [](const auto &info) { return std::string(info.param.objectName); });
+                         [](const auto &instance) { return std::string(instance.param.objectName); });
 
 TEST_F(ImageWindowTest, fileMenu_listsOpenSaveSeparatorCloseBeforeTheExports)
 {

@@ -1,4 +1,5 @@
 #include "image_test_support.h"
+#include "support/named_rows.h"
 
 #include <QPointer>
 
@@ -6,6 +7,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // A command of the window that shows a modal box: its dialog or its failure box.
 struct ModalCommandCase
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](ImageFrm &w) { w.openPictureFile(); }, false},
         ModalCommandCase{"saveDialog", [](ScriptedDialogs &d, const QString &p) { d.answerOk(p); },
                          [](ImageFrm &w) { w.savePictureFile(); }, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana::testing

@@ -4,6 +4,7 @@
 #include "core/picture/picture_loader.h"
 #include "support/common_formats.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 #include "ui/image/image_file_dialog.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 QString dataFile(const char *name)
 {
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, CommonFormatOpen,
                                            CommonFormatCase{"webp", "red.webp", "webp", {}, 8},
                                            CommonFormatCase{"tiff", "red.tif", "tiff", {}, 0},
                                            CommonFormatCase{"gif", "red.gif", nullptr, onePixelRedGif(), 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(OpenCommandTest, pngWithABrokenChunk_isRefusedByTheCheckerWithAMessage)
 {
@@ -281,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenKind,
                          ::testing::Values(KindRow{"bmp4", "ref4.bmp"}, KindRow{"rle4", "rle4.rle"},
                                            KindRow{"rle8", "rle8.rle"}, KindRow{"icon", "qt.ico"},
                                            KindRow{"cursor", "mono32.cur"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 struct BrokenRow
 {
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenBroken,
                                            BrokenRow{"truncatedHeader", QByteArray("BM\x10\x00\x00\x00", 6)},
                                            BrokenRow{"tooWide", bmpHeaderOnly(20000, 1)},
                                            BrokenRow{"tooLarge", bmpHeaderOnly(16000, 16000)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(OpenCommandTest, brokenFileAfterAPicture_keepsThePicture)
 {

@@ -1,6 +1,7 @@
 #include "image_test_support.h"
 
 #include "core/picture/picture_loader.h"
+#include "support/named_rows.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -9,6 +10,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // Sends a drag over target and, when the window takes it, the drop; then lets the opening run.
 bool dragAndDrop(QWidget &target, const QList<QUrl> &urls, Qt::DropActions actions = Qt::CopyAction)
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
             "settingsFileBeforeAPicture", {"design.ini", "red.bmp"}, Qt::CopyAction, true, qRgb(255, 0, 0)},
         DropRow{"onlyAWebAddress", {"http"}, Qt::CopyAction, false, 0},
         DropRow{"moveOnly", {"red.bmp"}, Qt::MoveAction, false, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(PictureDropTest, severalPictures_theFirstHere_eachFurtherOneInAWindowOfItsOwn)
 {

@@ -1,6 +1,7 @@
 #include "image_test_support.h"
 
 #include "core/picture/picture_loader.h"
+#include "support/named_rows.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +14,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // Read back by Qt's own reader with straight alpha, so the checks do not trust our writer.
 QImage readPng(const QString &path)
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, PngCrop,
                                            CropRow{"letteringPastTheEdges", QString::fromUtf16(u"■■■■■■"),
                                                    100, 1, false},
                                            CropRow{"nothingDrawn", QStringLiteral("ABC"), 30, 6, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(PngExportTest, croppedExportOverAGroundPicture_followsTheLetteringAndKeepsTheGround)
 {
@@ -233,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProposalRow{"plain", QStringLiteral("ABC"), QStringLiteral("ABC")},
                       ProposalRow{"slash", QStringLiteral("a/b"), QString::fromUtf16(u"無題")},
                       ProposalRow{"dotDot", QStringLiteral(".."), QString::fromUtf16(u"無題")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(PngExportTest, rejectedProposal_isAskedAgainAsUntitled)
 {

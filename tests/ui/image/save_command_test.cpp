@@ -2,6 +2,7 @@
 #include "support/file_helpers.h"
 
 #include "core/render/preview.h"
+#include "support/named_rows.h"
 #include "ui/image/image_file_dialog.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // A BMP file read back by Qt's own reader, so the check does not trust our writer.
 QImage readBmp(const QString &path)
@@ -78,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Three bytes a character in UTF-8: 83 of them and ".bmp" make 253 bytes, 84 make 256.
                       ProposalRow{"multiByteFits", QString(83, QChar(u'字')), QString(83, QChar(u'字'))},
                       ProposalRow{"multiByteTooLong", QString(84, QChar(u'字')), untitled}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SaveCommandTest, saveDialog_isAskedWithTheImageFilterAndBmpDefault)
 {
@@ -303,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionRow{"other", QStringLiteral("/tmp/ABC.ico"), QStringLiteral("/tmp/ABC.ico")},
                       ExtensionRow{"dottedFolder", QStringLiteral("/tmp/a.b/ABC"),
                                    QStringLiteral("/tmp/a.b/ABC.bmp")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana::testing

@@ -2,6 +2,7 @@
 
 #include "core/picture/picture_loader.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,6 +15,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 QAction *actionNamed(ImageFrm &window, const char *name)
 {
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, VectorExportFailure,
     ::testing::Values(FailureRow{"svg", "MNU_F_V", u"SVG書き出し", u"SVG形式で書き出せませんでした。"},
                       FailureRow{"pdf", "MNU_F_D", u"PDF書き出し", u"PDF形式で書き出せませんでした。"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 } // namespace
 } // namespace glyfana::testing

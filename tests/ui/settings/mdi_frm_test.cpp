@@ -1,5 +1,6 @@
 #include "ui/app/mdi_frm.h"
 
+#include "support/named_rows.h"
 #include "ui/platform/scripted_platform.h"
 #include "ui/settings/main_frm.h"
 #include "ui/settings/picture_view.h"
@@ -20,11 +21,13 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::RowName;
+
 // A child that asks for a size of its own, as an image window does.
 class SizedChild : public QWidget
 {
 public:
-    explicit SizedChild(QSize size) : size(size) {}
+    explicit SizedChild(QSize givenSize) : size(givenSize) {}
     QSize sizeHint() const override { return size; }
 
 private:
@@ -244,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PlacementTest,
                          ::testing::Values(PlacementCase{"imageWindow", QSize(351, 163)},
                                            PlacementCase{"narrowEnoughForTheRight", QSize(120, 80)},
                                            PlacementCase{"lowEnoughForBelow", QSize(400, 90)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(FrameTest, aWindowReachingPastTheWorkspace_canBeScrolledTo)
 {

@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "ui/common/screen_picture.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,8 @@
 using namespace glyfana;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 struct RatioCase
 {
@@ -47,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Ratios, ScreenPicture,
                                            RatioCase{"oneAndAHalf", 1.5, 2, QSize(15, 12)},
                                            RatioCase{"two", 2.0, 2, QSize(20, 16)},
                                            RatioCase{"nearlyTwo", 2.0000001, 2, QSize(20, 16)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());

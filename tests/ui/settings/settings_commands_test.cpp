@@ -1,4 +1,5 @@
 #include "settings_window_fixture.h"
+#include "support/named_rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,17 +13,15 @@ using namespace glyfana::testing;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct MenuCase
 {
     const char *name;
     const char16_t *caption;
     std::function<void()> MainFrm::*command; // the hook the item runs, if any
 };
-
-void PrintTo(const MenuCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class MenuItemTest : public SettingsWindowTest, public ::testing::WithParamInterface<MenuCase>
 {
@@ -35,11 +34,6 @@ struct ButtonCase
     const char16_t *tip;
     std::function<void()> MainFrm::*command;
 };
-
-void PrintTo(const ButtonCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ToolbarButtonTest : public SettingsWindowTest, public ::testing::WithParamInterface<ButtonCase>
 {
@@ -76,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"MNU_R_D", u"デフォルトの設定に戻す(&D)", nullptr},
                       MenuCase{"MNU_H", u"ヘルプ(&H)", nullptr},
                       MenuCase{"MNU_H_A", u"バージョン情報(&A)...", &MainFrm::onAboutCommand}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsWindowTest, menus_holdTheirItemsInOrder)
 {
@@ -124,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ButtonCase{"open", 1, u"設定またはイメージを開く", &MainFrm::onToolbarOpenCommand},
                       ButtonCase{"saveSettings", 2, u"設定ファイルの保存", &MainFrm::onSaveSettingsCommand},
                       ButtonCase{"create", 4, u"文字作成", &MainFrm::onCreateCommand}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsWindowTest, toolbarGap_sitsBetweenSaveAndCreateAndDoesNothing)
 {

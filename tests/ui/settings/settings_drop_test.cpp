@@ -1,5 +1,6 @@
 #include "wired_settings_fixture.h"
 
+#include "support/named_rows.h"
 #include "ui/app/application.h"
 #include "ui/common/recent_files.h"
 #include "ui/image/image_commands.h"
@@ -10,6 +11,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 // Sends a drag over target and, when it is taken, the drop; then lets the opening run.
 bool dragAndDrop(QWidget &target, QMimeData &data)
@@ -122,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false,
                               true},
                       DropRow{"otherKind", {QStringLiteral("notes.txt")}, false, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsDropTest, severalFiles_settingsFirstTheLastHolding_thenEveryPictureInAWindowOfItsOwn)
 {

@@ -3,6 +3,7 @@
 #include "core/ini/save_ini_module.h"
 #include "core/render/presets.h"
 #include "support/common_formats.h"
+#include "support/named_rows.h"
 #include "ui/settings/picture_view.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString text(const char16_t *utf16)
 {
@@ -40,11 +44,6 @@ struct RoundTripCase
     int bordering, solid;
 };
 
-void PrintTo(const RoundTripCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RoundTripTest : public SettingsFileTest, public ::testing::WithParamInterface<RoundTripCase>
 {
 };
@@ -56,11 +55,6 @@ struct ConversionCase
     int size; // sizeSlider() after opening, from 40
     int type; // the type after opening, from 2
 };
-
-void PrintTo(const ConversionCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ConversionTest : public SettingsFileTest, public ::testing::WithParamInterface<ConversionCase>
 {
@@ -78,11 +72,6 @@ struct RefusedCase
     const char *content;
 };
 
-void PrintTo(const RefusedCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class RefusedFileTest : public SettingsFileTest, public ::testing::WithParamInterface<RefusedCase>
 {
 };
@@ -95,11 +84,6 @@ struct DialogEndCase
     const char16_t *title; // of the message, none when null
     const char *redraws;
 };
-
-void PrintTo(const DialogEndCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class DialogEndTest : public SettingsFileTest, public ::testing::WithParamInterface<DialogEndCase>
 {
@@ -114,11 +98,6 @@ struct RequestCase
     bool toolbarFilter;
 };
 
-void PrintTo(const RequestCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class DialogRequestTest : public SettingsFileTest, public ::testing::WithParamInterface<RequestCase>
 {
 };
@@ -128,7 +107,7 @@ class DialogRequestTest : public SettingsFileTest, public ::testing::WithParamIn
 class ModalDialogs : public Dialogs
 {
 public:
-    explicit ModalDialogs(ScriptedDialogs &script) : script(script) {}
+    explicit ModalDialogs(ScriptedDialogs &givenScript) : script(givenScript) {}
 
     DialogOutcome showOpen(QWidget *parent, const FileDialogRequest &request) override
     {
@@ -192,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"saveSettings", "MNU_F_S", ScriptedDialogs::Shown::Kind::Save, u"無題", false},
         RequestCase{"toolbarOpen", "Toolbar1_Button1", ScriptedDialogs::Shown::Kind::Open, u"", true},
         RequestCase{"toolbarSave", "Toolbar1_Button2", ScriptedDialogs::Shown::Kind::Save, u"無題", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_P(DialogEndTest, dialogThatEndsWithoutAFile_changesNothing)
 {
@@ -227,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogEndCase{"saveFailed", "MNU_F_S", true, u"設定保存", ""},
                       DialogEndCase{"toolbarOpenCancelled", "Toolbar1_Button1", false, nullptr, ""},
                       DialogEndCase{"toolbarOpenFailed", "Toolbar1_Button1", true, u"イメージを開く", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_P(RoundTripTest, savedDesign_opensAsItWasSavedButForTheText)
 {
@@ -270,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"oneOutline", 3, 11, 99, 1, {false, false, true, false, false}, 2, 19},
                       RoundTripCase{"shadow", 4, 64, 150, 270, {false, false, false, true, false}, 7, 3},
                       RoundTripCase{"normal", 5, 99, 11, 359, {false, false, false, false, true}, 9, 1}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsFileTest, defaultDesign_savesTheSeventeenKeysInOrderAndForm)
 {
@@ -354,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"typeNegative", "[View]\nType=-1\n", 40, 2},
                       ConversionCase{"typeMissing", "[Font]\nFontSize=60\n", 60, 0},
                       ConversionCase{"typeNotANumber", "[View]\nType=three\n", 40, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsFileTest, valuesTheControlsDoNotTake_leaveThemAsTheyAre)
 {
@@ -483,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
                                                        "[Other]\nFontSize=60\nType=0\n"},
                                            RefusedCase{"binary", RefusedCase::Make::File,
                                                        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(SettingsFileTest, opening_drawsThePreviewOnceAtTheEndThenTheLegendInTheStoredColours)
 {

@@ -1,6 +1,7 @@
 #include "settings_file_fixture.h"
 
 #include "core/picture/picture_loader.h"
+#include "support/named_rows.h"
 #include "ui/image/image_frm.h"
 
 #include <QPointer>
@@ -9,6 +10,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 QString dataFile(const char *name)
 {
@@ -25,11 +29,6 @@ struct NameCase
     const char *name;
     const char *fileName;
 };
-
-void PrintTo(const NameCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class SettingsNameTest : public SettingsFileTest, public ::testing::WithParamInterface<NameCase>
 {
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SettingsNameTest,
                                            NameCase{"upperCase", "DESIGN.INI"},
                                            NameCase{"mixedCase", "Design.Ini"},
                                            NameCase{"twoExtensions", "design.bmp.ini"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(SettingsFileTest, toolbarSettingsFileThatIsRefused_changesNothingAndMakesNoImageWindow)
 {
@@ -129,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PictureFileTest,
                                            NameCase{"runLength", "rle4.rle"},
                                            NameCase{"metafile", "inkscape.wmf"},
                                            NameCase{"enhancedMetafile", "libemf.emf"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(SettingsFileTest, secondPicture_replacesTheFirstInTheSameWindow)
 {
@@ -180,4 +179,4 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadablePictureTest,
                                            NameCase{"notAPicture", "fake.bmp"},
                                            NameCase{"iniWithoutDot", "settingsini"},
                                            NameCase{"iniInTheMiddle", "design.ini.bak"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());

@@ -1,6 +1,7 @@
 #include "settings_window_fixture.h"
 
 #include "core/render/legend.h"
+#include "support/named_rows.h"
 #include "ui/settings/colour_button.h"
 #include "ui/settings/picture_view.h"
 
@@ -13,6 +14,9 @@ using namespace glyfana::testing;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
+
 struct NumberBoxCase
 {
     const char *name;
@@ -21,11 +25,6 @@ struct NumberBoxCase
     const char16_t *typed;
     int value; // the slider's value after the box loses the focus
 };
-
-void PrintTo(const NumberBoxCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class NumberBoxTest : public SettingsWindowTest, public ::testing::WithParamInterface<NumberBoxCase>
 {
@@ -43,11 +42,6 @@ struct ColourCase
     QColor confirmed;
     bool changes;
 };
-
-void PrintTo(const ColourCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ColourDialogTest : public SettingsWindowTest, public ::testing::WithParamInterface<ColourCase>
 {
@@ -159,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberBoxCase{"angleAboveTop", 2, 90, u"361", 90}, NumberBoxCase{"angleZero", 2, 90, u"0", 0},
         NumberBoxCase{"angleNegative", 2, 90, u"-1", 90},
         NumberBoxCase{"angleLettersAreNoZero", 2, 90, u"abc", 90}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_P(ColourDialogTest, colourButton_opensAtItsColour_takesAnyConfirmedColourThenRedrawsBoth)
 {
@@ -180,7 +174,7 @@ TEST_P(ColourDialogTest, colourButton_opensAtItsColour_takesAnyConfirmedColourTh
     settings->colourButton(1)->click();
 
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown().front().kind, ScriptedDialogs::Shown::Kind::Colour);
+    EXPECT_EQ(dialogs.shown().front().kind, ScriptedDialogs::Shown::Kind::ColourDialog);
     EXPECT_EQ(dialogs.shown().front().initialColour, toQColor(before));
     EXPECT_EQ(settings->colourButton(1)->colour(), row.changes ? fromQColor(row.confirmed) : before);
     EXPECT_EQ(redraws, "PL");
@@ -199,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"confirmedBlack", ColourCase::Answer::Confirm, QColor(0, 0, 0), true},
                       ColourCase{"cancelled", ColourCase::Answer::Cancel, QColor(), false},
                       ColourCase{"failed", ColourCase::Answer::Failure, QColor(), false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsWindowTest, pickedColour_changesOnlyItsOwnButton)
 {

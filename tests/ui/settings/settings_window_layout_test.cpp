@@ -1,6 +1,7 @@
 #include "settings_window_fixture.h"
 
 #include "core/text/units.h"
+#include "support/named_rows.h"
 #include "ui/settings/colour_button.h"
 #include "ui/settings/picture_view.h"
 
@@ -22,17 +23,14 @@ using namespace glyfana::testing;
 
 namespace {
 
+using glyfana::testing::PrintTo;
+
 struct PlaceCase
 {
     const char *name;
     const char *parent;
     int left, top, width, height; // twips; no size: the control takes what its caption needs
 };
-
-void PrintTo(const PlaceCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class ControlPlaceTest : public SettingsWindowTest, public ::testing::WithParamInterface<PlaceCase>
 {
@@ -45,11 +43,6 @@ struct CaptionCase
     const char *buddy; // the control the access key moves to, if any
 };
 
-void PrintTo(const CaptionCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class CaptionTest : public SettingsWindowTest, public ::testing::WithParamInterface<CaptionCase>
 {
 };
@@ -60,11 +53,6 @@ struct SliderCase
     int minimum, maximum, smallStep, largeStep, tick;
 };
 
-void PrintTo(const SliderCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class SliderScaleTest : public SettingsWindowTest, public ::testing::WithParamInterface<SliderCase>
 {
 };
@@ -74,11 +62,6 @@ struct AccessibleCase
     const char *name;
     const char16_t *accessibleName;
 };
-
-void PrintTo(const AccessibleCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class AccessibleNameTest : public SettingsWindowTest, public ::testing::WithParamInterface<AccessibleCase>
 {
@@ -140,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"Command1_3", "Frame5", 2520, 240, 495, 180},
         PlaceCase{"Command1_4", "Frame5", 2520, 480, 495, 180},
         PlaceCase{"Picture3", "MainFrmForm", 240, 4320, 2055, 495}),
-    [](const auto &info) { return rowName(info.param.name); });
+    [](const auto &instance) { return rowName(instance.param.name); });
 
 TEST_P(CaptionTest, caption_isExactAndItsAccessKeyNamesTheControl)
 {
@@ -179,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"Frame3", u"種別", nullptr}, CaptionCase{"Frame4", u"プレビュー", nullptr},
         CaptionCase{"Frame5", u"カラー", nullptr}, CaptionCase{"Label2_0", u"①", nullptr},
         CaptionCase{"Label2_4", u"⑤", nullptr}),
-    [](const auto &info) { return rowName(info.param.name); });
+    [](const auto &instance) { return rowName(instance.param.name); });
 
 TEST_F(SettingsWindowTest, secondWidthLabel_namesTheSolidSliderWithTheDesignCaption)
 {
@@ -208,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Sliders, SliderScaleTest,
                                            SliderCase{"Slider1_2", 0, 360, 1, 45, 45},
                                            SliderCase{"Slider2_0", 1, 10, 1, 3, 1},
                                            SliderCase{"Slider2_1", 0, 20, 1, 3, 2}),
-                         [](const auto &info) { return rowName(info.param.name); });
+                         [](const auto &instance) { return rowName(instance.param.name); });
 
 TEST_F(SettingsWindowTest, tabOrder_followsTheDesign)
 {
@@ -290,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessibleCase{"Check1_0", u"太字"}, AccessibleCase{"Option1_4", u"影付き"},
                       AccessibleCase{"Command1_0", u"色①"}, AccessibleCase{"Command1_4", u"色⑤"},
                       AccessibleCase{"Picture1", u"プレビュー"}, AccessibleCase{"Picture2", u"カラー凡例"}),
-    [](const auto &info) { return rowName(info.param.name); });
+    [](const auto &instance) { return rowName(instance.param.name); });
 
 TEST_F(SettingsWindowTest, solidSlider_takesTheNameOfItsNewCaption)
 {

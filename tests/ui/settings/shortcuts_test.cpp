@@ -1,3 +1,4 @@
+#include "support/named_rows.h"
 #include "wired_settings_fixture.h"
 
 #include <QClipboard>
@@ -7,6 +8,8 @@
 
 namespace glyfana::testing {
 namespace {
+
+using glyfana::testing::RowName;
 
 class ShortcutTest : public WiredSettingsTest
 {
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    true},
                       CreateKeyRow{"plainReturn", Qt::Key_Return, Qt::NoModifier, false},
                       CreateKeyRow{"shiftReturn", Qt::Key_Return, Qt::ShiftModifier, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShortcutTest, ctrlEnterInAnotherControl_createsNothing)
 {

@@ -2,6 +2,7 @@
 #include "core/text/face_names.h"
 #include "core/text/units.h"
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 #include "ui/app/application.h"
 #include "ui/app/command_line.h"
 #include "ui/app/mdi_frm.h"
@@ -116,6 +117,7 @@ TEST(StartUp, createCommand_showsTheImageWindowsMenusAndListsItInTheFrame)
 namespace {
 
 using glyfana::testing::readAll;
+using glyfana::testing::RowName;
 using glyfana::testing::writeFile;
 
 // The program with scripted dialogs and message boxes, started as from the desktop.
@@ -263,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLine::Action::Run,
                       {QStringLiteral("-x.ini")},
                       {QStringLiteral("--help")}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CommandLine, versionLine_namesTheProgramAndItsVersion)
 {

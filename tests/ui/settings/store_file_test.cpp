@@ -1,4 +1,5 @@
 #include "support/file_helpers.h"
+#include "support/named_rows.h"
 #include "ui/common/recent_files.h"
 #include "ui/common/store_file.h"
 #include "ui/platform/remembered_folders.h"
@@ -17,6 +18,8 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::RowName;
 
 // What stands where a store is expected: made by each row in a private folder.
 struct StoreCase
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, RefusedStoreTest,
                                            StoreCase{"linkToDevice", linkToDeviceAt},
                                            StoreCase{"hugeFile", hugeFileAt},
                                            StoreCase{"binaryFile", binaryFileAt}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(StoreFile, entries_comeBackAsWritten_controlCharactersAndAllAcrossRuns)
 {

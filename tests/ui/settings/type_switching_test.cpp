@@ -1,5 +1,6 @@
 #include "settings_window_fixture.h"
 
+#include "support/named_rows.h"
 #include "ui/settings/colour_button.h"
 
 #include <QLabel>
@@ -12,6 +13,9 @@ using namespace glyfana;
 using namespace glyfana::testing;
 
 namespace {
+
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 // A colour the user picked before switching: slots a type leaves alone keep it.
 constexpr Colour kPicked = rgbColour(1, 2, 3);
@@ -26,11 +30,6 @@ struct TypeCase
     bool solidShown;
     const char16_t *solidCaption; // the caption of depthLabel() afterwards (type 5 comes after type 0)
 };
-
-void PrintTo(const TypeCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class TypeSwitchingTest : public SettingsWindowTest, public ::testing::WithParamInterface<TypeCase>
 {
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                false,
                                u"立体幅(&L)"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SettingsWindowTest, solidAfterShadow_showsEverythingAndRenamesTheSlider)
 {

@@ -2,6 +2,7 @@
 #include "core/picture/metafile/metafile_builder.h"
 #include "core/picture/metafile/record_numbers.h"
 #include "core/picture/picture_limits.h"
+#include "support/named_rows.h"
 
 #include <QFile>
 
@@ -14,6 +15,8 @@ namespace glyfana {
 namespace {
 
 using namespace testing;
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr QRgb kRed = 0xFFFF0000;
 
@@ -30,11 +33,6 @@ struct BadInputCase
     std::function<QByteArray()> build;
     Outcome outcome;
 };
-
-void PrintTo(const BadInputCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 QByteArray realFile(const char *name)
 {
@@ -245,10 +243,7 @@ const BadInputCase kBadInputs[] = {
      Outcome::Played},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BadMetafile, ::testing::ValuesIn(kBadInputs),
-                         [](const ::testing::TestParamInfo<BadInputCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, BadMetafile, ::testing::ValuesIn(kBadInputs), RowName());
 
 TEST(BadMetafile, recordWithSizeZero_endsThePlaybackThere)
 {

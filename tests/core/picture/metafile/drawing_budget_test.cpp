@@ -1,6 +1,7 @@
 #include "core/picture/metafile/metafile.h"
 #include "core/picture/metafile/metafile_builder.h"
 #include "core/picture/metafile/record_numbers.h"
+#include "support/named_rows.h"
 
 #include <QPolygon>
 
@@ -14,6 +15,8 @@ namespace glyfana {
 namespace {
 
 using namespace testing;
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr int kSide = 1000;
@@ -88,11 +91,6 @@ struct BudgetCase
     bool cutShort;
 };
 
-void PrintTo(const BudgetCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class DrawingBudget : public ::testing::TestWithParam<BudgetCase>
 {
 };
@@ -117,10 +115,7 @@ const BudgetCase kBudgetCases[] = {
     {"penFarWiderThanThePicture", [] { return widePenRectangle(); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Drawings, DrawingBudget, ::testing::ValuesIn(kBudgetCases),
-                         [](const ::testing::TestParamInfo<BudgetCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Drawings, DrawingBudget, ::testing::ValuesIn(kBudgetCases), RowName());
 
 // What was drawn before the budget ran out stays in the picture.
 TEST(DrawingBudget, bitmapsBeforeTheBudgetRanOut_areKept)

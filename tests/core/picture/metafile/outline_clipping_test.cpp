@@ -1,4 +1,5 @@
 #include "core/picture/metafile/outline_clipping.h"
+#include "support/named_rows.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,8 @@
 namespace glyfana {
 namespace {
 
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 using metafile::clipForFill;
 using metafile::clipForStroke;
 
@@ -43,11 +46,6 @@ struct OutlineCase
     const char *name;
     std::function<QPainterPath()> outline;
 };
-
-void PrintTo(const OutlineCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 const OutlineCase kOutlines[] = {
     {"starOfLongEdges",
@@ -113,10 +111,7 @@ TEST_P(OutlineClipping, cutOutline_fillsTheSameInsideThePicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Outlines, OutlineClipping, ::testing::ValuesIn(kOutlines),
-                         [](const ::testing::TestParamInfo<OutlineCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Outlines, OutlineClipping, ::testing::ValuesIn(kOutlines), RowName());
 
 TEST(OutlineClipping, outlineFarOutside_leavesNothingToDraw)
 {

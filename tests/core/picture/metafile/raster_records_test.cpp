@@ -113,9 +113,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, RasterOperationTest,
                                            RasterRow{"mergePenNot", 14, [](int p, int d) { return p | ~d; }},
                                            RasterRow{"mergePen", 15, [](int p, int d) { return p | d; }},
                                            RasterRow{"white", 16, [](int, int) { return 0xFF; }}),
-                         [](const ::testing::TestParamInfo<RasterRow> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 // The pen meets what the brush left: a white brush and a blue pen, both exclusive-or on the white
 // page, give black inside a yellow border.

@@ -1,6 +1,7 @@
 #include "core/picture/metafile/metafile.h"
 #include "core/picture/metafile/metafile_builder.h"
 #include "core/picture/metafile/record_numbers.h"
+#include "support/named_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace glyfana {
 namespace {
 
 using namespace testing;
+using glyfana::testing::PrintTo;
+using glyfana::testing::RowName;
 
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kBlue = 0xFF0000FF;
@@ -77,11 +80,6 @@ struct SceneCase
     QSize size;
     std::vector<Probe> probes;
 };
-
-void PrintTo(const SceneCase &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class MetafileScene : public ::testing::TestWithParam<SceneCase>
 {
@@ -593,10 +591,7 @@ TEST(MetafileHatch, hatchedBrush_fillsTheGapsOnlyWithAnOpaqueBackground)
     EXPECT_EQ(count(opaque, kWhite), count(transparent, kNothing));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, MetafileScene, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<SceneCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Records, MetafileScene, ::testing::ValuesIn(kScenes), RowName());
 
 } // namespace
 } // namespace glyfana

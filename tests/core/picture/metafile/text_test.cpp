@@ -206,9 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, MetafileFaceName,
                          ::testing::Values(FaceCase{"msPGothic", u"ＭＳ Ｐゴシック", "IPAPGothic"},
                                            FaceCase{"arial", u"Arial", "Liberation Sans"},
                                            FaceCase{"timesNewRoman", u"Times New Roman", "Liberation Serif"}),
-                         [](const ::testing::TestParamInfo<FaceCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName());
 
 struct CharsetCase
 {
