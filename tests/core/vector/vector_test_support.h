@@ -2,6 +2,7 @@
 
 #include "core/render/print_font.h"
 #include "core/vector/vector_lettering.h"
+#include "support/named_rows.h"
 
 #include <QImage>
 #include <QPainter>
@@ -45,11 +46,6 @@ struct VectorCase
     QSize canvas{317, 109};
     Tolerance tolerance{};
 };
-
-inline void PrintTo(const VectorCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 inline ImageDesign designFor(const VectorCase &row)
 {
