@@ -6,6 +6,7 @@
 #include "cli/output_options.h"
 #include "cli/shown_names.h"
 #include "cli/standard_input.h"
+#include "core/design/drawn_design.h"
 #include "core/ini/settings_file.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
@@ -150,31 +151,57 @@ QString usageErrorLine(const QString &message)
            tr("Try 'glyfana-render --help'.");
 }
 
-std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
-                                              RenderOptions &options)
+namespace {
+
+// What the arguments have said about the design so far.
+struct DesignArguments
 {
-    QString face = QString::fromUtf16(u"ＭＳ Ｐゴシック");
+    // The face as given, resolved once all arguments are read.
+    Design design = [] {
+        Design start;
+        start.FaceName = defaultFaceName();
+        return start;
+    }();
     bool faceGiven = false;
     std::array<std::optional<Colour>, 5> colours{};
     // Colours a settings file gave, with the type it gave them for; a later --type that changes
     // the type applies its preset over them, as selecting the type in the window does.
     std::optional<ColourSet> settingsColours;
     int settingsType = 0;
-    const auto currentColours = [&] {
+
+    ColourSet currentColours() const
+    {
         ColourSet current = applyPreset(1, ColourSet{});
         if (!settingsColours)
-            current = applyPreset(options.type, current);
+            current = applyPreset(design.Type, current);
         else
             current =
-                options.type == settingsType ? *settingsColours : applyPreset(options.type, *settingsColours);
+                design.Type == settingsType ? *settingsColours : applyPreset(design.Type, *settingsColours);
         for (size_t slot = 0; slot < colours.size(); ++slot) {
             if (colours[slot])
                 current[slot] = *colours[slot];
         }
         return current;
-    };
-    options.design.ImageSpec.Size = 50;
-    options.design.ImageSpec.Aspect = 100;
+    }
+
+    // Takes the design of a settings file over what the options before it said.
+    void takeSettings(const SettingsValues &values, const QStringList &fontList)
+    {
+        design.colours = currentColours();
+        design = applySettings(values, design, fontList);
+        settingsColours = design.colours;
+        settingsType = design.Type;
+        colours = {};
+    }
+};
+
+} // namespace
+
+std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
+                                              RenderOptions &options)
+{
+    DesignArguments given;
+    Design &design = given.design;
 
     const auto rangeError = [](const QString &option, int low, int high) {
         return OptionError{option + tr(": expects a whole number from ") + QString::number(low) + tr(" to ") +
@@ -182,12 +209,12 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
     };
 
     const std::map<QString, bool *> switches{
-        {QStringLiteral("--bold"), &options.design.ImageSpec.Bold},
-        {QStringLiteral("--italic"), &options.design.ImageSpec.Italic},
-        {QStringLiteral("--underline"), &options.design.ImageSpec.Underline},
-        {QStringLiteral("--strikeout"), &options.design.ImageSpec.StrikeOut},
-        {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
-        {QStringLiteral("--round"), &options.design.Rounded},
+        {QStringLiteral("--bold"), &design.Bold},
+        {QStringLiteral("--italic"), &design.Italic},
+        {QStringLiteral("--underline"), &design.Underline},
+        {QStringLiteral("--strikeout"), &design.StrikeOut},
+        {QStringLiteral("--vertical"), &design.UpToDown},
+        {QStringLiteral("--round"), &design.Rounded},
         {QStringLiteral("--transparent"), &options.transparent},
         {QStringLiteral("--quiet"), &options.quiet},
     };
@@ -261,17 +288,8 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             if (read.refused()) {
                 error = OptionError{option + settingsRefusal(read.state, value), 1};
             } else {
-                SettingsDesign design = settingsDesignOf(options.design, options.type);
-                design.FaceName = face;
-                design.colours = currentColours();
-                design = applySettings(read.values, design, fontList);
-                storeInImageDesign(design, options.design);
-                error = readGroundPicture(options.design.effects, option);
-                face = design.FaceName;
-                options.type = design.Type;
-                settingsColours = design.colours;
-                settingsType = design.Type;
-                colours = {};
+                given.takeSettings(read.values, fontList);
+                error = readGroundPicture(design.effects, option);
             }
         } else if (option == QStringLiteral("--picture")) {
             options.picture = value;
@@ -286,21 +304,20 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             else
                 path = value;
         } else if (option == QStringLiteral("--font")) {
-            face = value;
-            faceGiven = true;
+            design.FaceName = value;
+            given.faceGiven = true;
         } else if (option == QStringLiteral("--size")) {
-            error = number(10, 100, [&](int v) { options.design.ImageSpec.Size = static_cast<float>(v); });
+            error = number(10, 100, [&](int v) { design.Size = v; });
         } else if (option == QStringLiteral("--width")) {
-            error = number(10, 300,
-                           [&](int v) { options.design.ImageSpec.Aspect = static_cast<std::int16_t>(v); });
+            error = number(10, 300, [&](int v) { design.Aspect = v; });
         } else if (option == QStringLiteral("--angle")) {
-            error = number(0, 360, [&](int v) { options.design.ImageSpec.Escape = static_cast<float>(v); });
+            error = number(0, 360, [&](int v) { design.Escape = v; });
         } else if (option == QStringLiteral("--type")) {
-            error = number(0, 5, [&](int v) { options.type = v; });
+            error = number(0, 5, [&](int v) { design.Type = v; });
         } else if (option == QStringLiteral("--bordering")) {
-            error = number(1, 10, [&](int v) { options.design.Bordering = v; });
+            error = number(1, 10, [&](int v) { design.Bordering = v; });
         } else if (option == QStringLiteral("--solid")) {
-            error = number(0, 20, [&](int v) { options.design.Solid = v; });
+            error = number(0, 20, [&](int v) { design.Solid = v; });
         } else if (option == QStringLiteral("--dpi")) {
             error = number(24, 960, [&](int v) { options.dpi = v; });
         } else if (option == QStringLiteral("--quality")) {
@@ -314,27 +331,28 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         } else if (option == QStringLiteral("--canvas")) {
             error = parseCanvas(value, options);
         } else if (isEffectOption(option)) {
-            error = parseEffectOption(option, value, options.design.effects);
+            error = parseEffectOption(option, value, design.effects);
         } else if (option.startsWith(QStringLiteral("--color"))) {
             const std::variant<Colour, QString> colour = colourArgument(value);
             if (const QString *refused = std::get_if<QString>(&colour))
                 error = OptionError{option + tr(": ") + *refused};
             else
-                colours[static_cast<size_t>(option[7].unicode() - u'1')] = std::get<Colour>(colour);
+                given.colours[static_cast<size_t>(option[7].unicode() - u'1')] = std::get<Colour>(colour);
         }
         if (error)
             return error;
     }
 
-    QString listed = resolveFaceName(face, fontList);
+    QString listed = resolveFaceName(design.FaceName, fontList);
     // Without the default face or a stand-in for it, the default design takes the first face.
-    if (listed.isEmpty() && !faceGiven && !fontList.isEmpty())
+    if (listed.isEmpty() && !given.faceGiven && !fontList.isEmpty())
         listed = fontList.first();
     if (listed.isEmpty())
-        return OptionError{tr("--font: no installed face for \"") + face + tr("\"")};
-    options.design.ImageSpec.FaceName = listed;
-
-    options.design.colours = currentColours();
+        return OptionError{tr("--font: no installed face for \"") + design.FaceName + tr("\"")};
+    design.FaceName = listed;
+    design.colours = given.currentColours();
+    options.design = imageDesignOf(design, options.design.ImageText);
+    options.type = design.Type;
     return checkOutputOptions(options);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 namespace glyfana {
@@ -43,6 +44,11 @@ struct Design
 
     friend bool operator==(const Design &, const Design &) = default;
 };
+
+// The five styles in the order of the settings window's check boxes and of the settings file's keys
+// (bold, italic, underline, strikeout, vertical writing).
+constexpr std::array<bool Design::*, 5> kStyleMembers{&Design::Bold, &Design::Italic, &Design::Underline,
+                                                      &Design::StrikeOut, &Design::UpToDown};
 
 // The face a new design asks for, resolved against the installed faces.
 QString defaultFaceName();
