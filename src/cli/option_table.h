@@ -22,7 +22,11 @@ enum class OptionValue
     EndOfOptions, // "--": what follows is no option
 };
 
+struct DesignField;
+
 // One option of glyfana-render: the parser, --help and the shell completions all read this table.
+// The options that set the design are made from the design's field table; the rest, which say
+// what to draw and where to write it, are declared here.
 struct OptionDeclaration
 {
     std::string_view name;  // "--text", "-o"
@@ -34,6 +38,8 @@ struct OptionDeclaration
     // Lines of the --help text (without their indent); empty: the row shares the next row's text
     // and is listed beside it (--bold --italic ...).
     std::string_view help;
+    // The design's field the option sets, or nullptr for the output options.
+    const DesignField *field = nullptr;
 };
 
 std::span<const OptionDeclaration> renderOptionTable();

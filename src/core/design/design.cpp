@@ -5,11 +5,6 @@
 
 namespace glyfana {
 
-QString defaultFaceName()
-{
-    return QString::fromUtf16(u"ＭＳ Ｐゴシック");
-}
-
 Design defaultDesign(const QStringList &fontList)
 {
     Design design;

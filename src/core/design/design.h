@@ -51,7 +51,10 @@ constexpr std::array<bool Design::*, 5> kStyleMembers{&Design::Bold, &Design::It
                                                       &Design::StrikeOut, &Design::UpToDown};
 
 // The face a new design asks for, resolved against the installed faces.
-QString defaultFaceName();
+inline QString defaultFaceName()
+{
+    return QString::fromUtf16(u"ＭＳ Ｐゴシック");
+}
 
 // The design a new settings window shows: the default face as the font list offers it (else the
 // list's first entry), the default type's colour preset.

@@ -55,9 +55,9 @@ enum class PresetRule
 // renderer's option that sets it.
 struct DesignField
 {
-    std::string_view section; // "Font"
-    std::string_view key;     // "FontSize"
-    FieldValue value;
+    std::string_view section{}; // "Font"
+    std::string_view key{};     // "FontSize"
+    FieldValue value = FieldValue::WholeNumber;
     ControlRange range{};
     WriteRule write = WriteRule::Always;
     AbsentRule absent = AbsentRule::Keeps;
@@ -69,12 +69,12 @@ struct DesignField
     int slot = 0;
     // The renderer's option, or empty when another field's option sets this one too (--gradient
     // names its slot, --ground its fit).
-    std::string_view option;
-    std::string_view valueName; // "PT"; empty for a switch
-    std::string_view summary;   // a few words, for the shell completions
+    std::string_view option{};
+    std::string_view valueName{}; // "PT"; empty for a switch
+    std::string_view summary{};   // a few words, for the shell completions
     // The --help text; %1 and %2 stand for the range, %3 for the default. Empty: the option shares
     // the next field's text and is listed beside it (--bold --italic ...).
-    std::string_view help;
+    std::string_view help{};
 };
 
 // Every field in the order the save command writes the keys: [Font] FontName … FontUpToDown,
