@@ -132,6 +132,8 @@ public:
 
     // Appends the face names to the font list, in the order given, selecting none of them anew.
     void addFontNames(const QStringList &faces);
+    // The font list's entries in their order.
+    QStringList faceNames() const;
 
     // 丸い縁取り(&U): outlines grown by a disc. Part of the design, cleared by the defaults.
     bool roundOutlines() const;

@@ -10,19 +10,6 @@
 
 namespace glyfana {
 
-namespace {
-
-QStringList entriesOf(const QComboBox *list)
-{
-    QStringList entries;
-    entries.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->itemText(i);
-    return entries;
-}
-
-} // namespace
-
 FileDialogRequest settingsFileRequest(const QString &fileName)
 {
     return fileDialogRequest(fileName,
@@ -103,7 +90,7 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
                                MessageBoxes::Icon::Exclamation);
         return false;
     }
-    Design design = applySettings(read.values, window.design(), entriesOf(window.faceList()));
+    Design design = applySettings(read.values, window.design(), window.faceNames());
     // A ground picture the file keeps is read now.
     readGroundPictureOf(design.effects, &window, platform);
     window.setDesign(design);
