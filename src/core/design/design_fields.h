@@ -28,8 +28,9 @@ enum class FieldValue
 enum class WriteRule
 {
     Always,
-    // Only while the field is in use (round outlines): a file from before the field keeps its
-    // bytes while the design draws as such files always did.
+    // Only while the field is in use, away from its default or off (round outlines, the effects):
+    // a file from before the field keeps its bytes while the design draws as such files always
+    // did.
     WhenUsed,
 };
 

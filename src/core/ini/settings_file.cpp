@@ -68,6 +68,17 @@ QString fieldText(const DesignField &field, const Design &design, const QString 
     return effectText(field, design.effects, settingsPath);
 }
 
+// Whether a field the design leaves at its default changes how it draws: a number or a check
+// away from its default, an effect that writes a text.
+bool inUse(const DesignField &field, const Design &design, const QString &text)
+{
+    if (field.number)
+        return design.*field.number != defaultValue(field);
+    if (field.check)
+        return design.*field.check != (defaultValue(field) != 0);
+    return !text.isEmpty();
+}
+
 // Takes one field's stored text into the design, under the field's range and absent rule.
 void takeField(const DesignField &field, const std::optional<QString> &stored, Design &design,
                const QStringList &fontList)
@@ -189,10 +200,8 @@ QList<SettingsEntry> settingsLines(const Design &design, const QString &settings
         const auto typedText = typed.find(field.key);
         const QString text =
             typedText != typed.end() ? typedText->second : fieldText(field, design, settingsPath);
-        bool used = true;
-        if (field.write == WriteRule::WhenUsed)
-            used = field.check ? design.*field.check : !text.isEmpty();
-        entries.append({section, key, text, used});
+        const bool written = field.write == WriteRule::Always || inUse(field, design, text);
+        entries.append({section, key, text, written});
     }
     return entries;
 }

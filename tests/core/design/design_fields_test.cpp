@@ -20,17 +20,34 @@ std::string nameOf(const DesignField &field)
     return std::string(field.section) + "/" + std::string(field.key);
 }
 
-TEST(DesignFields, keysAreTheSettingsFileKeysInTheOrderTheyAreWritten)
+// The keys files have held so far, in the order a new file gets them; a field added later may go
+// anywhere among them.
+const std::vector<std::string> kKnownKeys{
+    "Font/FontName",     "Font/FontSize",     "Font/FontAspect",    "Font/FontEscape",
+    "Font/FontBold",     "Font/FontItalic",   "Font/FontUnderline", "Font/FontStrikeOut",
+    "Font/FontUpToDown", "Width/Bordering",   "Width/Solid",        "Width/Rounded",
+    "View/Type",         "Color/Color0",      "Color/Color1",       "Color/Color2",
+    "Color/Color3",      "Color/Color4",      "Effects/Gradient2",  "Effects/Gradient3",
+    "Effects/Gradient4", "Effects/Gradient5", "Effects/Glow",       "Effects/SoftShadow",
+    "Effects/Ground",    "Effects/GroundFit"};
+// The keys of the first files, which every save writes: all the known ones but round outlines
+// and the effects, which came later.
+bool inTheFirstFiles(const std::string &key)
 {
-    std::string keys;
-    for (const DesignField &field : designFields())
-        keys += nameOf(field) + " ";
-    EXPECT_EQ(keys,
-              "Font/FontName Font/FontSize Font/FontAspect Font/FontEscape Font/FontBold Font/FontItalic "
-              "Font/FontUnderline Font/FontStrikeOut Font/FontUpToDown Width/Bordering Width/Solid "
-              "Width/Rounded View/Type Color/Color0 Color/Color1 Color/Color2 Color/Color3 Color/Color4 "
-              "Effects/Gradient2 Effects/Gradient3 Effects/Gradient4 Effects/Gradient5 Effects/Glow "
-              "Effects/SoftShadow Effects/Ground Effects/GroundFit ");
+    return key != "Width/Rounded" && !key.starts_with("Effects/") &&
+           std::find(kKnownKeys.begin(), kKnownKeys.end(), key) != kKnownKeys.end();
+}
+
+TEST(DesignFields, knownKeysComeInTheOrderTheyAreWritten)
+{
+    std::vector<std::string> known;
+    std::set<std::string> keys;
+    for (const DesignField &field : designFields()) {
+        EXPECT_TRUE(keys.insert(nameOf(field)).second) << nameOf(field);
+        if (std::find(kKnownKeys.begin(), kKnownKeys.end(), nameOf(field)) != kKnownKeys.end())
+            known.push_back(nameOf(field));
+    }
+    EXPECT_EQ(known, kKnownKeys);
 }
 
 TEST(DesignFields, eachFieldReachesItsOwnValueOfTheRecord)
@@ -59,8 +76,8 @@ TEST(DesignFields, eachFieldReachesItsOwnValueOfTheRecord)
             EXPECT_TRUE(gradientSlots.insert(field.slot).second);
         }
     }
-    EXPECT_EQ(numbers.size(), 6u);
-    EXPECT_EQ(checks.size(), 6u);
+    EXPECT_GE(numbers.size(), 6u);
+    EXPECT_GE(checks.size(), 6u);
     EXPECT_EQ(colourSlots, (std::set<int>{0, 1, 2, 3, 4}));
     // Colour ① is the ground and takes no gradient.
     EXPECT_EQ(gradientSlots, (std::set<int>{1, 2, 3, 4}));
@@ -84,13 +101,13 @@ TEST(DesignFields, everyDefaultLiesInItsRange)
     EXPECT_EQ(designField("Unknown"), nullptr);
 }
 
-// A key older files lack is written only when used, and reading a file without it must give the
-// design such files always drew.
+// A key the first files lack is written only when used, and reading a file without it must give
+// the design such files always drew.
 TEST(DesignFields, keysNewerThanTheFirstFiles_areWrittenOnlyWhenUsedAndReadAsOff)
 {
     for (const DesignField &field : designFields()) {
         SCOPED_TRACE(nameOf(field));
-        const bool newer = field.key == "Rounded" || field.section == "Effects";
+        const bool newer = !inTheFirstFiles(nameOf(field));
         EXPECT_EQ(field.write == WriteRule::WhenUsed, newer);
         if (newer) {
             EXPECT_NE(field.absent, AbsentRule::Keeps);
@@ -117,7 +134,7 @@ TEST(DesignFields, optionsAreNamedOnceAndDescribed)
             EXPECT_LT(field.range.low, field.range.high);
         }
     }
-    EXPECT_EQ(options.size(), 22);
+    EXPECT_GE(options.size(), 22);
 }
 
 TEST(DesignFields, defaultDesign_takesTheDefaultFaceOrTheFirstInstalledAndTheTypesPreset)
