@@ -1,16 +1,13 @@
 #include "cli/render_options.h"
 
-#include "cli/colour_argument.h"
+#include "cli/design_arguments.h"
 #include "cli/effect_options.h"
 #include "cli/option_table.h"
 #include "cli/output_options.h"
 #include "cli/shown_names.h"
 #include "cli/standard_input.h"
-#include "core/design/design_fields.h"
 #include "core/design/drawn_design.h"
-#include "core/ini/settings_file.h"
 #include "core/render/presets.h"
-#include "core/text/face_names.h"
 
 #include <QRegularExpression>
 
@@ -24,30 +21,6 @@ namespace {
 QString fromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-OptionError rangeError(const QString &option, int low, int high)
-{
-    return OptionError{
-        QStringLiteral("%1: expects a whole number from %2 to %3").arg(option).arg(low).arg(high)};
-}
-
-// The whole number an option's value names, within low to high.
-std::optional<OptionError> takeNumber(const QString &option, const QString &value, int low, int high,
-                                      int &target)
-{
-    const std::optional<int> parsed = wholeNumber(value);
-    if (!parsed || *parsed < low || *parsed > high)
-        return rangeError(option, low, high);
-    target = *parsed;
-    return std::nullopt;
 }
 
 QString settingsRefusal(SettingsFileState state, const QString &option, const QString &path)
@@ -171,85 +144,6 @@ QString usageErrorLine(const QString &message)
 
 namespace {
 
-// What the arguments have said about the design so far.
-struct DesignArguments
-{
-    // The face as given, resolved once all arguments are read.
-    Design design = [] {
-        Design start;
-        start.FaceName = defaultFaceName();
-        return start;
-    }();
-    bool faceGiven = false;
-    std::array<std::optional<Colour>, 5> colours{};
-    // Colours a settings file gave, with the type it gave them for; a later --type that changes
-    // the type applies its preset over them, as selecting the type in the window does.
-    std::optional<ColourSet> settingsColours;
-    int settingsType = 0;
-
-    ColourSet currentColours() const
-    {
-        ColourSet current = applyPreset(1, ColourSet{});
-        if (!settingsColours)
-            current = applyPreset(design.Type, current);
-        else
-            current =
-                design.Type == settingsType ? *settingsColours : applyPreset(design.Type, *settingsColours);
-        for (size_t slot = 0; slot < colours.size(); ++slot) {
-            if (colours[slot])
-                current[slot] = *colours[slot];
-        }
-        return current;
-    }
-
-    // Takes the design of a settings file over what the options before it said.
-    void takeSettings(const SettingsValues &values, const QStringList &fontList)
-    {
-        design.colours = currentColours();
-        design = applySettings(values, design, fontList);
-        settingsColours = design.colours;
-        settingsType = design.Type;
-        colours = {};
-    }
-};
-
-} // namespace
-
-namespace {
-
-// Takes one design option's value into what the arguments have said of the design.
-std::optional<OptionError> takeDesignOption(const DesignField &field, const QString &option,
-                                            const QString &value, DesignArguments &given)
-{
-    Design &design = given.design;
-    switch (field.value) {
-    case FieldValue::Face:
-        design.FaceName = value;
-        given.faceGiven = true;
-        return std::nullopt;
-    case FieldValue::WholeNumber:
-    case FieldValue::Type:
-        return takeNumber(option, value, field.range.low, field.range.high, design.*field.number);
-    case FieldValue::Check:
-        design.*field.check = true;
-        return std::nullopt;
-    case FieldValue::ColourNumber: {
-        const std::variant<Colour, QString> colour = colourArgument(value);
-        if (const QString *refused = std::get_if<QString>(&colour))
-            return OptionError{QStringLiteral("%1: %2").arg(option, *refused)};
-        given.colours[static_cast<std::size_t>(field.slot)] = std::get<Colour>(colour);
-        return std::nullopt;
-    }
-    case FieldValue::ColourAngle:
-    case FieldValue::RadiusColour:
-    case FieldValue::Radius:
-    case FieldValue::GroundPath:
-    case FieldValue::GroundFitName:
-        break;
-    }
-    return parseEffectOption(field, option, value, design.effects);
-}
-
 // Takes one output option's value: what to draw and where to write it.
 std::optional<OptionError> takeOutputOption(const QString &option, const QString &value,
                                             const QStringList &fontList, RenderOptions &options,
@@ -257,7 +151,7 @@ std::optional<OptionError> takeOutputOption(const QString &option, const QString
 {
     const auto number = [&](int low, int high, std::optional<int> &target) {
         int taken = 0;
-        std::optional<OptionError> error = takeNumber(option, value, low, high, taken);
+        std::optional<OptionError> error = takeWholeNumber(option, value, low, high, taken);
         if (!error)
             target = taken;
         return error;
@@ -279,7 +173,7 @@ std::optional<OptionError> takeOutputOption(const QString &option, const QString
         if (read.refused())
             return OptionError{settingsRefusal(read.state, option, value), 1};
         given.takeSettings(read.values, fontList);
-        return readGroundPicture(given.design.effects, option);
+        return readGroundPicture(given.effects(), option);
     }
     if (option == QStringLiteral("--picture")) {
         options.picture = value;
@@ -309,9 +203,9 @@ std::optional<OptionError> takeOutputOption(const QString &option, const QString
     if (option == QStringLiteral("--quality"))
         return number(1, 100, options.quality);
     if (option == QStringLiteral("--dpi"))
-        return takeNumber(option, value, 24, 960, options.dpi);
+        return takeWholeNumber(option, value, 24, 960, options.dpi);
     if (option == QStringLiteral("--jobs"))
-        return takeNumber(option, value, 1, kMaxJobs, options.jobs);
+        return takeWholeNumber(option, value, 1, kMaxJobs, options.jobs);
     return std::nullopt;
 }
 
@@ -353,19 +247,6 @@ std::variant<NamedOption, OptionError> namedOption(const QString &argument)
                            .arg(named.name, QString::fromStdString(nearest))};
 }
 
-// The face the design names among the installed ones: without the default face or a stand-in for
-// it, the default design takes the first face.
-std::optional<OptionError> resolveFace(DesignArguments &given, const QStringList &fontList)
-{
-    QString listed = resolveFaceName(given.design.FaceName, fontList);
-    if (listed.isEmpty() && !given.faceGiven && !fontList.isEmpty())
-        listed = fontList.first();
-    if (listed.isEmpty())
-        return OptionError{QStringLiteral("--font: no installed face for \"%1\"").arg(given.design.FaceName)};
-    given.design.FaceName = listed;
-    return std::nullopt;
-}
-
 } // namespace
 
 std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
@@ -395,7 +276,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             if (attached)
                 return OptionError{QStringLiteral("%1: takes no value").arg(option)};
             if (row->field)
-                takeDesignOption(*row->field, option, QString(), given);
+                given.takeOption(*row->field, option, QString());
             else
                 takeOutputSwitch(option, options);
             continue;
@@ -404,17 +285,16 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
             return OptionError{QStringLiteral("%1: needs a value").arg(option)};
         const QString value = attached ? *attached : arguments[++i];
         const std::optional<OptionError> error =
-            row->field ? takeDesignOption(*row->field, option, value, given)
+            row->field ? given.takeOption(*row->field, option, value)
                        : takeOutputOption(option, value, fontList, options, given);
         if (error)
             return error;
     }
 
-    if (const std::optional<OptionError> error = resolveFace(given, fontList))
+    if (const std::optional<OptionError> error = given.finish(fontList))
         return error;
-    given.design.colours = given.currentColours();
-    options.design = imageDesignOf(given.design, options.design.ImageText);
-    options.type = given.design.Type;
+    options.design = imageDesignOf(given.design(), options.design.ImageText);
+    options.type = given.design().Type;
     return checkOutputOptions(options);
 }
 
