@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace glyfana {
@@ -35,8 +36,14 @@ constexpr std::array kInputRows{
     OptionDeclaration{"--format", "", Choice, "FMT", "bmp png jpg webp tiff svg pdf", "the output format",
                       "bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it: for -o -\n"
                       "(default png) and for the --batch pictures"},
-    OptionDeclaration{"--quality", "", Number, "Q", "", "JPEG and WebP quality",
-                      "JPEG and WebP quality, 1-100 (default 90)"},
+    OptionDeclaration{"--quality",
+                      "",
+                      Number,
+                      "Q",
+                      "",
+                      "JPEG and WebP quality",
+                      "JPEG and WebP quality, %1-%2 (default 90)",
+                      {1, 100}},
 };
 
 // The design's options stand between the two groups, in the order of the design's fields.
@@ -46,8 +53,14 @@ constexpr std::array kOutputRows{
                       "is written with a warning on stderr. fit: the picture is the\n"
                       "lettering's bounds plus MARGIN pixels, 0-1000 (default 8), on every\n"
                       "side; at most 16384 pixels a side"},
-    OptionDeclaration{"--dpi", "", Number, "N", "", "logical dots per inch",
-                      "logical dots per inch (default 96)"},
+    OptionDeclaration{"--dpi",
+                      "",
+                      Number,
+                      "N",
+                      "",
+                      "logical dots per inch",
+                      "logical dots per inch (default 96)",
+                      {24, 960}},
     OptionDeclaration{"--reference", "", None, "", "", "draw every stamp literally",
                       "draw every stamp literally (slow; for verification)"},
     OptionDeclaration{"--settings", "", File, "FILE", "", "take the design from a settings file",
@@ -57,9 +70,15 @@ constexpr std::array kOutputRows{
                       "a transparent ground instead of colour ①, the edges of the\n"
                       "lettering partly transparent (needs png, webp, tiff, svg or pdf, e.g.\n"
                       "-o FILE.png); with --picture, the picture's own transparent parts stay"},
-    OptionDeclaration{"--crop", "", Number, "MARGIN", "", "keep the lettering plus a margin",
-                      "keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
-                      "the canvas; refused when the text draws nothing or with --canvas fit"},
+    OptionDeclaration{"--crop",
+                      "",
+                      Number,
+                      "MARGIN",
+                      "",
+                      "keep the lettering plus a margin",
+                      "keep only the lettering's bounds plus MARGIN pixels, %1-%2, within\n"
+                      "the canvas; refused when the text draws nothing or with --canvas fit",
+                      {0, 1000}},
     OptionDeclaration{"--batch", "", File, "FILE", "", "one picture per line of a file",
                       "one picture per line of a UTF-8 text file of at most 16 MB (\"-\":\n"
                       "standard input; byte-order mark, CRLF allowed; blank lines skipped;\n"
@@ -77,9 +96,15 @@ constexpr std::array kOutputRows{
                       "progress line and a summary go to stderr. Every check is made before\n"
                       "the first picture is written; a write that fails stops the run\n"
                       "(status 1), keeping the pictures of the lines before it"},
-    OptionDeclaration{"--jobs", "", Number, "N", "", "pictures of a batch drawn at once",
-                      "pictures of a batch drawn at once, 1-64 (default: one per\n"
-                      "processor, fewer where memory is short); the same files either way"},
+    OptionDeclaration{"--jobs",
+                      "",
+                      Number,
+                      "N",
+                      "",
+                      "pictures of a batch drawn at once",
+                      "pictures of a batch drawn at once, %1-%2 (default: one per\n"
+                      "processor, fewer where memory is short); the same files either way",
+                      {1, kMaxJobs}},
     OptionDeclaration{"--quiet", "", None, "", "", "no warnings and no progress",
                       "no warnings and no progress on stderr (errors are still told)"},
     OptionDeclaration{"--list-fonts", "", Attached, "", "windows", "list the faces",
@@ -123,15 +148,16 @@ void replaceAll(std::string &text, std::string_view marker, const std::string &v
         text.replace(at, marker.size(), value);
 }
 
-// A design field's help with its range and default put in.
-std::string helpOf(const DesignField &field)
+// A help text with the range put in, and for a design field its default.
+std::string helpOf(std::string_view text, ControlRange range, const DesignField *field = nullptr)
 {
-    std::string help(field.help);
-    replaceAll(help, "%1", std::to_string(field.range.low));
-    replaceAll(help, "%2", std::to_string(field.range.high));
-    replaceAll(help, "%3",
-               field.value == FieldValue::Face ? defaultFaceName().toStdString()
-                                               : std::to_string(defaultValue(field)));
+    std::string help(text);
+    replaceAll(help, "%1", std::to_string(range.low));
+    replaceAll(help, "%2", std::to_string(range.high));
+    if (field)
+        replaceAll(help, "%3",
+                   field->value == FieldValue::Face ? defaultFaceName().toStdString()
+                                                    : std::to_string(defaultValue(*field)));
     return help;
 }
 
@@ -146,10 +172,15 @@ std::string choicesOf(const DesignField &field)
 
 const std::vector<OptionDeclaration> &table()
 {
-    // The texts made for the design's rows live as long as the table that views them.
+    // The texts made for the rows live as long as the table that views them.
     static std::deque<std::string> texts;
     static const std::vector<OptionDeclaration> rows = [] {
-        std::vector<OptionDeclaration> all(kInputRows.begin(), kInputRows.end());
+        const auto withRange = [](OptionDeclaration row) {
+            row.help = texts.emplace_back(helpOf(row.help, row.range));
+            return row;
+        };
+        std::vector<OptionDeclaration> all;
+        std::transform(kInputRows.begin(), kInputRows.end(), std::back_inserter(all), withRange);
         for (const DesignField &field : designFields()) {
             if (field.option.empty())
                 continue;
@@ -157,10 +188,11 @@ const std::vector<OptionDeclaration> &table()
             std::string_view choices;
             if (value == Choice)
                 choices = texts.emplace_back(choicesOf(field));
-            const std::string_view help = texts.emplace_back(helpOf(field));
-            all.push_back({field.option, "", value, field.valueName, choices, field.summary, help, &field});
+            const std::string_view help = texts.emplace_back(helpOf(field.help, field.range, &field));
+            all.push_back({field.option, "", value, field.valueName, choices, field.summary, help,
+                           field.range, &field});
         }
-        all.insert(all.end(), kOutputRows.begin(), kOutputRows.end());
+        std::transform(kOutputRows.begin(), kOutputRows.end(), std::back_inserter(all), withRange);
         return all;
     }();
     return rows;

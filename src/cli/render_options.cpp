@@ -145,13 +145,14 @@ QString usageErrorLine(const QString &message)
 namespace {
 
 // Takes one output option's value: what to draw and where to write it.
-std::optional<OptionError> takeOutputOption(const QString &option, const QString &value,
-                                            const QStringList &fontList, RenderOptions &options,
-                                            DesignArguments &given)
+std::optional<OptionError> takeOutputOption(const OptionDeclaration &row, const QString &option,
+                                            const QString &value, const QStringList &fontList,
+                                            RenderOptions &options, DesignArguments &given)
 {
-    const auto number = [&](int low, int high, std::optional<int> &target) {
+    const auto number = [&](auto &target) {
         int taken = 0;
-        std::optional<OptionError> error = takeWholeNumber(option, value, low, high, taken);
+        std::optional<OptionError> error =
+            takeWholeNumber(option, value, row.range.low, row.range.high, taken);
         if (!error)
             target = taken;
         return error;
@@ -199,13 +200,13 @@ std::optional<OptionError> takeOutputOption(const QString &option, const QString
     if (option == QStringLiteral("--canvas"))
         return parseCanvas(value, options);
     if (option == QStringLiteral("--crop"))
-        return number(0, 1000, options.cropMargin);
+        return number(options.cropMargin);
     if (option == QStringLiteral("--quality"))
-        return number(1, 100, options.quality);
+        return number(options.quality);
     if (option == QStringLiteral("--dpi"))
-        return takeWholeNumber(option, value, 24, 960, options.dpi);
+        return number(options.dpi);
     if (option == QStringLiteral("--jobs"))
-        return takeWholeNumber(option, value, 1, kMaxJobs, options.jobs);
+        return number(options.jobs);
     return std::nullopt;
 }
 
@@ -286,7 +287,7 @@ std::optional<OptionError> parseRenderOptions(const QStringList &arguments, cons
         const QString value = attached ? *attached : arguments[++i];
         const std::optional<OptionError> error =
             row->field ? given.takeOption(*row->field, option, value)
-                       : takeOutputOption(option, value, fontList, options, given);
+                       : takeOutputOption(*row, option, value, fontList, options, given);
         if (error)
             return error;
     }
