@@ -108,7 +108,8 @@ void takeField(const DesignField &field, const std::optional<QString> &stored, D
         if (const std::optional<std::int16_t> type = absentAsZero(wholeNumber16(text));
             type && field.range.contains(*type) && *type != design.*field.number) {
             design.*field.number = *type;
-            design.colours = applyPreset(*type, design.colours);
+            if (field.preset == PresetRule::AppliesPreset)
+                design.colours = applyPreset(*type, design.colours);
         }
         return;
     case FieldValue::ColourNumber:
