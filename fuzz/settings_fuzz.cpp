@@ -1,7 +1,7 @@
 // Arbitrary bytes as a settings file: parsing, the whole-number conversions, loading a design
 // and writing keys must never crash, and must keep the promises the program relies on.
+#include "core/design/design_fields.h"
 #include "core/ini/profile_file.h"
-#include "core/ini/settings_effects.h"
 #include "core/ini/settings_file.h"
 #include "core/ini/whole_number.h"
 #include "core/text/rounding.h"
@@ -74,42 +74,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Reading a file changes none of its bytes.
     check(file.bytes() == bytes);
 
+    // Every key of the design, in the order of its fields.
+    static const QList<std::pair<QString, QString>> keys = [] {
+        QList<std::pair<QString, QString>> all;
+        for (const DesignField &field : designFields())
+            all.append({QString::fromLatin1(field.section.data(), qsizetype(field.section.size())),
+                        QString::fromLatin1(field.key.data(), qsizetype(field.key.size()))});
+        return all;
+    }();
+    QList<ProfileFile::KeyName> names;
+    for (const auto &[section, key] : keys)
+        names.append({section, key});
+
     const QStringList fontList{QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")};
-    const SettingsDesign design =
-        applySettings(storedDesignOf(file), defaultSettingsDesign(fontList), fontList);
-    check(kFontSizeRange.contains(design.Size) && kTypeRange.contains(design.Type));
-    check(kBorderingRange.contains(design.Bordering) && kSolidRange.contains(design.Solid));
+    const QString settingsPath = QStringLiteral("/settings/design.ini");
+    const Design design =
+        applySettings({file.values(names), settingsPath}, defaultDesign(fontList), fontList);
+    // Every number and check of the design lies in its field's range.
+    for (const DesignField &field : designFields()) {
+        if (field.number)
+            check(field.range.contains(design.*field.number));
+        if (field.check)
+            check(field.range.contains(design.*field.check ? 1 : 0));
+    }
 
     // The effects a file names are in their ranges and write back as the same effects.
-    QList<ProfileFile::KeyName> effectNames;
-    for (const SettingsKey &key : effectsKeys())
-        effectNames.append({key.section, key.key});
-    const QString settingsPath = QStringLiteral("/settings/design.ini");
-    const LetteringEffects effects = effectsOfValues(file.values(effectNames), settingsPath);
+    const LetteringEffects &effects = design.effects;
     check(effects.softShadow >= 0 && effects.softShadow <= kBlurRadiusLimit);
     check(!effects.glow || (effects.glow->radius >= 0 && effects.glow->radius <= kBlurRadiusLimit));
     check(!effects.gradients[0]);
     ProfileFile rewritten;
-    for (const SettingsEntry &entry : effectsLines(effects, settingsPath)) {
-        if (entry.writtenWhenAbsent)
+    for (const SettingsEntry &entry : settingsLines(design, settingsPath)) {
+        if (entry.section == QLatin1String("Effects") && entry.writtenWhenAbsent)
             check(rewritten.setValue(entry.section, entry.key, entry.value).ok);
     }
-    const LetteringEffects effectsRead = effectsOfValues(rewritten.values(effectNames), settingsPath);
+    const LetteringEffects effectsRead =
+        applySettings({rewritten.values(names), settingsPath}, defaultDesign(fontList), fontList).effects;
     check(effectsRead.gradients == effects.gradients && effectsRead.glow == effects.glow &&
           effectsRead.softShadow == effects.softShadow &&
           effectsRead.ground.has_value() == effects.ground.has_value());
 
     // The one-pass search of many keys finds what the search of one key finds.
-    QList<ProfileFile::KeyName> names;
-    for (const SettingsKey &key : settingsKeys())
-        names.append({key.section, key.key});
     const QList<std::optional<QString>> values = file.values(names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         check(values[i].has_value() == file.contains(names[i].section, names[i].key));
         check(values[i].value_or(QString()) == file.value(names[i].section, names[i].key));
     }
 
-    for (const SettingsKey &key : settingsKeys()) {
+    for (const ProfileFile::KeyName &key : names) {
         const QString value = file.value(key.section, key.key);
         check(value.size() <= ProfileFile::kMaximumValueBytes);
         checkConversion(value);
@@ -121,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString written[] = {QStringLiteral(" 42 "), QString::fromUtf16(u"ＭＳ Ｐゴシック"),
                                QString::fromUtf16(u"나눔고딕")};
     for (const QString &value : written) {
-        for (const SettingsKey &key : {settingsKeys()[1], settingsKeys()[11], settingsKeys()[12]}) {
+        for (const ProfileFile::KeyName &key : {names[1], names[11], names[12]}) {
             ProfileFile edited = file;
             check(edited.setValue(key.section, key.key, value).ok);
             check(edited.value(key.section, key.key) == value.trimmed());
@@ -132,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             // Values are cut by bytes, which a change of encoding moves.
             if (edited.encoding() != file.encoding())
                 continue;
-            for (const SettingsKey &other : settingsKeys()) {
+            for (const ProfileFile::KeyName &other : names) {
                 if (other.key != key.key)
                     check(reread.value(other.section, other.key) == file.value(other.section, other.key));
             }

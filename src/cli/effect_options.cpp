@@ -10,13 +10,13 @@ namespace glyfana {
 
 namespace {
 
-std::optional<int> radiusOf(const QString &text)
+std::optional<int> radiusOf(const QString &text, ControlRange range)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,2}$"));
     if (!digits.match(text).hasMatch())
         return std::nullopt;
     const int radius = text.toInt();
-    return radius <= kBlurRadiusLimit ? std::optional<int>(radius) : std::nullopt;
+    return range.contains(radius) ? std::optional<int>(radius) : std::nullopt;
 }
 
 // The picture readers' refusals are the windows' sentences; the renderer speaks English.
@@ -35,39 +35,42 @@ QString englishRefusal(const UserMessage &error)
 
 } // namespace
 
-bool isEffectOption(const QString &option)
+std::optional<OptionError> parseEffectOption(const DesignField &field, const QString &option,
+                                             const QString &value, LetteringEffects &effects)
 {
-    return option == QLatin1String("--gradient") || option == QLatin1String("--glow") ||
-           option == QLatin1String("--soft-shadow") || option == QLatin1String("--ground");
-}
-
-std::optional<OptionError> parseEffectOption(const QString &option, const QString &value,
-                                             LetteringEffects &effects)
-{
-    if (option == QLatin1String("--gradient")) {
+    const ControlRange range = field.range;
+    if (field.value == FieldValue::ColourAngle) {
         static const QRegularExpression pattern(QStringLiteral("^([2-5]):(#[0-9a-fA-F]{6}):(\\d{1,3})$"));
         const QRegularExpressionMatch match = pattern.match(value);
         const int angle = match.hasMatch() ? match.captured(3).toInt() : -1;
-        if (!match.hasMatch() || angle > kGradientAngleLimit)
-            return OptionError{option +
-                               QStringLiteral(": expects SLOT:#RRGGBB:ANGLE, SLOT 2-5, ANGLE 0-359")};
+        if (!match.hasMatch() || !range.contains(angle))
+            return OptionError{QStringLiteral("%1: expects SLOT:#RRGGBB:ANGLE, SLOT 2-5, ANGLE %2-%3")
+                                   .arg(option)
+                                   .arg(range.low)
+                                   .arg(range.high)};
         effects.gradients[static_cast<std::size_t>(match.captured(1).toInt() - 1)] =
             Gradient{*hexColour(match.captured(2)), angle};
         return std::nullopt;
     }
-    if (option == QLatin1String("--glow")) {
+    if (field.value == FieldValue::RadiusColour) {
         const qsizetype colon = value.indexOf(QLatin1Char(':'));
-        const std::optional<int> radius = radiusOf(value.left(colon));
+        const std::optional<int> radius = radiusOf(value.left(colon), range);
         const std::optional<Colour> colour = colon < 0 ? std::nullopt : hexColour(value.mid(colon + 1));
         if (!radius || !colour || value.mid(colon + 1).trimmed() != value.mid(colon + 1))
-            return OptionError{option + QStringLiteral(": expects R:#RRGGBB, R from 0 to 50")};
+            return OptionError{QStringLiteral("%1: expects R:#RRGGBB, R from %2 to %3")
+                                   .arg(option)
+                                   .arg(range.low)
+                                   .arg(range.high)};
         effects.glow = Glow{*radius, *colour};
         return std::nullopt;
     }
-    if (option == QLatin1String("--soft-shadow")) {
-        const std::optional<int> radius = radiusOf(value);
+    if (field.value == FieldValue::Radius) {
+        const std::optional<int> radius = radiusOf(value, range);
         if (!radius)
-            return OptionError{option + QStringLiteral(": expects a whole number from 0 to 50")};
+            return OptionError{QStringLiteral("%1: expects a whole number from %2 to %3")
+                                   .arg(option)
+                                   .arg(range.low)
+                                   .arg(range.high)};
         effects.softShadow = *radius;
         return std::nullopt;
     }
@@ -80,7 +83,7 @@ std::optional<OptionError> parseEffectOption(const QString &option, const QStrin
         }
     }
     if (ground.path.isEmpty())
-        return OptionError{option + QStringLiteral(": needs a picture file")};
+        return OptionError{QStringLiteral("%1: needs a picture file").arg(option)};
     effects.ground = ground;
     return readGroundPicture(effects, option);
 }
@@ -91,8 +94,8 @@ std::optional<OptionError> readGroundPicture(LetteringEffects &effects, const QS
         return std::nullopt;
     const PictureLoadResult loaded = loadGroundPicture(effects.ground->path);
     if (!loaded.ok())
-        return OptionError{option + QStringLiteral(": cannot read the ground picture ") +
-                               effects.ground->path + QStringLiteral(": ") + englishRefusal(loaded.error),
+        return OptionError{QStringLiteral("%1: cannot read the ground picture %2: %3")
+                               .arg(option, effects.ground->path, englishRefusal(loaded.error)),
                            1};
     effects.ground->image = loaded.image;
     return std::nullopt;

@@ -1,8 +1,12 @@
 #include "cli/option_table.h"
 
+#include "core/design/design_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
+#include <iterator>
 #include <vector>
 
 namespace glyfana {
@@ -11,7 +15,8 @@ namespace {
 
 using enum OptionValue;
 
-constexpr std::array kTable{
+// The options before the design's.
+constexpr std::array kInputRows{
     OptionDeclaration{"--text", "", Text, "TEXT", "", "the text to draw",
                       "the text to draw (required unless --picture or --batch); \"-\" reads\n"
                       "it from standard input (UTF-8, at most 1 MB, one final line end\n"
@@ -31,59 +36,31 @@ constexpr std::array kTable{
     OptionDeclaration{"--format", "", Choice, "FMT", "bmp png jpg webp tiff svg pdf", "the output format",
                       "bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it: for -o -\n"
                       "(default png) and for the --batch pictures"},
-    OptionDeclaration{"--quality", "", Number, "Q", "", "JPEG and WebP quality",
-                      "JPEG and WebP quality, 1-100 (default 90)"},
-    OptionDeclaration{"--font", "", Face, "FACE", "", "face name",
-                      "face name (default \"ＭＳ Ｐゴシック\", resolved to an installed stand-in;\n"
-                      "see --list-fonts)"},
-    OptionDeclaration{"--size", "", Number, "PT", "", "character size in points",
-                      "character size in points, 10-100 (default 50)"},
-    OptionDeclaration{"--width", "", Number, "PCT", "", "character width in percent",
-                      "character width in percent, 10-300 (default 100)"},
-    OptionDeclaration{"--angle", "", Number, "DEG", "", "angle of the line in degrees",
-                      "angle of the line in degrees, 0-360 (default 0)"},
-    OptionDeclaration{"--bold", "", None, "", "", "bold", ""},
-    OptionDeclaration{"--italic", "", None, "", "", "italic", ""},
-    OptionDeclaration{"--underline", "", None, "", "", "underline", ""},
-    OptionDeclaration{"--strikeout", "", None, "", "", "strike-out", ""},
-    OptionDeclaration{"--vertical", "", None, "", "", "vertical writing", "the five styles (default off)"},
-    OptionDeclaration{"--type", "", Choice, "N", "0 1 2 3 4 5", "decoration type",
-                      "decoration type 0-5 (default 1): 0 solid with three outlines,\n"
-                      "1 three outlines, 2 two outlines, 3 one outline, 4 shadow, 5 plain"},
-    OptionDeclaration{"--bordering", "", Number, "PX", "", "outline width unit",
-                      "outline width unit, 1-10 (default 5)"},
-    OptionDeclaration{"--solid", "", Number, "PX", "", "extrusion depth or shadow offset",
-                      "extrusion depth per 100 points or shadow offset, 0-20 (default 5)"},
-    OptionDeclaration{"--round", "", None, "", "", "round outlines", "round outlines instead of square ones"},
-    OptionDeclaration{"--gradient", "", Text, "SLOT:#RRGGBB:ANGLE", "", "a colour slot as a gradient",
-                      "colour SLOT (2-5) runs to #RRGGBB across its layer, at ANGLE\n"
-                      "degrees, 0-359, clockwise from left to right (90: top to bottom);\n"
-                      "repeatable, once per slot"},
-    OptionDeclaration{"--glow", "", Text, "R:#RRGGBB", "", "a soft glow behind the lettering",
-                      "a soft glow of radius R, 0-50 pixels, behind the outermost layer"},
-    OptionDeclaration{"--soft-shadow", "", Number, "R", "", "a blurred shadow",
-                      "type 4's shadow blurred by radius R, 0-50 pixels"},
-    OptionDeclaration{"--ground", "", File, "FILE[:cover|fit|tile]", "", "a picture as the ground",
-                      "a picture (bmp, rle, ico, cur, wmf, emf, png, jpg, gif, webp,\n"
-                      "tiff) as the ground instead of colour ①: scaled to cover the\n"
-                      "picture (default), to fit inside it, or tiled at its own size"},
-    OptionDeclaration{"--color1", "", ColourValue, "", "", "colour ①, the ground", ""},
-    OptionDeclaration{"--color2", "", ColourValue, "", "", "colour ②", ""},
-    OptionDeclaration{"--color3", "", ColourValue, "", "", "colour ③", ""},
-    OptionDeclaration{"--color4", "", ColourValue, "", "", "colour ④", ""},
-    OptionDeclaration{"--color5", "", ColourValue, "COLOUR", "", "colour ⑤",
-                      "colours ① (the ground) to ⑤ (default: the type's preset), each as\n"
-                      "#RRGGBB, RRGGBB, #RGB or an SVG colour name (white, navy, ...); the\n"
-                      "colours are opaque: transparent and forms with alpha are refused.\n"
-                      "Quote a colour with # (\"#FFFFFF\"): unquoted, the shell takes it for\n"
-                      "a comment. Which slot paints what is listed below"},
+    OptionDeclaration{"--quality",
+                      "",
+                      Number,
+                      "Q",
+                      "",
+                      "JPEG and WebP quality",
+                      "JPEG and WebP quality, %1-%2 (default 90)",
+                      {1, 100}},
+};
+
+// The design's options stand between the two groups, in the order of the design's fields.
+constexpr std::array kOutputRows{
     OptionDeclaration{"--canvas", "", Canvas, "WxH|fit[:MARGIN]", "", "inner picture size",
                       "inner picture size in pixels (default 317x109); lettering cut by it\n"
                       "is written with a warning on stderr. fit: the picture is the\n"
                       "lettering's bounds plus MARGIN pixels, 0-1000 (default 8), on every\n"
                       "side; at most 16384 pixels a side"},
-    OptionDeclaration{"--dpi", "", Number, "N", "", "logical dots per inch",
-                      "logical dots per inch (default 96)"},
+    OptionDeclaration{"--dpi",
+                      "",
+                      Number,
+                      "N",
+                      "",
+                      "logical dots per inch",
+                      "logical dots per inch (default 96)",
+                      {24, 960}},
     OptionDeclaration{"--reference", "", None, "", "", "draw every stamp literally",
                       "draw every stamp literally (slow; for verification)"},
     OptionDeclaration{"--settings", "", File, "FILE", "", "take the design from a settings file",
@@ -93,9 +70,15 @@ constexpr std::array kTable{
                       "a transparent ground instead of colour ①, the edges of the\n"
                       "lettering partly transparent (needs png, webp, tiff, svg or pdf, e.g.\n"
                       "-o FILE.png); with --picture, the picture's own transparent parts stay"},
-    OptionDeclaration{"--crop", "", Number, "MARGIN", "", "keep the lettering plus a margin",
-                      "keep only the lettering's bounds plus MARGIN pixels, 0-1000, within\n"
-                      "the canvas; refused when the text draws nothing or with --canvas fit"},
+    OptionDeclaration{"--crop",
+                      "",
+                      Number,
+                      "MARGIN",
+                      "",
+                      "keep the lettering plus a margin",
+                      "keep only the lettering's bounds plus MARGIN pixels, %1-%2, within\n"
+                      "the canvas; refused when the text draws nothing or with --canvas fit",
+                      {0, 1000}},
     OptionDeclaration{"--batch", "", File, "FILE", "", "one picture per line of a file",
                       "one picture per line of a UTF-8 text file of at most 16 MB (\"-\":\n"
                       "standard input; byte-order mark, CRLF allowed; blank lines skipped;\n"
@@ -113,9 +96,15 @@ constexpr std::array kTable{
                       "progress line and a summary go to stderr. Every check is made before\n"
                       "the first picture is written; a write that fails stops the run\n"
                       "(status 1), keeping the pictures of the lines before it"},
-    OptionDeclaration{"--jobs", "", Number, "N", "", "pictures of a batch drawn at once",
-                      "pictures of a batch drawn at once, 1-64 (default: one per\n"
-                      "processor, fewer where memory is short); the same files either way"},
+    OptionDeclaration{"--jobs",
+                      "",
+                      Number,
+                      "N",
+                      "",
+                      "pictures of a batch drawn at once",
+                      "pictures of a batch drawn at once, %1-%2 (default: one per\n"
+                      "processor, fewer where memory is short); the same files either way",
+                      {1, kMaxJobs}},
     OptionDeclaration{"--quiet", "", None, "", "", "no warnings and no progress",
                       "no warnings and no progress on stderr (errors are still told)"},
     OptionDeclaration{"--list-fonts", "", Attached, "", "windows", "list the faces",
@@ -127,6 +116,87 @@ constexpr std::array kTable{
 };
 
 constexpr std::size_t kHelpIndent = 21;
+
+OptionValue optionValueOf(FieldValue value)
+{
+    switch (value) {
+    case FieldValue::Face:
+        return Face;
+    case FieldValue::WholeNumber:
+    case FieldValue::Radius:
+        return Number;
+    case FieldValue::Check:
+        return None;
+    case FieldValue::Type:
+        return Choice;
+    case FieldValue::ColourNumber:
+        return ColourValue;
+    case FieldValue::ColourAngle:
+    case FieldValue::RadiusColour:
+        return Text;
+    case FieldValue::GroundPath:
+    case FieldValue::GroundFitName:
+        break;
+    }
+    return File;
+}
+
+void replaceAll(std::string &text, std::string_view marker, const std::string &value)
+{
+    for (std::size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + value.size()))
+        text.replace(at, marker.size(), value);
+}
+
+// A help text with the range put in, and for a design field its default.
+std::string helpOf(std::string_view text, ControlRange range, const DesignField *field = nullptr)
+{
+    std::string help(text);
+    replaceAll(help, "%1", std::to_string(range.low));
+    replaceAll(help, "%2", std::to_string(range.high));
+    if (field)
+        replaceAll(help, "%3",
+                   field->value == FieldValue::Face ? defaultFaceName().toStdString()
+                                                    : std::to_string(defaultValue(*field)));
+    return help;
+}
+
+// The choices of a Choice field: every whole number of its range.
+std::string choicesOf(const DesignField &field)
+{
+    std::string choices;
+    for (int choice = field.range.low; choice <= field.range.high; ++choice)
+        choices.append(choices.empty() ? "" : " ").append(std::to_string(choice));
+    return choices;
+}
+
+const std::vector<OptionDeclaration> &table()
+{
+    // The texts made for the rows live as long as the table that views them.
+    static std::deque<std::string> texts;
+    static const std::vector<OptionDeclaration> rows = [] {
+        const auto withRange = [](OptionDeclaration row) {
+            row.help = texts.emplace_back(helpOf(row.help, row.range));
+            return row;
+        };
+        std::vector<OptionDeclaration> all;
+        std::transform(kInputRows.begin(), kInputRows.end(), std::back_inserter(all), withRange);
+        for (const DesignField &field : designFields()) {
+            if (field.option.empty())
+                continue;
+            const OptionValue value = optionValueOf(field.value);
+            std::string_view choices;
+            if (value == Choice)
+                choices = texts.emplace_back(choicesOf(field));
+            const std::string_view help = texts.emplace_back(helpOf(field.help, field.range, &field));
+            all.push_back({field.option, "", value, field.valueName, choices, field.summary, help,
+                           field.range, &field});
+        }
+        std::transform(kOutputRows.begin(), kOutputRows.end(), std::back_inserter(all), withRange);
+        return all;
+    }();
+    return rows;
+}
 
 std::string folded(std::string_view text)
 {
@@ -180,12 +250,12 @@ std::string heading(std::span<const OptionDeclaration> rows)
 
 std::span<const OptionDeclaration> renderOptionTable()
 {
-    return kTable;
+    return table();
 }
 
 const OptionDeclaration *findRenderOption(std::string_view name)
 {
-    for (const OptionDeclaration &row : kTable) {
+    for (const OptionDeclaration &row : table()) {
         if (row.name == name || (!row.alias.empty() && row.alias == name))
             return &row;
     }
@@ -197,7 +267,7 @@ std::string nearestRenderOption(std::string_view unknown)
     const std::string typed = folded(unknown);
     std::string nearest;
     std::size_t best = 3;
-    for (const OptionDeclaration &row : kTable) {
+    for (const OptionDeclaration &row : table()) {
         for (const std::string_view name : {row.name, row.alias}) {
             const std::size_t letters = name.size() - std::min(name.find_first_not_of('-'), name.size());
             if (letters == 0)
@@ -215,16 +285,17 @@ std::string nearestRenderOption(std::string_view unknown)
 
 std::string renderOptionHelp()
 {
+    const std::vector<OptionDeclaration> &rows = table();
     std::string text;
     std::size_t first = 0;
-    for (std::size_t index = 0; index < kTable.size(); ++index) {
-        if (kTable[index].help.empty())
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (rows[index].help.empty())
             continue;
         std::string head(2, ' ');
-        head.append(heading(std::span(kTable).subspan(first, index - first + 1)));
+        head.append(heading(std::span(rows).subspan(first, index - first + 1)));
         first = index + 1;
         text += head;
-        std::string_view help = kTable[index].help;
+        std::string_view help = rows[index].help;
         bool firstLine = true;
         while (!help.empty()) {
             const std::size_t end = std::min(help.find('\n'), help.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/design/design_fields.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +24,12 @@ enum class OptionValue
     EndOfOptions, // "--": what follows is no option
 };
 
+// Pictures of a batch drawn at once, at most.
+constexpr int kMaxJobs = 64;
+
 // One option of glyfana-render: the parser, --help and the shell completions all read this table.
+// The options that set the design are made from the design's field table; the rest, which say
+// what to draw and where to write it, are declared here.
 struct OptionDeclaration
 {
     std::string_view name;  // "--text", "-o"
@@ -31,9 +38,13 @@ struct OptionDeclaration
     std::string_view valueName; // "TEXT"; empty for a switch
     std::string_view choices;   // blank-separated words for Choice and Attached
     std::string_view summary;   // a few words, for the shell completions
-    // Lines of the --help text (without their indent); empty: the row shares the next row's text
-    // and is listed beside it (--bold --italic ...).
+    // Lines of the --help text (without their indent), %1 and %2 standing for the range; empty:
+    // the row shares the next row's text and is listed beside it (--bold --italic ...).
     std::string_view help;
+    // The whole numbers a Number or Choice option takes.
+    ControlRange range{};
+    // The design's field the option sets, or nullptr for the output options.
+    const DesignField *field = nullptr;
 };
 
 std::span<const OptionDeclaration> renderOptionTable();

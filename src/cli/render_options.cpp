@@ -1,50 +1,40 @@
 #include "cli/render_options.h"
 
-#include "cli/colour_argument.h"
+#include "cli/design_arguments.h"
 #include "cli/effect_options.h"
 #include "cli/option_table.h"
 #include "cli/output_options.h"
 #include "cli/shown_names.h"
 #include "cli/standard_input.h"
-#include "core/ini/settings_file.h"
+#include "core/design/drawn_design.h"
 #include "core/render/presets.h"
-#include "core/text/face_names.h"
 
 #include <QRegularExpression>
 
 #include <array>
-#include <functional>
-#include <map>
 #include <variant>
 
 namespace glyfana {
 
 namespace {
 
-QString tr(const char *text)
+QString fromView(std::string_view text)
 {
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-QString settingsRefusal(SettingsFileState state, const QString &path)
+QString settingsRefusal(SettingsFileState state, const QString &option, const QString &path)
 {
     switch (state) {
     case SettingsFileState::Missing:
-        return tr(": no such file: ") + shownName(path);
+        return QStringLiteral("%1: no such file: %2").arg(option, shownName(path));
     case SettingsFileState::Unreadable:
-        return tr(": cannot read ") + shownName(path);
+        return QStringLiteral("%1: cannot read %2").arg(option, shownName(path));
     case SettingsFileState::NoSettings:
     case SettingsFileState::Read:
         break;
     }
-    return tr(": ") + shownName(path) + tr(" holds none of the settings keys");
+    return QStringLiteral("%1: %2 holds none of the settings keys").arg(option, shownName(path));
 }
 
 const OptionDeclaration *declared(const QString &option)
@@ -66,22 +56,21 @@ QString slotTable()
     static constexpr std::array<const char *, kDecorationTypeCount> names{
         "solid", "three outlines", "two outlines", "one outline", "shadow", "plain"};
     static constexpr std::array<char16_t, 5> circled{u'①', u'②', u'③', u'④', u'⑤'};
-    QString text = tr("Which colour paints what (① is always the ground):\n");
+    QString text = QStringLiteral("Which colour paints what (① is always the ground):\n");
     for (int type = 0; type < kDecorationTypeCount; ++type) {
         const TypeControls controls = typeControls(type);
         const int face = 1 + int(controls.slot3) + int(controls.slot4) + int(controls.slot5);
-        QString line = (QStringLiteral("  ") + QString::number(type) + QLatin1Char(' ') + tr(names[type]))
-                           .leftJustified(20);
+        QString line = QStringLiteral("  %1 %2").arg(type).arg(QLatin1String(names[type])).leftJustified(20);
         for (int slot = 1; slot < face; ++slot)
             line += QChar(circled[slot]) + QLatin1Char(' ');
         if (type == 4)
-            line += tr("shadow; ");
+            line += QStringLiteral("shadow; ");
         else if (face == 2)
-            line += tr("outline; ");
+            line += QStringLiteral("outline; ");
         else if (face > 2)
-            line +=
-                tr(type == 0 ? "the extrusion's outlines, outermost first; " : "outlines, outermost first; ");
-        text += line + QChar(circled[face]) + tr(" face\n");
+            line += type == 0 ? QStringLiteral("the extrusion's outlines, outermost first; ")
+                              : QStringLiteral("outlines, outermost first; ");
+        text += QStringLiteral("%1%2 face\n").arg(line, QChar(circled[face]));
     }
     return text;
 }
@@ -92,7 +81,7 @@ std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &opti
     if (const QRegularExpressionMatch match = fit.match(value); match.hasMatch()) {
         const int margin = match.hasCaptured(1) ? match.captured(1).toInt() : kDefaultFitMargin;
         if (margin > 1000)
-            return OptionError{tr("--canvas: fit:MARGIN expects a margin from 0 to 1000")};
+            return OptionError{QStringLiteral("--canvas: fit:MARGIN expects a margin from 0 to 1000")};
         options.fitMargin = margin;
         return std::nullopt;
     }
@@ -101,7 +90,9 @@ std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &opti
     const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (width < 1 || height < 1 || width > kMaxCanvasSide || height > kMaxCanvasSide)
-        return OptionError{tr("--canvas: expects WxH, each from 1 to 16384 pixels, or fit or fit:MARGIN")};
+        return OptionError{
+            QStringLiteral("--canvas: expects WxH, each from 1 to %1 pixels, or fit or fit:MARGIN")
+                .arg(kMaxCanvasSide)};
     options.canvas = QSize(width, height);
     options.fitMargin.reset();
     return std::nullopt;
@@ -111,16 +102,17 @@ std::optional<OptionError> parseCanvas(const QString &value, RenderOptions &opti
 
 QString renderUsage()
 {
-    return tr("Usage: glyfana-render --text TEXT -o FILE [options]\n"
-              "       glyfana-render --picture FILE -o FILE [--color1 \"#RRGGBB\"]\n"
-              "       glyfana-render --batch FILE --out-dir DIR [options]\n"
-              "       glyfana-render --list-fonts[=windows] | -V | --help\n"
-              "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF) or as\n"
-              "outlines (SVG, PDF).\n"
-              "Every option with a value also takes the form --option=value.\n"
-              "\n") +
+    return QStringLiteral(
+               "Usage: glyfana-render --text TEXT -o FILE [options]\n"
+               "       glyfana-render --picture FILE -o FILE [--color1 \"#RRGGBB\"]\n"
+               "       glyfana-render --batch FILE --out-dir DIR [options]\n"
+               "       glyfana-render --list-fonts[=windows] | -V | --help\n"
+               "Draws decorated lettering into a picture file (BMP, PNG, JPEG, WebP or TIFF) or as\n"
+               "outlines (SVG, PDF).\n"
+               "Every option with a value also takes the form --option=value.\n"
+               "\n") +
            QString::fromStdString(renderOptionHelp()) + QLatin1Char('\n') + slotTable() +
-           tr("\nExit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
+           QStringLiteral("\nExit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n");
 }
 
 Information informationAsked(const QStringList &arguments)
@@ -147,194 +139,163 @@ QString usageErrorLine(const QString &message)
 {
     const bool sentence = message.endsWith(QLatin1Char('?')) || message.endsWith(QLatin1Char('.'));
     return message + (sentence ? QStringLiteral(" ") : QStringLiteral(". ")) +
-           tr("Try 'glyfana-render --help'.");
+           QStringLiteral("Try 'glyfana-render --help'.");
 }
+
+namespace {
+
+// Takes one output option's value: what to draw and where to write it.
+std::optional<OptionError> takeOutputOption(const OptionDeclaration &row, const QString &option,
+                                            const QString &value, const QStringList &fontList,
+                                            RenderOptions &options, DesignArguments &given)
+{
+    const auto number = [&](auto &target) {
+        int taken = 0;
+        std::optional<OptionError> error =
+            takeWholeNumber(option, value, row.range.low, row.range.high, taken);
+        if (!error)
+            target = taken;
+        return error;
+    };
+    if (option == QStringLiteral("--text")) {
+        options.textGiven = true;
+        if (!isStandardStream(value)) {
+            options.design.ImageText = value;
+            return std::nullopt;
+        }
+        const StandardInputText read = readTextFromStandardInput();
+        options.design.ImageText = read.text;
+        if (!read.error.isEmpty())
+            return OptionError{QStringLiteral("%1: %2").arg(option, read.error), read.exitStatus};
+        return std::nullopt;
+    }
+    if (option == QStringLiteral("--settings")) {
+        const SettingsRead read = readSettingsValues(value);
+        if (read.refused())
+            return OptionError{settingsRefusal(read.state, option, value), 1};
+        given.takeSettings(read.values, fontList);
+        return readGroundPicture(given.effects(), option);
+    }
+    if (option == QStringLiteral("--picture")) {
+        options.picture = value;
+        return std::nullopt;
+    }
+    if (option == QStringLiteral("-o")) {
+        options.output = value;
+        return std::nullopt;
+    }
+    if (option == QStringLiteral("--batch") || option == QStringLiteral("--out-dir")) {
+        if (value.isEmpty())
+            return OptionError{QStringLiteral("%1: needs a path").arg(option)};
+        (option == QStringLiteral("--batch") ? options.batch : options.outputFolder) = value;
+        return std::nullopt;
+    }
+    if (option == QStringLiteral("--format")) {
+        options.formatGiven = formatNamed(value);
+        if (!options.formatGiven)
+            return OptionError{
+                QStringLiteral("%1: expects bmp, png, jpg, webp, tiff, svg or pdf").arg(option)};
+        return std::nullopt;
+    }
+    if (option == QStringLiteral("--canvas"))
+        return parseCanvas(value, options);
+    if (option == QStringLiteral("--crop"))
+        return number(options.cropMargin);
+    if (option == QStringLiteral("--quality"))
+        return number(options.quality);
+    if (option == QStringLiteral("--dpi"))
+        return number(options.dpi);
+    if (option == QStringLiteral("--jobs"))
+        return number(options.jobs);
+    return std::nullopt;
+}
+
+// A switch among the output options.
+void takeOutputSwitch(const QString &option, RenderOptions &options)
+{
+    if (option == QStringLiteral("--reference"))
+        options.engine = RingEngine::Reference;
+    else if (option == QStringLiteral("--transparent"))
+        options.transparent = true;
+    else if (option == QStringLiteral("--quiet"))
+        options.quiet = true;
+}
+
+// The option an argument names, its value split off after "=", or why it names none.
+struct NamedOption
+{
+    QString name;
+    std::optional<QString> attached;
+    const OptionDeclaration *row = nullptr;
+};
+
+std::variant<NamedOption, OptionError> namedOption(const QString &argument)
+{
+    NamedOption named{argument, std::nullopt, nullptr};
+    if (argument.startsWith(QStringLiteral("--"))) {
+        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals > 2) {
+            named.attached = argument.mid(equals + 1);
+            named.name.truncate(equals);
+        }
+    }
+    named.row = declared(named.name);
+    if (named.row)
+        return named;
+    const std::string nearest = nearestRenderOption(named.name.toStdString());
+    if (nearest.empty())
+        return OptionError{QStringLiteral("unknown option %1").arg(named.name)};
+    return OptionError{QStringLiteral("unknown option %1; did you mean %2?")
+                           .arg(named.name, QString::fromStdString(nearest))};
+}
+
+} // namespace
 
 std::optional<OptionError> parseRenderOptions(const QStringList &arguments, const QStringList &fontList,
                                               RenderOptions &options)
 {
-    QString face = QString::fromUtf16(u"ＭＳ Ｐゴシック");
-    bool faceGiven = false;
-    std::array<std::optional<Colour>, 5> colours{};
-    // Colours a settings file gave, with the type it gave them for; a later --type that changes
-    // the type applies its preset over them, as selecting the type in the window does.
-    std::optional<ColourSet> settingsColours;
-    int settingsType = 0;
-    const auto currentColours = [&] {
-        ColourSet current = applyPreset(1, ColourSet{});
-        if (!settingsColours)
-            current = applyPreset(options.type, current);
-        else
-            current =
-                options.type == settingsType ? *settingsColours : applyPreset(options.type, *settingsColours);
-        for (size_t slot = 0; slot < colours.size(); ++slot) {
-            if (colours[slot])
-                current[slot] = *colours[slot];
-        }
-        return current;
-    };
-    options.design.ImageSpec.Size = 50;
-    options.design.ImageSpec.Aspect = 100;
-
-    const auto rangeError = [](const QString &option, int low, int high) {
-        return OptionError{option + tr(": expects a whole number from ") + QString::number(low) + tr(" to ") +
-                           QString::number(high)};
-    };
-
-    const std::map<QString, bool *> switches{
-        {QStringLiteral("--bold"), &options.design.ImageSpec.Bold},
-        {QStringLiteral("--italic"), &options.design.ImageSpec.Italic},
-        {QStringLiteral("--underline"), &options.design.ImageSpec.Underline},
-        {QStringLiteral("--strikeout"), &options.design.ImageSpec.StrikeOut},
-        {QStringLiteral("--vertical"), &options.design.ImageSpec.UpToDown},
-        {QStringLiteral("--round"), &options.design.Rounded},
-        {QStringLiteral("--transparent"), &options.transparent},
-        {QStringLiteral("--quiet"), &options.quiet},
-    };
-
+    DesignArguments given;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString option = arguments[i];
-        if (optionsEnded || !option.startsWith(QLatin1Char('-')) || option == QStringLiteral("-"))
-            return OptionError{tr("unexpected argument: ") + option};
-        std::optional<QString> attached;
-        if (option.startsWith(QStringLiteral("--"))) {
-            if (const qsizetype equals = option.indexOf(QLatin1Char('=')); equals > 2) {
-                attached = option.mid(equals + 1);
-                option.truncate(equals);
-            }
-        }
-        const OptionDeclaration *row = declared(option);
-        if (row == nullptr) {
-            const std::string nearest = nearestRenderOption(option.toStdString());
-            if (nearest.empty())
-                return OptionError{tr("unknown option ") + option};
-            return OptionError{tr("unknown option ") + option + tr("; did you mean ") +
-                               QString::fromStdString(nearest) + tr("?")};
-        }
+        const QString &argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QStringLiteral("-"))
+            return OptionError{QStringLiteral("unexpected argument: %1").arg(argument)};
+        std::variant<NamedOption, OptionError> named = namedOption(argument);
+        if (OptionError *error = std::get_if<OptionError>(&named))
+            return *error;
+        const auto &[option, attached, row] = std::get<NamedOption>(named);
         if (row->value == OptionValue::EndOfOptions) {
             optionsEnded = true;
             continue;
         }
         if (row->value == OptionValue::Attached) {
-            if (attached && !QString::fromUtf8(row->choices.data(), qsizetype(row->choices.size()))
-                                 .split(QLatin1Char(' '))
-                                 .contains(*attached))
-                return OptionError{option + tr(": takes no value or =") +
-                                   QString::fromUtf8(row->choices.data(), qsizetype(row->choices.size()))};
+            const QString choices = fromView(row->choices);
+            if (attached && !choices.split(QLatin1Char(' ')).contains(*attached))
+                return OptionError{QStringLiteral("%1: takes no value or =%2").arg(option, choices)};
             continue;
         }
         if (!takesValue(*row)) {
             if (attached)
-                return OptionError{option + tr(": takes no value")};
-            if (option == QStringLiteral("--reference"))
-                options.engine = RingEngine::Reference;
-            else if (switches.contains(option))
-                *switches.at(option) = true;
+                return OptionError{QStringLiteral("%1: takes no value").arg(option)};
+            if (row->field)
+                given.takeOption(*row->field, option, QString());
+            else
+                takeOutputSwitch(option, options);
             continue;
         }
         if (!attached && i + 1 >= arguments.size())
-            return OptionError{option + tr(": needs a value")};
+            return OptionError{QStringLiteral("%1: needs a value").arg(option)};
         const QString value = attached ? *attached : arguments[++i];
-
-        const auto number = [&](int low, int high, auto store) -> std::optional<OptionError> {
-            const std::optional<int> parsed = wholeNumber(value);
-            if (!parsed || *parsed < low || *parsed > high)
-                return rangeError(option, low, high);
-            store(*parsed);
-            return std::nullopt;
-        };
-
-        std::optional<OptionError> error;
-        if (option == QStringLiteral("--text")) {
-            if (isStandardStream(value)) {
-                const StandardInputText read = readTextFromStandardInput();
-                if (!read.error.isEmpty())
-                    error = OptionError{option + tr(": ") + read.error, read.exitStatus};
-                options.design.ImageText = read.text;
-            } else {
-                options.design.ImageText = value;
-            }
-            options.textGiven = true;
-        } else if (option == QStringLiteral("--settings")) {
-            const SettingsRead read = readSettingsValues(value);
-            if (read.refused()) {
-                error = OptionError{option + settingsRefusal(read.state, value), 1};
-            } else {
-                SettingsDesign design = settingsDesignOf(options.design, options.type);
-                design.FaceName = face;
-                design.colours = currentColours();
-                design = applySettings(read.values, design, fontList);
-                storeInImageDesign(design, options.design);
-                error = readGroundPicture(options.design.effects, option);
-                face = design.FaceName;
-                options.type = design.Type;
-                settingsColours = design.colours;
-                settingsType = design.Type;
-                colours = {};
-            }
-        } else if (option == QStringLiteral("--picture")) {
-            options.picture = value;
-        } else if (option == QStringLiteral("-o")) {
-            options.output = value;
-        } else if (option == QStringLiteral("--crop")) {
-            error = number(0, 1000, [&](int v) { options.cropMargin = v; });
-        } else if (option == QStringLiteral("--batch") || option == QStringLiteral("--out-dir")) {
-            QString &path = option == QStringLiteral("--batch") ? options.batch : options.outputFolder;
-            if (value.isEmpty())
-                error = OptionError{option + tr(": needs a path")};
-            else
-                path = value;
-        } else if (option == QStringLiteral("--font")) {
-            face = value;
-            faceGiven = true;
-        } else if (option == QStringLiteral("--size")) {
-            error = number(10, 100, [&](int v) { options.design.ImageSpec.Size = static_cast<float>(v); });
-        } else if (option == QStringLiteral("--width")) {
-            error = number(10, 300,
-                           [&](int v) { options.design.ImageSpec.Aspect = static_cast<std::int16_t>(v); });
-        } else if (option == QStringLiteral("--angle")) {
-            error = number(0, 360, [&](int v) { options.design.ImageSpec.Escape = static_cast<float>(v); });
-        } else if (option == QStringLiteral("--type")) {
-            error = number(0, 5, [&](int v) { options.type = v; });
-        } else if (option == QStringLiteral("--bordering")) {
-            error = number(1, 10, [&](int v) { options.design.Bordering = v; });
-        } else if (option == QStringLiteral("--solid")) {
-            error = number(0, 20, [&](int v) { options.design.Solid = v; });
-        } else if (option == QStringLiteral("--dpi")) {
-            error = number(24, 960, [&](int v) { options.dpi = v; });
-        } else if (option == QStringLiteral("--quality")) {
-            error = number(1, 100, [&](int v) { options.quality = v; });
-        } else if (option == QStringLiteral("--jobs")) {
-            error = number(1, kMaxJobs, [&](int v) { options.jobs = v; });
-        } else if (option == QStringLiteral("--format")) {
-            options.formatGiven = formatNamed(value);
-            if (!options.formatGiven)
-                error = OptionError{option + tr(": expects bmp, png, jpg, webp, tiff, svg or pdf")};
-        } else if (option == QStringLiteral("--canvas")) {
-            error = parseCanvas(value, options);
-        } else if (isEffectOption(option)) {
-            error = parseEffectOption(option, value, options.design.effects);
-        } else if (option.startsWith(QStringLiteral("--color"))) {
-            const std::variant<Colour, QString> colour = colourArgument(value);
-            if (const QString *refused = std::get_if<QString>(&colour))
-                error = OptionError{option + tr(": ") + *refused};
-            else
-                colours[static_cast<size_t>(option[7].unicode() - u'1')] = std::get<Colour>(colour);
-        }
+        const std::optional<OptionError> error =
+            row->field ? given.takeOption(*row->field, option, value)
+                       : takeOutputOption(*row, option, value, fontList, options, given);
         if (error)
             return error;
     }
 
-    QString listed = resolveFaceName(face, fontList);
-    // Without the default face or a stand-in for it, the default design takes the first face.
-    if (listed.isEmpty() && !faceGiven && !fontList.isEmpty())
-        listed = fontList.first();
-    if (listed.isEmpty())
-        return OptionError{tr("--font: no installed face for \"") + face + tr("\"")};
-    options.design.ImageSpec.FaceName = listed;
-
-    options.design.colours = currentColours();
+    if (const std::optional<OptionError> error = given.finish(fontList))
+        return error;
+    options.design = imageDesignOf(given.design(), options.design.ImageText);
+    options.type = given.design().Type;
     return checkOutputOptions(options);
 }
 

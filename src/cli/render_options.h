@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/option_table.h"
 #include "core/picture/image_formats.h"
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
@@ -14,7 +15,6 @@ namespace glyfana {
 
 constexpr int kMaxCanvasSide = 16384;
 constexpr int kDefaultFitMargin = 8;
-constexpr int kMaxJobs = 64;
 
 // Everything one run of glyfana-render is asked to do.
 struct RenderOptions

@@ -8,45 +8,21 @@ namespace glyfana {
 
 namespace {
 
-enum EffectsKeyIndex
-{
-    FirstGradientKey,
-    GlowKey = FirstGradientKey + 4,
-    SoftShadowKey,
-    GroundKey,
-    GroundFitKey,
-};
-
-// The first slot that may take a gradient: colour ① is the ground.
-constexpr int kFirstGradientSlot = 1;
-
-std::optional<int> wholeInRange(const QString &text, int low, int high)
+std::optional<int> wholeInRange(const QString &text, ControlRange range)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok || value < low || value > high)
+    if (!ok || !range.contains(value))
         return std::nullopt;
     return value;
 }
 
-} // namespace
-
-const std::array<SettingsKey, kEffectsKeyCount> &effectsKeys()
+bool keepsGround(const LetteringEffects &effects)
 {
-    static const std::array<SettingsKey, kEffectsKeyCount> keys = [] {
-        const QString effects = QStringLiteral("Effects");
-        std::array<SettingsKey, kEffectsKeyCount> all{};
-        for (int slot = 0; slot < 4; ++slot)
-            all[static_cast<std::size_t>(FirstGradientKey + slot)] = {
-                effects, QStringLiteral("Gradient") + QString::number(slot + kFirstGradientSlot + 1)};
-        all[GlowKey] = {effects, QStringLiteral("Glow")};
-        all[SoftShadowKey] = {effects, QStringLiteral("SoftShadow")};
-        all[GroundKey] = {effects, QStringLiteral("Ground")};
-        all[GroundFitKey] = {effects, QStringLiteral("GroundFit")};
-        return all;
-    }();
-    return keys;
+    return effects.ground && effects.ground->keepInSettings && !effects.ground->path.isEmpty();
 }
+
+} // namespace
 
 std::optional<Colour> hexColour(const QString &text)
 {
@@ -91,68 +67,109 @@ QString groundFitName(GroundFit fit)
     return QStringLiteral("cover");
 }
 
-LetteringEffects effectsOfValues(const QList<std::optional<QString>> &values, const QString &settingsPath)
+bool isEffectField(const DesignField &field)
 {
-    const auto read = [&](int index) { return values.value(index).value_or(QString()); };
-    LetteringEffects effects;
-    for (int slot = 0; slot < 4; ++slot) {
-        const QStringList parts = read(FirstGradientKey + slot).split(QLatin1Char(','));
-        if (parts.size() != 2)
-            continue;
-        const std::optional<Colour> to = hexColour(parts[0]);
-        const std::optional<int> angle = wholeInRange(parts[1], 0, kGradientAngleLimit);
-        if (to && angle)
-            effects.gradients[static_cast<std::size_t>(slot + kFirstGradientSlot)] = Gradient{*to, *angle};
+    switch (field.value) {
+    case FieldValue::ColourAngle:
+    case FieldValue::RadiusColour:
+    case FieldValue::Radius:
+    case FieldValue::GroundPath:
+    case FieldValue::GroundFitName:
+        return true;
+    case FieldValue::Face:
+    case FieldValue::WholeNumber:
+    case FieldValue::Check:
+    case FieldValue::Type:
+    case FieldValue::ColourNumber:
+        break;
     }
-    if (const QStringList parts = read(GlowKey).split(QLatin1Char(',')); parts.size() == 2) {
-        const std::optional<int> radius = wholeInRange(parts[0], 0, kBlurRadiusLimit);
+    return false;
+}
+
+QString effectText(const DesignField &field, const LetteringEffects &effects, const QString &settingsPath)
+{
+    switch (field.value) {
+    case FieldValue::ColourAngle:
+        if (const auto &gradient = effects.gradients[static_cast<std::size_t>(field.slot)])
+            return hexColourText(gradient->to) + QLatin1Char(',') + QString::number(gradient->angle);
+        break;
+    case FieldValue::RadiusColour:
+        if (effects.glow)
+            return QString::number(effects.glow->radius) + QLatin1Char(',') +
+                   hexColourText(effects.glow->colour);
+        break;
+    case FieldValue::Radius:
+        if (effects.softShadow > 0)
+            return QString::number(effects.softShadow);
+        break;
+    case FieldValue::GroundPath:
+        if (keepsGround(effects)) {
+            const QFileInfo ground(effects.ground->path);
+            const bool beside = ground.absolutePath() == QFileInfo(settingsPath).absolutePath();
+            return beside ? ground.fileName() : ground.absoluteFilePath();
+        }
+        break;
+    case FieldValue::GroundFitName:
+        if (keepsGround(effects))
+            return groundFitName(effects.ground->fit);
+        break;
+    case FieldValue::Face:
+    case FieldValue::WholeNumber:
+    case FieldValue::Check:
+    case FieldValue::Type:
+    case FieldValue::ColourNumber:
+        break;
+    }
+    return QString();
+}
+
+void takeEffectText(const DesignField &field, const QString &text, LetteringEffects &effects,
+                    const QString &settingsPath)
+{
+    switch (field.value) {
+    case FieldValue::ColourAngle: {
+        const QStringList parts = text.split(QLatin1Char(','));
+        if (parts.size() != 2)
+            return;
+        const std::optional<Colour> to = hexColour(parts[0]);
+        const std::optional<int> angle = wholeInRange(parts[1], field.range);
+        if (to && angle)
+            effects.gradients[static_cast<std::size_t>(field.slot)] = Gradient{*to, *angle};
+        return;
+    }
+    case FieldValue::RadiusColour: {
+        const QStringList parts = text.split(QLatin1Char(','));
+        if (parts.size() != 2)
+            return;
+        const std::optional<int> radius = wholeInRange(parts[0], field.range);
         const std::optional<Colour> colour = hexColour(parts[1]);
         if (radius && colour)
             effects.glow = Glow{*radius, *colour};
+        return;
     }
-    effects.softShadow = wholeInRange(read(SoftShadowKey), 0, kBlurRadiusLimit).value_or(0);
-    if (const QString ground = read(GroundKey); !ground.isEmpty()) {
-        GroundPicture picture;
-        picture.path =
-            QDir::cleanPath(QFileInfo(QFileInfo(settingsPath).absoluteDir(), ground).absoluteFilePath());
-        picture.fit = groundFitNamed(read(GroundFitKey)).value_or(GroundFit::Cover);
-        picture.keepInSettings = true;
-        effects.ground = picture;
+    case FieldValue::Radius:
+        effects.softShadow = wholeInRange(text, field.range).value_or(0);
+        return;
+    case FieldValue::GroundPath:
+        if (!text.isEmpty()) {
+            GroundPicture picture;
+            picture.path =
+                QDir::cleanPath(QFileInfo(QFileInfo(settingsPath).absoluteDir(), text).absoluteFilePath());
+            picture.keepInSettings = true;
+            effects.ground = picture;
+        }
+        return;
+    case FieldValue::GroundFitName:
+        if (effects.ground)
+            effects.ground->fit = groundFitNamed(text).value_or(GroundFit::Cover);
+        return;
+    case FieldValue::Face:
+    case FieldValue::WholeNumber:
+    case FieldValue::Check:
+    case FieldValue::Type:
+    case FieldValue::ColourNumber:
+        return;
     }
-    return effects;
-}
-
-QList<SettingsEntry> effectsLines(const LetteringEffects &effects, const QString &settingsPath)
-{
-    QStringList texts;
-    for (int slot = 0; slot < 4; ++slot) {
-        const auto &gradient = effects.gradients[static_cast<std::size_t>(slot + kFirstGradientSlot)];
-        texts.append(gradient
-                         ? hexColourText(gradient->to) + QLatin1Char(',') + QString::number(gradient->angle)
-                         : QString());
-    }
-    texts.append(effects.glow ? QString::number(effects.glow->radius) + QLatin1Char(',') +
-                                    hexColourText(effects.glow->colour)
-                              : QString());
-    texts.append(effects.softShadow > 0 ? QString::number(effects.softShadow) : QString());
-    const bool keepGround =
-        effects.ground && effects.ground->keepInSettings && !effects.ground->path.isEmpty();
-    if (keepGround) {
-        const QFileInfo ground(effects.ground->path);
-        const bool beside = ground.absolutePath() == QFileInfo(settingsPath).absolutePath();
-        texts.append(beside ? ground.fileName() : ground.absoluteFilePath());
-        texts.append(groundFitName(effects.ground->fit));
-    } else {
-        texts.append(QString());
-        texts.append(QString());
-    }
-    QList<SettingsEntry> entries;
-    const auto &keys = effectsKeys();
-    for (std::size_t index = 0; index < keys.size(); ++index) {
-        const QString &text = texts[static_cast<qsizetype>(index)];
-        entries.append({keys[index].section, keys[index].key, text, !text.isEmpty()});
-    }
-    return entries;
 }
 
 } // namespace glyfana

@@ -14,19 +14,10 @@ namespace glyfana {
 
 namespace {
 
-enum KeyIndex
+QString fromView(std::string_view text)
 {
-    FontNameKey,
-    FontSizeKey,
-    FontAspectKey,
-    FontEscapeKey,
-    FirstStyleKey,
-    BorderingKey = FirstStyleKey + 5,
-    SolidKey,
-    RoundedKey,
-    TypeKey,
-    FirstColourKey,
-};
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Numbers are written as plain decimal text, except the type, whose text keeps a place for the
 // sign as a leading blank (" 1"); readers ignore blanks before a number, so both read back.
@@ -35,9 +26,104 @@ QString typeText(int type)
     return type < 0 ? QString::number(type) : QLatin1Char(' ') + QString::number(type);
 }
 
+// The section and key of every field, in the table's order; the profile file reads them by view.
+const QList<std::pair<QString, QString>> &fieldKeys()
+{
+    static const QList<std::pair<QString, QString>> keys = [] {
+        QList<std::pair<QString, QString>> all;
+        for (const DesignField &field : designFields())
+            all.append({fromView(field.section), fromView(field.key)});
+        return all;
+    }();
+    return keys;
+}
+
 QString describe(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The text a field writes for the design as it stands.
+QString fieldText(const DesignField &field, const Design &design, const QString &settingsPath)
+{
+    switch (field.value) {
+    case FieldValue::Face:
+        return design.FaceName;
+    case FieldValue::WholeNumber:
+        return QString::number(design.*field.number);
+    case FieldValue::Check:
+        return design.*field.check ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldValue::Type:
+        return typeText(design.*field.number);
+    case FieldValue::ColourNumber:
+        return QString::number(
+            static_cast<std::int32_t>(design.colours[static_cast<std::size_t>(field.slot)]));
+    case FieldValue::ColourAngle:
+    case FieldValue::RadiusColour:
+    case FieldValue::Radius:
+    case FieldValue::GroundPath:
+    case FieldValue::GroundFitName:
+        break;
+    }
+    return effectText(field, design.effects, settingsPath);
+}
+
+// Whether a field the design leaves at its default changes how it draws: a number or a check
+// away from its default, an effect that writes a text.
+bool inUse(const DesignField &field, const Design &design, const QString &text)
+{
+    if (field.number)
+        return design.*field.number != defaultValue(field);
+    if (field.check)
+        return design.*field.check != (defaultValue(field) != 0);
+    return !text.isEmpty();
+}
+
+// Takes one field's stored text into the design, under the field's range and absent rule.
+void takeField(const DesignField &field, const std::optional<QString> &stored, Design &design,
+               const QStringList &fontList)
+{
+    const QString text = stored.value_or(QString());
+    const auto absentAsZero = [&](std::optional<std::int16_t> value) {
+        return field.absent == AbsentRule::ReadsAsZero ? value.value_or(0) : value;
+    };
+    switch (field.value) {
+    case FieldValue::Face:
+        if (!text.isEmpty()) {
+            if (const QString listed = resolveFaceName(text, fontList); !listed.isEmpty())
+                design.FaceName = listed;
+        }
+        return;
+    case FieldValue::WholeNumber:
+        if (const std::optional<std::int32_t> value = wholeNumber32(text);
+            value && field.range.contains(*value))
+            design.*field.number = *value;
+        return;
+    case FieldValue::Check:
+        if (const std::optional<std::int16_t> state = absentAsZero(wholeNumber16(text));
+            state && field.range.contains(*state))
+            design.*field.check = *state != 0;
+        return;
+    case FieldValue::Type:
+        if (const std::optional<std::int16_t> type = absentAsZero(wholeNumber16(text));
+            type && field.range.contains(*type) && *type != design.*field.number) {
+            design.*field.number = *type;
+            if (field.preset == PresetRule::AppliesPreset)
+                design.colours = applyPreset(*type, design.colours);
+        }
+        return;
+    case FieldValue::ColourNumber:
+        if (const std::optional<std::int32_t> colour = wholeNumber32(text);
+            colour && field.range.contains(*colour))
+            design.colours[static_cast<std::size_t>(field.slot)] = static_cast<Colour>(*colour);
+        return;
+    case FieldValue::ColourAngle:
+    case FieldValue::RadiusColour:
+    case FieldValue::Radius:
+    case FieldValue::GroundPath:
+    case FieldValue::GroundFitName:
+        return;
+    }
 }
 
 } // namespace
@@ -50,72 +136,6 @@ QString openSettingsTitle()
 QString saveSettingsTitle()
 {
     return QCoreApplication::translate("SettingsFile", "設定保存");
-}
-
-const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys()
-{
-    static const std::array<SettingsKey, kSettingsKeyCount> keys = [] {
-        const QString font = QStringLiteral("Font");
-        const QString width = QStringLiteral("Width");
-        const QString color = QStringLiteral("Color");
-        std::array<SettingsKey, kSettingsKeyCount> all{{
-            {font, QStringLiteral("FontName")},
-            {font, QStringLiteral("FontSize")},
-            {font, QStringLiteral("FontAspect")},
-            {font, QStringLiteral("FontEscape")},
-            {font, QStringLiteral("FontBold")},
-            {font, QStringLiteral("FontItalic")},
-            {font, QStringLiteral("FontUnderline")},
-            {font, QStringLiteral("FontStrikeOut")},
-            {font, QStringLiteral("FontUpToDown")},
-            {width, QStringLiteral("Bordering")},
-            {width, QStringLiteral("Solid")},
-            {width, QStringLiteral("Rounded")},
-            {QStringLiteral("View"), QStringLiteral("Type")},
-        }};
-        for (int slot = 0; slot < 5; ++slot)
-            all[static_cast<size_t>(FirstColourKey + slot)] = {color, color + QString::number(slot)};
-        return all;
-    }();
-    return keys;
-}
-
-namespace {
-
-// The values of every settings key, in the order of settingsKeys(), found in one pass.
-QList<std::optional<QString>> settingsValuesOf(const ProfileFile &file)
-{
-    QList<ProfileFile::KeyName> names;
-    for (const SettingsKey &key : settingsKeys())
-        names.append({key.section, key.key});
-    return file.values(names);
-}
-
-StoredDesign storedDesignOf(const QList<std::optional<QString>> &values)
-{
-    const auto read = [&](int index) { return values[index].value_or(QString()); };
-    StoredDesign stored;
-    if (QString name = read(FontNameKey); !name.isEmpty())
-        stored.FontName = std::move(name);
-    stored.FontSize = wholeNumber32(read(FontSizeKey));
-    stored.FontAspect = wholeNumber32(read(FontAspectKey));
-    stored.FontEscape = wholeNumber32(read(FontEscapeKey));
-    for (int style = 0; style < 5; ++style)
-        stored.styles[static_cast<size_t>(style)] = wholeNumber16(read(FirstStyleKey + style));
-    stored.Bordering = wholeNumber32(read(BorderingKey));
-    stored.Solid = wholeNumber32(read(SolidKey));
-    stored.Rounded = wholeNumber16(read(RoundedKey));
-    stored.Type = wholeNumber16(read(TypeKey));
-    for (int slot = 0; slot < 5; ++slot)
-        stored.colours[static_cast<size_t>(slot)] = wholeNumber32(read(FirstColourKey + slot));
-    return stored;
-}
-
-} // namespace
-
-StoredDesign storedDesignOf(const ProfileFile &file)
-{
-    return storedDesignOf(settingsValuesOf(file));
 }
 
 SettingsRead readSettingsValues(const QString &path)
@@ -138,14 +158,11 @@ SettingsRead readSettingsValues(const QString &path)
     case ProfileFile::State::Loaded:
         break;
     }
-    const QList<std::optional<QString>> values = settingsValuesOf(loaded.file);
-    QList<ProfileFile::KeyName> effectNames;
-    for (const SettingsKey &key : effectsKeys())
-        effectNames.append({key.section, key.key});
-    const QList<std::optional<QString>> effectValues = loaded.file.values(effectNames);
-    const auto present = [](const auto &value) { return value.has_value(); };
-    if (std::none_of(values.begin(), values.end(), present) &&
-        std::none_of(effectValues.begin(), effectValues.end(), present)) {
+    QList<ProfileFile::KeyName> names;
+    for (const auto &[section, key] : fieldKeys())
+        names.append({section, key});
+    const QList<std::optional<QString>> values = loaded.file.values(names);
+    if (std::none_of(values.begin(), values.end(), [](const auto &value) { return value.has_value(); })) {
         result.state = SettingsFileState::NoSettings;
         result.description = {"SettingsFile",
                               QT_TRANSLATE_NOOP("SettingsFile", "「%1」は設定ファイルではありません。"),
@@ -153,90 +170,41 @@ SettingsRead readSettingsValues(const QString &path)
         return result;
     }
     result.state = SettingsFileState::Read;
-    result.values = storedDesignOf(values);
-    result.values.effects = effectsOfValues(effectValues, path);
+    result.values = {values, path};
     return result;
 }
 
-SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, const QStringList &fontList)
+Design applySettings(const SettingsValues &values, Design design, const QStringList &fontList)
 {
-    const auto take = [](const auto &value, ControlRange range, int &target) {
-        if (value && range.contains(*value))
-            target = static_cast<int>(*value);
-    };
-
-    if (stored.FontName) {
-        if (const QString listed = resolveFaceName(*stored.FontName, fontList); !listed.isEmpty())
-            design.FaceName = listed;
+    // The file's effects replace the design's, field by field from none.
+    LetteringEffects effects;
+    const std::span<const DesignField> fields = designFields();
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const DesignField &field = fields[index];
+        const std::optional<QString> &stored = values.texts.value(static_cast<qsizetype>(index));
+        if (isEffectField(field))
+            takeEffectText(field, stored.value_or(QString()), effects, values.settingsPath);
+        else
+            takeField(field, stored, design, fontList);
     }
-    take(stored.FontSize, kFontSizeRange, design.Size);
-    take(stored.FontAspect, kFontAspectRange, design.Aspect);
-    take(stored.FontEscape, kFontEscapeRange, design.Escape);
-    for (size_t style = 0; style < kStyleMembers.size(); ++style) {
-        const auto &state = stored.styles[style];
-        if (state && kCheckStateRange.contains(*state))
-            design.*kStyleMembers[style] = *state != 0;
-    }
-    take(stored.Bordering, kBorderingRange, design.Bordering);
-    take(stored.Solid, kSolidRange, design.Solid);
-    if (const int rounded = stored.Rounded.value_or(0); kCheckStateRange.contains(rounded))
-        design.Rounded = rounded != 0;
-
-    const int type = stored.Type.value_or(0);
-    if (kTypeRange.contains(type) && type != design.Type) {
-        design.Type = type;
-        design.colours = applyPreset(type, design.colours);
-    }
-
-    for (size_t slot = 0; slot < design.colours.size(); ++slot) {
-        const auto &colour = stored.colours[slot];
-        if (colour && kColourRange.contains(*colour))
-            design.colours[slot] = static_cast<Colour>(*colour);
-    }
-    design.effects = stored.effects;
+    design.effects = effects;
     return design;
 }
 
-SettingsControls SettingsControls::of(const SettingsDesign &design)
+QList<SettingsEntry> settingsLines(const Design &design, const QString &settingsPath, const TypedTexts &typed)
 {
-    SettingsControls controls;
-    controls.FontName = design.FaceName;
-    controls.FontSize = QString::number(design.Size);
-    controls.FontAspect = QString::number(design.Aspect);
-    controls.FontEscape = QString::number(design.Escape);
-    for (size_t style = 0; style < kStyleMembers.size(); ++style)
-        controls.styles[style] = design.*kStyleMembers[style];
-    controls.Bordering = design.Bordering;
-    controls.Solid = design.Solid;
-    controls.Rounded = design.Rounded;
-    controls.Type = design.Type;
-    controls.colours = design.colours;
-    return controls;
-}
-
-QList<SettingsEntry> settingsLines(const SettingsControls &controls)
-{
-    QStringList values{controls.FontName, controls.FontSize, controls.FontAspect, controls.FontEscape};
-    for (const bool set : controls.styles)
-        values.append(set ? QStringLiteral("1") : QStringLiteral("0"));
-    values.append(QString::number(controls.Bordering));
-    values.append(QString::number(controls.Solid));
-    values.append(controls.Rounded ? QStringLiteral("1") : QStringLiteral("0"));
-    values.append(typeText(controls.Type));
-    for (const Colour colour : controls.colours)
-        values.append(QString::number(static_cast<std::int32_t>(colour)));
-
     QList<SettingsEntry> entries;
-    const auto &keys = settingsKeys();
-    for (size_t index = 0; index < keys.size(); ++index)
-        entries.append({keys[index].section, keys[index].key, values[static_cast<qsizetype>(index)]});
-    entries[RoundedKey].writtenWhenAbsent = controls.Rounded;
+    const std::span<const DesignField> fields = designFields();
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        const DesignField &field = fields[index];
+        const auto &[section, key] = fieldKeys()[static_cast<qsizetype>(index)];
+        const auto typedText = typed.find(field.key);
+        const QString text =
+            typedText != typed.end() ? typedText->second : fieldText(field, design, settingsPath);
+        const bool written = field.write == WriteRule::Always || inUse(field, design, text);
+        entries.append({section, key, text, written});
+    }
     return entries;
-}
-
-QList<SettingsEntry> settingsLines(const SettingsDesign &design)
-{
-    return settingsLines(SettingsControls::of(design));
 }
 
 ProfileResult writeSettingsFile(const QString &path, const QList<SettingsEntry> &entries)

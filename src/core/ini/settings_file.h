@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/design/design.h"
 #include "core/ini/profile_file.h"
-#include "core/ini/settings_design.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <cstdint>
+#include <map>
 #include <optional>
+#include <string_view>
 
 namespace glyfana {
 
@@ -28,37 +28,14 @@ struct SettingsEntry
     bool writtenWhenAbsent = true;
 };
 
-constexpr int kSettingsKeyCount = 18;
-
-// The keys in the order the save command writes them: [Font] FontName … FontUpToDown,
-// [Width] Bordering, Solid, Rounded, [View] Type, [Color] Color0 … Color4.
-struct SettingsKey
+// The texts a settings file holds for the design's fields, in the order of designFields(); a key
+// that is missing is empty. Nothing is converted or held to a range yet.
+struct SettingsValues
 {
-    QString section;
-    QString key;
+    QList<std::optional<QString>> texts;
+    // A ground picture's relative path is taken from this file's folder.
+    QString settingsPath;
 };
-const std::array<SettingsKey, kSettingsKeyCount> &settingsKeys();
-
-// The keys of a settings file after the whole-number conversions; a key that is missing, empty or
-// does not convert is empty. The controls' ranges are not applied yet.
-struct StoredDesign
-{
-    std::optional<QString> FontName;
-    std::optional<std::int32_t> FontSize;
-    std::optional<std::int32_t> FontAspect;
-    std::optional<std::int32_t> FontEscape;
-    std::array<std::optional<std::int16_t>, 5>
-        styles; // FontBold, FontItalic, FontUnderline, FontStrikeOut, FontUpToDown
-    std::optional<std::int32_t> Bordering;
-    std::optional<std::int32_t> Solid;
-    std::optional<std::int16_t> Rounded;
-    std::optional<std::int16_t> Type;
-    std::array<std::optional<std::int32_t>, 5> colours; // Color0 … Color4
-    // [Effects], read as settings_effects.h says; none in a file without them.
-    LetteringEffects effects;
-};
-
-StoredDesign storedDesignOf(const ProfileFile &file);
 
 enum class SettingsFileState
 {
@@ -72,7 +49,7 @@ struct SettingsRead
 {
     SettingsFileState state = SettingsFileState::Missing;
     UserMessage description; // for a refused file, what to tell the user
-    StoredDesign values;
+    SettingsValues values;
 
     bool refused() const { return state != SettingsFileState::Read; }
 };
@@ -81,35 +58,24 @@ struct SettingsRead
 // refused, so that opening it changes nothing.
 SettingsRead readSettingsValues(const QString &path);
 
-// Loads the stored values into a design the way the settings window takes them, step by step:
-// the face (when the font list has it), sizes, styles, widths, then the type, then the colours.
-// A value the control does not take leaves it as it was. A missing or unreadable type selects
-// type 0; a type outside 0 to 5 keeps the type. Round outlines follow the same rule: a file
-// without them (every older file) draws square ones. A change of type applies the type's colour
-// preset before the stored colours. The effects are the file's: a file without them has none.
-SettingsDesign applySettings(const StoredDesign &stored, SettingsDesign design, const QStringList &fontList);
+// Loads the stored values into a design the way the settings window takes them, field by field in
+// the table's order: the face (when the font list has it), sizes, styles, widths, then the type,
+// then the colours. A value outside its field's range leaves the field as it was, and so does a
+// missing one, but for the fields the table reads as 0 when absent: a missing or unreadable type
+// selects type 0, and a file without round outlines (every older file) draws square ones. A type
+// outside 0 to 5 keeps the type. A change of type applies the type's colour preset before the
+// stored colours. The effects are the file's: a file without them has none; a ground picture is
+// not read here.
+Design applySettings(const SettingsValues &values, Design design, const QStringList &fontList);
 
-// The control states the save command writes: the size boxes' texts as they stand, which need not
-// be numbers while the user is still typing.
-struct SettingsControls
-{
-    QString FontName;
-    QString FontSize;
-    QString FontAspect;
-    QString FontEscape;
-    std::array<bool, 5> styles{};
-    int Bordering = 0;
-    int Solid = 0;
-    bool Rounded = false;
-    int Type = 0;
-    ColourSet colours{};
+// Texts to write for some fields in place of the design's values, by key: the settings window's
+// size boxes as they stand, which need not be numbers while the user is still typing.
+using TypedTexts = std::map<std::string_view, QString>;
 
-    static SettingsControls of(const SettingsDesign &design);
-};
-
-// The keys in their order with the texts written for them.
-QList<SettingsEntry> settingsLines(const SettingsControls &controls);
-QList<SettingsEntry> settingsLines(const SettingsDesign &design);
+// Every field's key in the table's order with the text written for it; a ground picture kept in
+// the file is named by its bare name when it lies beside settingsPath.
+QList<SettingsEntry> settingsLines(const Design &design, const QString &settingsPath = QString(),
+                                   const TypedTexts &typed = {});
 
 // Writes the keys into the file with one atomic write, keeping everything else the file holds.
 // A key that cannot be written is skipped; a file that cannot be read or written is reported

@@ -1,5 +1,6 @@
 #include "ui/settings/main_frm.h"
 
+#include "core/design/drawn_design.h"
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
 #include "core/text/leading_number.h"
@@ -31,11 +32,6 @@ template <typename Control, size_t count> Control *at(const std::array<Control *
     Q_ASSERT(index >= 0 && index < static_cast<int>(count));
     return controls[static_cast<size_t>(index)];
 }
-
-// The setting a slider of the font group holds after the default command.
-constexpr int kDefaultFontSettings[3] = {50, 100, 0};
-constexpr int kDefaultBordering = 5;
-constexpr int kDefaultSolid = 5;
 
 } // namespace
 
@@ -164,23 +160,9 @@ int MainFrm::decorationType() const
 
 PreviewInputs MainFrm::previewInputs() const
 {
-    PreviewInputs inputs;
-    inputs.face = faceCombo->currentText();
-    inputs.sizeText = fontNumberBoxes[0]->text();
-    inputs.widthText = fontNumberBoxes[1]->text();
-    inputs.angleText = fontNumberBoxes[2]->text();
-    inputs.bold = styleChecks[0]->isChecked();
-    inputs.italic = styleChecks[1]->isChecked();
-    inputs.underline = styleChecks[2]->isChecked();
-    inputs.strikeOut = styleChecks[3]->isChecked();
-    inputs.vertical = styleChecks[4]->isChecked();
-    inputs.decorationType = decorationType();
-    inputs.bordering = strokeSliders[0]->value();
-    inputs.solid = strokeSliders[1]->value();
-    inputs.colours = colours();
-    inputs.rounded = roundOutlines();
-    inputs.effects = shownEffects();
-    return inputs;
+    Design shown = design();
+    shown.effects = shownEffects();
+    return previewInputsOf(shown, sizeBox()->text(), widthBox()->text(), angleBox()->text());
 }
 
 LegendInputs MainFrm::legendInputs() const
@@ -288,30 +270,24 @@ void MainFrm::selectDecorationType(int index)
 void MainFrm::restoreDefaults()
 {
     beginPreviewBatch();
-    const QString face = resolveFaceName(QString::fromUtf16(u"ＭＳ Ｐゴシック"), [this] {
-        QStringList faces;
-        for (int i = 0; i < faceCombo->count(); ++i)
-            faces << faceCombo->itemText(i);
-        return faces;
-    }());
-    // Without the face or a stand-in for it, the first face of the list is the default.
-    const int faceIndex = face.isEmpty() ? 0 : faceCombo->findText(face, Qt::MatchExactly);
-    if (faceCombo->count() > 0)
-        faceCombo->setCurrentIndex(faceIndex);
-    for (size_t i = 0; i < fontSliders.size(); ++i) {
-        fontSliders[i]->setValue(kDefaultFontSettings[i]);
-        fontNumberBoxes[i]->setText(QString::number(fontSliders[i]->value()));
-    }
-    for (QCheckBox *check : styleChecks)
-        check->setChecked(false);
-    strokeSliders[0]->setValue(kDefaultBordering);
-    strokeSliders[1]->setValue(kDefaultSolid);
-    setRoundOutlines(false);
-    designEffects = {};
-    const int type = decorationType();
-    selectDecorationType(type < kDecorationTypes ? type : 0);
+    // The type and the colours stay; selecting the type again applies its preset to them.
+    Design defaults = defaultDesign(faceNames());
+    defaults.Type = decorationType();
+    defaults.colours = colours();
+    putDesign(defaults, true);
+    designEffects = defaults.effects;
+    selectDecorationType(defaults.Type < kDecorationTypes ? defaults.Type : 0);
     endPreviewBatch();
     redrawPreview();
+}
+
+QStringList MainFrm::faceNames() const
+{
+    QStringList faces;
+    faces.reserve(faceCombo->count());
+    for (int i = 0; i < faceCombo->count(); ++i)
+        faces << faceCombo->itemText(i);
+    return faces;
 }
 
 void MainFrm::addFontNames(const QStringList &faces)
@@ -371,23 +347,7 @@ void MainFrm::exitProgram()
 
 ImageDesign MainFrm::imageDesign() const
 {
-    ImageDesign design;
-    design.ImageSpec.FaceName = faceCombo->currentText();
-    design.ImageSpec.Size = static_cast<float>(fontSliders[0]->value());
-    design.ImageSpec.Bold = styleChecks[0]->isChecked();
-    design.ImageSpec.Italic = styleChecks[1]->isChecked();
-    design.ImageSpec.Underline = styleChecks[2]->isChecked();
-    design.ImageSpec.StrikeOut = styleChecks[3]->isChecked();
-    design.ImageSpec.UpToDown = styleChecks[4]->isChecked();
-    design.ImageSpec.Escape = static_cast<float>(fontSliders[2]->value());
-    design.ImageSpec.Aspect = static_cast<std::int16_t>(fontSliders[1]->value());
-    design.ImageText = textEdit->text();
-    design.Bordering = strokeSliders[0]->value();
-    design.Solid = strokeSliders[1]->value();
-    design.Rounded = roundOutlines();
-    design.colours = colours();
-    design.effects = designEffects;
-    return design;
+    return imageDesignOf(design(), textEdit->text());
 }
 
 QImage &MainFrm::scratchPicture()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/design/design.h"
 #include "core/render/colour.h"
 #include "core/render/legend.h"
 #include "core/render/preview.h"
@@ -7,7 +8,6 @@
 #include "ui/common/settings_access.h"
 #include "ui/common/shortcuts.h"
 #include "ui/platform/platform.h"
-#include "ui/settings/window_design.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -132,6 +132,8 @@ public:
 
     // Appends the face names to the font list, in the order given, selecting none of them anew.
     void addFontNames(const QStringList &faces);
+    // The font list's entries in their order.
+    QStringList faceNames() const;
 
     // 丸い縁取り(&U): outlines grown by a disc. Part of the design, cleared by the defaults.
     bool roundOutlines() const;
@@ -147,10 +149,16 @@ public:
     // Runs the dialog modally and says whether it was accepted; tests set their own.
     std::function<bool(EffectsDialog &)> runEffectsDialog;
 
-    // The design as the controls hold it now, and setting all of it as reading a settings file
-    // does (the type before the colours), with one redraw of preview and legend.
-    WindowDesign windowDesign() const;
-    void restoreDesign(const WindowDesign &design);
+    // The design as the controls hold it now (everything but the text); one step of the undo
+    // history is a pair of these.
+    Design design() const;
+    // Sets the controls to the design, the type before the colours, as the user's own changes
+    // would: a number box keeps what the user typed unless its slider moves. Whoever calls it opens
+    // a preview batch around it.
+    void setDesign(const Design &design);
+    // Sets all of the design as an undo step does, the number boxes showing their sliders, with
+    // one redraw of preview and legend, and no step of its own.
+    void restoreDesign(const Design &design);
     // Every finished change of the design is one step that 元に戻す undoes. Forgetting the steps
     // makes the design as it stands the start of the history.
     QUndoStack *undoStack() const { return designSteps; }
@@ -217,6 +225,7 @@ private:
     void refreshPreviewBeforePaint();
     void refreshLegendBeforePaint();
 
+    void putDesign(const Design &design, bool typedNumbersGiveWay);
     void commitDesignStep();
     // Held by the mouse, on its thumb or on its groove: the changes are not finished yet.
     bool sliderHeld(const QSlider *slider) const;
@@ -278,7 +287,7 @@ private:
     std::optional<DrawnFrom<LegendInputs>> legendDrawnFrom;
 
     QUndoStack *designSteps = nullptr;
-    WindowDesign committedDesign;
+    Design committedDesign;
     bool restoringDesign = false;
     const QSlider *pressedSlider = nullptr;
     RecentFiles *recent = nullptr;

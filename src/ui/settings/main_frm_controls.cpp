@@ -1,5 +1,6 @@
 #include "ui/settings/main_frm.h"
 
+#include "core/design/design_fields.h"
 #include "core/text/face_names.h"
 #include "core/text/units.h"
 #include "ui/settings/accessible_caption.h"
@@ -16,6 +17,7 @@
 #include <QSlider>
 
 #include <limits>
+#include <string_view>
 
 namespace glyfana {
 
@@ -66,6 +68,13 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption, int 
 QString indexed(const char *name, int index)
 {
     return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
+}
+
+const DesignField &fieldOf(std::string_view key)
+{
+    const DesignField *field = designField(key);
+    Q_ASSERT(field);
+    return *field;
 }
 
 void setSliderScale(QSlider *slider, int minimum, int maximum, int smallStep, int largeStep, int tick)
@@ -134,15 +143,17 @@ void MainFrm::buildFontFrame(QWidget *parent)
     faceLabel->setBuddy(faceCombo);
     faceCombo->setAccessibleName(accessibleCaption(faceLabel->text()));
 
+    // Each slider takes its field's range and stands at its low end until the defaults are set.
     struct NumberSetting
     {
         const char *caption;
-        int minimum, maximum, largeStep, tick, designValue;
+        std::string_view key;
+        int largeStep, tick;
     };
     const NumberSetting settings[kFontMeasures] = {
-        {QT_TR_NOOP("サイズ(&S):"), 10, 100, 10, 10, 10},
-        {QT_TR_NOOP("横幅(&W):"), 10, 300, 30, 30, 10},
-        {QT_TR_NOOP("角度(&E):"), 0, 360, 45, 45, 0},
+        {QT_TR_NOOP("サイズ(&S):"), "FontSize", 10, 10},
+        {QT_TR_NOOP("横幅(&W):"), "FontAspect", 30, 30},
+        {QT_TR_NOOP("角度(&E):"), "FontEscape", 45, 45},
     };
     for (int i = 0; i < kFontMeasures; ++i) {
         const int top = 600 + 600 * i;
@@ -156,9 +167,9 @@ void MainFrm::buildFontFrame(QWidget *parent)
         auto *slider = new QSlider(Qt::Horizontal, fontFrame);
         slider->setObjectName(indexed("Slider1", i));
         place(slider, 120, top + 240, 3255, 255);
-        setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, settings[i].largeStep,
-                       settings[i].tick);
-        slider->setValue(settings[i].designValue);
+        const ControlRange range = fieldOf(settings[i].key).range;
+        setSliderScale(slider, range.low, range.high, 1, settings[i].largeStep, settings[i].tick);
+        slider->setValue(range.low);
         box->setText(QString::number(slider->value()));
         // The box and its slider hold one setting; a screen reader tells them apart by their role.
         box->setAccessibleName(accessibleCaption(caption->text()));
@@ -183,14 +194,16 @@ void MainFrm::buildFontFrame(QWidget *parent)
 QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
 {
     auto *widthFrame = frame(parent, "Frame2", tr("幅"), 3720, 50, 3135, 975);
+    // Each slider takes its field's range and default.
     struct WidthSetting
     {
         const char *caption;
-        int minimum, maximum, tick, designValue;
+        std::string_view key;
+        int tick;
     };
     const WidthSetting settings[2] = {
-        {QT_TR_NOOP("縁取り(&R):"), 1, 10, 1, 5},
-        {QT_TR_NOOP("立体幅(&L):"), 0, 20, 2, 5},
+        {QT_TR_NOOP("縁取り(&R):"), "Bordering", 1},
+        {QT_TR_NOOP("立体幅(&L):"), "Solid", 2},
     };
     for (int i = 0; i < 2; ++i) {
         const int top = 240 + 360 * i;
@@ -198,8 +211,9 @@ QGroupBox *MainFrm::buildWidthFrame(QWidget *parent)
         auto *slider = new QSlider(Qt::Horizontal, widthFrame);
         slider->setObjectName(indexed("Slider2", i));
         place(slider, 960, top, 1935, 255);
-        setSliderScale(slider, settings[i].minimum, settings[i].maximum, 1, 3, settings[i].tick);
-        slider->setValue(settings[i].designValue);
+        const DesignField &field = fieldOf(settings[i].key);
+        setSliderScale(slider, field.range.low, field.range.high, 1, 3, settings[i].tick);
+        slider->setValue(defaultValue(field));
         caption->setBuddy(slider);
         slider->setAccessibleName(accessibleCaption(caption->text()));
         strokeLabels[static_cast<size_t>(i)] = caption;

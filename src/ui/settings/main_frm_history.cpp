@@ -22,7 +22,7 @@ namespace {
 class DesignStep : public QUndoCommand
 {
 public:
-    DesignStep(MainFrm &givenWindow, WindowDesign givenBefore, WindowDesign givenAfter)
+    DesignStep(MainFrm &givenWindow, Design givenBefore, Design givenAfter)
         : window(givenWindow), before(std::move(givenBefore)), after(std::move(givenAfter))
     {
     }
@@ -40,8 +40,8 @@ public:
 
 private:
     MainFrm &window;
-    WindowDesign before;
-    WindowDesign after;
+    Design before;
+    Design after;
     bool pushed = true;
 };
 
@@ -57,52 +57,62 @@ void MainFrm::setRoundOutlines(bool rounded)
     roundOutlinesAction->setChecked(rounded);
 }
 
-WindowDesign MainFrm::windowDesign() const
+Design MainFrm::design() const
 {
-    WindowDesign design;
-    SettingsDesign &settings = design.settings;
-    settings.FaceName = faceCombo->currentText();
-    settings.Size = fontSliders[0]->value();
-    settings.Aspect = fontSliders[1]->value();
-    settings.Escape = fontSliders[2]->value();
+    Design design;
+    design.FaceName = faceCombo->currentText();
+    design.Size = fontSliders[SizeMeasure]->value();
+    design.Aspect = fontSliders[WidthMeasure]->value();
+    design.Escape = fontSliders[AngleMeasure]->value();
     for (size_t style = 0; style < kStyleMembers.size(); ++style)
-        settings.*kStyleMembers[style] = styleChecks[style]->isChecked();
-    settings.Bordering = strokeSliders[0]->value();
-    settings.Solid = strokeSliders[1]->value();
-    settings.Type = decorationType();
-    settings.colours = colours();
-    design.settings.Rounded = roundOutlines();
-    design.settings.effects = designEffects;
+        design.*kStyleMembers[style] = styleChecks[style]->isChecked();
+    design.Bordering = strokeSliders[0]->value();
+    design.Solid = strokeSliders[1]->value();
+    design.Rounded = roundOutlines();
+    design.Type = decorationType();
+    design.colours = colours();
+    design.effects = designEffects;
     return design;
 }
 
-void MainFrm::restoreDesign(const WindowDesign &design)
+void MainFrm::putDesign(const Design &design, bool typedNumbersGiveWay)
 {
-    const SettingsDesign &settings = design.settings;
-    restoringDesign = true;
-    beginPreviewBatch();
-    // The type comes first: its preset would otherwise overwrite the colours being restored.
-    if (QRadioButton *option = typeButton(settings.Type))
-        option->setChecked(true);
-    for (size_t slot = 0; slot < settings.colours.size(); ++slot)
-        colourButtons[slot]->setColour(settings.colours[slot]);
-    if (const int entry = faceCombo->findText(settings.FaceName, Qt::MatchExactly); entry >= 0)
+    // The type comes first: selecting it applies its preset, which the colours then replace.
+    if (design.Type >= 0 && design.Type < kDecorationTypes)
+        typeButton(design.Type)->setChecked(true);
+    for (size_t slot = 0; slot < design.colours.size(); ++slot)
+        colourButtons[slot]->setColour(design.colours[slot]);
+    if (const int entry = faceCombo->findText(design.FaceName, Qt::MatchExactly); entry >= 0)
         faceCombo->setCurrentIndex(entry);
-    const int fontValues[3] = {settings.Size, settings.Aspect, settings.Escape};
+    // Each font slider's own handler writes a new value into its number box.
+    const int fontValues[kFontMeasures] = {design.Size, design.Aspect, design.Escape};
     for (size_t i = 0; i < fontSliders.size(); ++i) {
         fontSliders[i]->setValue(fontValues[i]);
-        // A number typed and not confirmed gives way to the value restored.
-        fontNumberBoxes[i]->setText(QString::number(fontSliders[i]->value()));
+        if (typedNumbersGiveWay)
+            fontNumberBoxes[i]->setText(QString::number(fontSliders[i]->value()));
     }
     for (size_t style = 0; style < kStyleMembers.size(); ++style)
-        styleChecks[style]->setChecked(settings.*kStyleMembers[style]);
-    strokeSliders[0]->setValue(settings.Bordering);
-    strokeSliders[1]->setValue(settings.Solid);
-    setRoundOutlines(design.settings.Rounded);
-    designEffects = design.settings.effects;
+        styleChecks[style]->setChecked(design.*kStyleMembers[style]);
+    strokeSliders[0]->setValue(design.Bordering);
+    strokeSliders[1]->setValue(design.Solid);
+    setRoundOutlines(design.Rounded);
+}
+
+void MainFrm::setDesign(const Design &design)
+{
+    putDesign(design, false);
+    setEffects(design.effects);
+}
+
+void MainFrm::restoreDesign(const Design &design)
+{
+    restoringDesign = true;
+    beginPreviewBatch();
+    putDesign(design, true);
+    designEffects = design.effects;
     endPreviewBatch();
     restoringDesign = false;
-    committedDesign = windowDesign();
+    committedDesign = this->design();
     redrawPreview();
     redrawLegend();
 }
@@ -110,14 +120,14 @@ void MainFrm::restoreDesign(const WindowDesign &design)
 void MainFrm::clearUndoHistory()
 {
     designSteps->clear();
-    committedDesign = windowDesign();
+    committedDesign = design();
 }
 
 void MainFrm::commitDesignStep()
 {
     if (previewBatchDepth > 0 || restoringDesign || !designSteps)
         return;
-    WindowDesign now = windowDesign();
+    Design now = design();
     if (now == committedDesign)
         return;
     designSteps->push(new DesignStep(*this, committedDesign, now));

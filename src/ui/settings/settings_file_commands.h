@@ -13,8 +13,8 @@ class MainFrm;
 // "ini", flags 4.
 FileDialogRequest settingsFileRequest(const QString &fileName);
 
-// The control states the save command writes, read from the settings window as they stand.
-SettingsControls settingsControlsOf(const MainFrm &window);
+// The keys the save command writes: the window's design, the size boxes' texts as they stand.
+QList<SettingsEntry> settingsLinesOf(const MainFrm &window, const QString &settingsPath);
 
 // The File menu's settings-file commands of the settings window, and the loading of a settings
 // file into its controls that the toolbar shares.

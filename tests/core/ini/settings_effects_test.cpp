@@ -22,18 +22,16 @@ const QStringList kFontList{QStringLiteral("IPAPGothic")};
 class SettingsEffectsTest : public testing::TemporaryFilesTest
 {
 protected:
-    QList<SettingsEntry> linesOf(const SettingsDesign &design, const QString &file) const
+    QList<SettingsEntry> linesOf(const Design &design, const QString &file) const
     {
-        QList<SettingsEntry> lines = settingsLines(design);
-        lines.append(effectsLines(design.effects, file));
-        return lines;
+        return settingsLines(design, file);
     }
 
-    SettingsDesign reopened(const QString &file) const
+    Design reopened(const QString &file) const
     {
         const SettingsRead read = readSettingsValues(file);
         EXPECT_FALSE(read.refused()) << read.description.text().toStdString();
-        return applySettings(read.values, defaultSettingsDesign(kFontList), kFontList);
+        return applySettings(read.values, defaultDesign(kFontList), kFontList);
     }
 };
 
@@ -41,8 +39,11 @@ TEST_F(SettingsEffectsTest, designWithoutEffects_writesTheSameBytesAsBefore)
 {
     const QString plain = path(QStringLiteral("plain.ini"));
     const QString withEffectsLines = path(QStringLiteral("effects.ini"));
-    const SettingsDesign design = defaultSettingsDesign(kFontList);
-    ASSERT_TRUE(writeSettingsFile(plain, settingsLines(design)).ok);
+    const Design design = defaultDesign(kFontList);
+    QList<SettingsEntry> withoutEffects = settingsLines(design);
+    withoutEffects.removeIf(
+        [](const SettingsEntry &entry) { return entry.section == QLatin1String("Effects"); });
+    ASSERT_TRUE(writeSettingsFile(plain, withoutEffects).ok);
     ASSERT_TRUE(writeSettingsFile(withEffectsLines, linesOf(design, withEffectsLines)).ok);
     EXPECT_EQ(contents(withEffectsLines), contents(plain));
     EXPECT_FALSE(contents(plain).contains("Effects"));
@@ -62,7 +63,7 @@ class SettingsEffectRoundTrip : public SettingsEffectsTest, public ::testing::Wi
 TEST_P(SettingsEffectRoundTrip, onlyTheUsedKeyIsWrittenAndReadsBack)
 {
     const QString file = path(QStringLiteral("design.ini"));
-    SettingsDesign design = defaultSettingsDesign(kFontList);
+    Design design = defaultDesign(kFontList);
     GetParam().set(design.effects);
     ASSERT_TRUE(writeSettingsFile(file, linesOf(design, file)).ok);
     const QByteArray bytes = contents(file);
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsEffectsTest, groundPicture_isKeptOnlyWhenAskedAndBesideTheFileByItsName)
 {
     const QString file = path(QStringLiteral("design.ini"));
-    SettingsDesign design = defaultSettingsDesign(kFontList);
+    Design design = defaultDesign(kFontList);
     design.effects.ground =
         GroundPicture{QImage(), GroundFit::Tile, path(QStringLiteral("photo.png")), false};
     ASSERT_TRUE(writeSettingsFile(file, linesOf(design, file)).ok);
@@ -122,7 +123,7 @@ TEST_F(SettingsEffectsTest, groundPicture_isKeptOnlyWhenAskedAndBesideTheFileByI
 TEST_F(SettingsEffectsTest, effectTurnedOff_isClearedInAFileThatHeldIt)
 {
     const QString file = path(QStringLiteral("design.ini"));
-    SettingsDesign design = defaultSettingsDesign(kFontList);
+    Design design = defaultDesign(kFontList);
     design.effects.glow = Glow{5, rgbColour(1, 2, 3)};
     design.effects.softShadow = 3;
     ASSERT_TRUE(writeSettingsFile(file, linesOf(design, file)).ok);

@@ -38,7 +38,7 @@ class SettingsFileTest : public testing::TemporaryFilesTest
 {
 protected:
     // The design after opening a file with the given bytes over the default design.
-    SettingsDesign opened(const QByteArray &bytes, const SettingsDesign &start)
+    Design opened(const QByteArray &bytes, const Design &start)
     {
         const QString file = path(QStringLiteral("opened.ini"));
         write(file, bytes);
@@ -51,7 +51,7 @@ protected:
 TEST_F(SettingsFileTest, defaultDesign_savedIntoNewFile_givesTheSeventeenLinesByteForByte)
 {
     const QString file = path(QStringLiteral("default.ini"));
-    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultDesign(kFontList))).ok);
     EXPECT_EQ(contents(file), QByteArrayLiteral("[Font]\r\n"
                                                 "FontName=IPAPGothic\r\n"
                                                 "FontSize=50\r\n"
@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, windowsFaceInTheList_isSavedInCodePage932)
 {
     const QString face = text(u"ＭＳ Ｐゴシック");
     const QString file = path(QStringLiteral("windows.ini"));
-    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign({face}))).ok);
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultDesign({face}))).ok);
     EXPECT_TRUE(contents(file).startsWith(QByteArrayLiteral(
         "[Font]\r\nFontName=\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n")));
 }
@@ -90,7 +90,7 @@ class SettingsRoundTripTest : public SettingsFileTest, public ::testing::WithPar
 
 TEST_P(SettingsRoundTripTest, saveThenOpen_givesBackEverySetting)
 {
-    SettingsDesign saved;
+    Design saved;
     saved.FaceName = QStringLiteral("Liberation Serif");
     saved.Size = 73;
     saved.Aspect = 250;
@@ -112,7 +112,7 @@ TEST_P(SettingsRoundTripTest, saveThenOpen_givesBackEverySetting)
 
     const SettingsRead read = readSettingsValues(file);
     ASSERT_FALSE(read.refused());
-    EXPECT_EQ(applySettings(read.values, defaultSettingsDesign(kFontList), kFontList), saved);
+    EXPECT_EQ(applySettings(read.values, defaultDesign(kFontList), kFontList), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, SettingsRoundTripTest, ::testing::Range(0, kDecorationTypeCount),
@@ -124,7 +124,7 @@ struct OpenRow
 {
     const char *name;
     const char *content;
-    std::function<void(SettingsDesign &)> change; // what opening does to the default design
+    std::function<void(Design &)> change; // what opening does to the default design
 };
 
 class SettingsOpenTest : public SettingsFileTest, public ::testing::WithParamInterface<OpenRow>
@@ -134,8 +134,8 @@ class SettingsOpenTest : public SettingsFileTest, public ::testing::WithParamInt
 TEST_P(SettingsOpenTest, open_takesWhatTheControlsTakeAndKeepsTheRest)
 {
     const OpenRow &row = GetParam();
-    const SettingsDesign start = defaultSettingsDesign(kFontList);
-    SettingsDesign expected = start;
+    const Design start = defaultDesign(kFontList);
+    Design expected = start;
     row.change(expected);
     EXPECT_EQ(opened(QByteArray(row.content), start), expected);
 }
@@ -145,21 +145,20 @@ const ColourSet kDefaultColours = applyPreset(1, ColourSet{});
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsOpenTest,
     ::testing::Values(
-        OpenRow{"halfDownToEven", "[Font]\r\nFontSize=50.5\r\n[View]\r\nType=1\r\n", [](SettingsDesign &) {}},
+        OpenRow{"halfDownToEven", "[Font]\r\nFontSize=50.5\r\n[View]\r\nType=1\r\n", [](Design &) {}},
         OpenRow{"halfUpToEven", "[Font]\r\nFontSize=51.5\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.Size = 52; }},
-        OpenRow{"belowSliderKeepsSize", "[Font]\r\nFontSize=5\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &) {}},
+                [](Design &d) { d.Size = 52; }},
+        OpenRow{"belowSliderKeepsSize", "[Font]\r\nFontSize=5\r\n[View]\r\nType=1\r\n", [](Design &) {}},
         OpenRow{"notANumberKeepsSize", "[Font]\r\nFontSize=50x\r\nFontAspect=120\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.Aspect = 120; }},
-        OpenRow{"emptyKeepsSize", "[Font]\r\nFontSize=\r\n[View]\r\nType=1\r\n", [](SettingsDesign &) {}},
+                [](Design &d) { d.Aspect = 120; }},
+        OpenRow{"emptyKeepsSize", "[Font]\r\nFontSize=\r\n[View]\r\nType=1\r\n", [](Design &) {}},
         OpenRow{"lowerCaseNames", "[font]\r\nfontsize=60\r\n[view]\r\ntype=1\r\n",
-                [](SettingsDesign &d) { d.Size = 60; }},
+                [](Design &d) { d.Size = 60; }},
         OpenRow{"slidersAtTheirEnds",
                 "[Font]\r\nFontSize=100\r\nFontAspect=10\r\nFontEscape=360\r\n[Width]\r\nBordering="
                 "1\r\nSolid=0\r\n"
                 "[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Size = 100;
                     d.Aspect = 10;
                     d.Escape = 360;
@@ -169,83 +168,82 @@ INSTANTIATE_TEST_SUITE_P(
         OpenRow{"slidersBeyondTheirEnds",
                 "[Font]\r\nFontSize=101\r\nFontAspect=301\r\nFontEscape=-1\r\n[Width]\r\nBordering=11\r\n"
                 "Solid=21\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &) {}},
+                [](Design &) {}},
         OpenRow{"checkStates",
                 "[Font]\r\nFontBold=1\r\nFontItalic=2\r\nFontUnderline=32768\r\nFontStrikeOut= 1 \r\n"
                 "FontUpToDown=0.6\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Bold = true;
                     d.StrikeOut = true;
                     d.UpToDown = true;
                 }},
         OpenRow{"unknownFaceKeepsFace",
                 "[Font]\r\nFontName=No Such Face\r\nFontSize=40\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.Size = 40; }},
+                [](Design &d) { d.Size = 40; }},
         OpenRow{"windowsFaceSelectsStandIn", "[Font]\r\nFontName=MS Gothic\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
+                [](Design &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
         // "IPA明朝" in code page 932, as Japanese Windows writes the face.
         OpenRow{"japaneseFaceNameSelectsItsFamily",
                 "[Font]\r\nFontName=IPA\x96\xbe\x92\xa9\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAMincho"); }},
+                [](Design &d) { d.FaceName = QStringLiteral("IPAMincho"); }},
         OpenRow{"missingTypeSelectsTypeZero", "[Font]\r\nFontSize=40\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Size = 40;
                     d.Type = 0;
                     d.colours = applyPreset(0, kDefaultColours);
                 }},
         OpenRow{"unreadableTypeSelectsTypeZero", "[View]\r\nType=three\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Type = 0;
                     d.colours = applyPreset(0, kDefaultColours);
                 }},
-        OpenRow{"typeOutsideRangeKeepsTypeAndColours", "[View]\r\nType=9\r\n", [](SettingsDesign &) {}},
-        OpenRow{"negativeTypeKeepsType", "[View]\r\nType=-2\r\n", [](SettingsDesign &) {}},
+        OpenRow{"typeOutsideRangeKeepsTypeAndColours", "[View]\r\nType=9\r\n", [](Design &) {}},
+        OpenRow{"negativeTypeKeepsType", "[View]\r\nType=-2\r\n", [](Design &) {}},
         OpenRow{"newTypeAppliesPresetThenStoredColours",
                 "[View]\r\nType= 2\r\n[Color]\r\nColor0=1\r\nColor2=2\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Type = 2;
                     d.colours = applyPreset(2, kDefaultColours);
                     d.colours[0] = 1;
                     d.colours[2] = 2;
                 }},
         OpenRow{"sameTypeKeepsColoursNotStored", "[View]\r\nType=1\r\n[Color]\r\nColor4=5\r\n",
-                [](SettingsDesign &d) { d.colours[4] = 5; }},
+                [](Design &d) { d.colours[4] = 5; }},
         OpenRow{"onlyRoundedIsASettingsFile", "[Width]\r\nRounded=1\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Rounded = true;
                     d.Type = 0;
                     d.colours = applyPreset(0, kDefaultColours);
                 }},
         OpenRow{"roundedBeyondItsStatesIsNotTaken", "[Width]\r\nRounded=2\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &) {}},
+                [](Design &) {}},
         OpenRow{"coloursOutsideTheThreeBytesAreNotTaken",
                 "[View]\r\nType=1\r\n[Color]\r\nColor0=-1\r\nColor1=16777216\r\nColor2=16777215\r\n",
-                [](SettingsDesign &d) { d.colours[2] = 16777215; }},
+                [](Design &d) { d.colours[2] = 16777215; }},
         OpenRow{"quotedNumbersAreTaken",
                 "[Font]\r\nFontSize=\"60\"\r\nFontAspect='120'\r\n[View]\r\nType=\" 1\"\r\n",
-                [](SettingsDesign &d) {
+                [](Design &d) {
                     d.Size = 60;
                     d.Aspect = 120;
                 }},
         OpenRow{"quotedFaceIsTaken", "[Font]\r\nFontName=\"IPAGothic\"\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
+                [](Design &d) { d.FaceName = QStringLiteral("IPAGothic"); }},
         OpenRow{"unmatchedQuotesKeepSize",
-                "[Font]\r\nFontSize=\"60'\r\nFontAspect=\"120\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &) {}},
+                "[Font]\r\nFontSize=\"60'\r\nFontAspect=\"120\r\n[View]\r\nType=1\r\n", [](Design &) {}},
         OpenRow{"emptyNameKeyIsNoSetting", "[Font]\r\n=60\r\nFontSize=40\r\n[View]\r\nType=1\r\n",
-                [](SettingsDesign &d) { d.Size = 40; }}),
+                [](Design &d) { d.Size = 40; }}),
     RowName());
 
 TEST_F(SettingsFileTest, olderFileWithoutRounded_drawsSquareOutlinesWhateverWasSet)
 {
-    SettingsDesign start = defaultSettingsDesign(kFontList);
+    Design start = defaultDesign(kFontList);
     start.Rounded = true;
     EXPECT_FALSE(opened("[Width]\r\nSolid=3\r\n[View]\r\nType=1\r\n", start).Rounded);
 }
 
 TEST_F(SettingsFileTest, roundedOutlines_areWrittenAfterSolid)
 {
-    SettingsDesign design = defaultSettingsDesign(kFontList);
+    Design design = defaultDesign(kFontList);
     design.Rounded = true;
     const QString file = path(QStringLiteral("rounded.ini"));
     ASSERT_TRUE(writeSettingsFile(file, settingsLines(design)).ok);
@@ -256,14 +254,14 @@ TEST_F(SettingsFileTest, fileHoldingRounded_keepsTheKeyWhenSquareOutlinesAreSave
 {
     const QString file = path(QStringLiteral("held.ini"));
     write(file, "[Width]\r\nRounded=1\r\nSolid=2\r\n");
-    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultDesign(kFontList))).ok);
     EXPECT_TRUE(contents(file).startsWith("[Width]\r\nRounded=0\r\nSolid=5\r\nBordering=5\r\n[Font]\r\n"));
 }
 
 TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
 {
     const QStringList fontList{QStringLiteral("IPAGothic"), text(u"ＭＳ Ｐゴシック")};
-    SettingsDesign start = defaultSettingsDesign(fontList);
+    Design start = defaultDesign(fontList);
     start.FaceName = QStringLiteral("IPAGothic");
     const QByteArray windows =
         "[Font]\r\nFontName=\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n"
@@ -271,7 +269,7 @@ TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
         "FontUnderline=0\r\nFontStrikeOut=0\r\nFontUpToDown=0\r\n[Width]\r\nBordering=3\r\n"
         "Solid=5\r\n[View]\r\nType= 3\r\n[Color]\r\nColor0=16745090\r\nColor1=16777215\r\n"
         "Color2=327935\r\nColor3=16777215\r\nColor4=255\r\n";
-    SettingsDesign expected = start;
+    Design expected = start;
     expected.FaceName = text(u"ＭＳ Ｐゴシック");
     expected.Size = 60;
     expected.Bold = true;
@@ -303,7 +301,7 @@ QByteArray utf16LeFile(const QString &text)
 TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
 {
     const QStringList fontList{QStringLiteral("IPAGothic"), text(u"ＭＳ Ｐゴシック")};
-    SettingsDesign start = defaultSettingsDesign(fontList);
+    Design start = defaultDesign(fontList);
     start.FaceName = QStringLiteral("IPAGothic");
     const QString before =
         text(u"; 保存\r\n[Font]\r\nFontName=ＭＳ Ｐゴシック\r\nFontSize=\"70\"\r\n[View]\r\nType= 2\r\n");
@@ -311,12 +309,12 @@ TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
     write(file, utf16LeFile(before));
     const SettingsRead read = readSettingsValues(file);
     ASSERT_FALSE(read.refused()) << read.description.text().toStdString();
-    SettingsDesign expected = start;
+    Design expected = start;
     expected.FaceName = text(u"ＭＳ Ｐゴシック");
     expected.Size = 70;
     expected.Type = 2;
     expected.colours = applyPreset(2, start.colours);
-    const SettingsDesign design = applySettings(read.values, start, fontList);
+    const Design design = applySettings(read.values, start, fontList);
     EXPECT_EQ(design, expected);
 
     ASSERT_TRUE(writeSettingsFile(file, settingsLines(design)).ok);
@@ -335,15 +333,14 @@ TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
 
 TEST_F(SettingsFileTest, sizeBoxHoldingNoNumber_isSavedUnchangedAndSkippedOnOpening)
 {
-    SettingsDesign design = defaultSettingsDesign(kFontList);
+    Design design = defaultDesign(kFontList);
     design.Size = 30;
-    SettingsControls controls = SettingsControls::of(design);
-    controls.FontSize = QStringLiteral("3o");
     const QString file = path(QStringLiteral("typed.ini"));
-    ASSERT_TRUE(writeSettingsFile(file, settingsLines(controls)).ok);
+    ASSERT_TRUE(
+        writeSettingsFile(file, settingsLines(design, file, {{"FontSize", QStringLiteral("3o")}})).ok);
     EXPECT_TRUE(contents(file).contains("\r\nFontSize=3o\r\n"));
 
-    const SettingsDesign start = defaultSettingsDesign(kFontList);
+    const Design start = defaultDesign(kFontList);
     const SettingsRead read = readSettingsValues(file);
     ASSERT_FALSE(read.refused());
     EXPECT_EQ(applySettings(read.values, start, kFontList).Size, start.Size);
@@ -355,7 +352,7 @@ TEST_F(SettingsFileTest, saveIntoForeignFile_keepsItsOtherSectionsAndComments)
     write(
         file,
         "; shared with another program\r\n[Other]\r\nKey = kept \r\n\r\n[Font]\r\nFontSize=10\r\nOwn=1\r\n");
-    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    ASSERT_TRUE(writeSettingsFile(file, settingsLines(defaultDesign(kFontList))).ok);
     EXPECT_TRUE(
         contents(file).startsWith("; shared with another program\r\n[Other]\r\nKey = kept \r\n\r\n[Font]\r\n"
                                   "FontSize=50\r\nOwn=1\r\nFontName=IPAPGothic\r\nFontAspect=100\r\n"));
@@ -434,8 +431,8 @@ TEST_F(SettingsFileTest, save_parentIsRegularFile_isReportedAndTheFileStaysAsItW
     const QString parent = path(QStringLiteral("old.ini"));
     const QByteArray before = "[Font]\r\nFontSize=20\r\n";
     write(parent, before);
-    const ProfileResult result = writeSettingsFile(parent + QStringLiteral("/new.ini"),
-                                                   settingsLines(defaultSettingsDesign(kFontList)));
+    const ProfileResult result =
+        writeSettingsFile(parent + QStringLiteral("/new.ini"), settingsLines(defaultDesign(kFontList)));
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(contents(parent), before);
@@ -449,7 +446,7 @@ TEST_F(SettingsFileTest, save_writeFailsPartway_oldFileStaysWhole)
     ProfileResult result;
     {
         const FileSizeLimit limit(static_cast<rlim_t>(before.size()));
-        result = writeSettingsFile(file, settingsLines(defaultSettingsDesign(kFontList)));
+        result = writeSettingsFile(file, settingsLines(defaultDesign(kFontList)));
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(contents(file), before);
@@ -459,7 +456,7 @@ TEST_F(SettingsFileTest, save_folderAtThePath_isReportedAndLeftAlone)
 {
     const QString folder = path(QStringLiteral("folder.ini"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    EXPECT_FALSE(writeSettingsFile(folder, settingsLines(defaultSettingsDesign(kFontList))).ok);
+    EXPECT_FALSE(writeSettingsFile(folder, settingsLines(defaultDesign(kFontList))).ok);
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
