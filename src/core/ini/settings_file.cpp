@@ -5,8 +5,8 @@
 #include "core/render/presets.h"
 #include "core/text/face_names.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -128,14 +128,14 @@ void takeField(const DesignField &field, const std::optional<QString> &stored, D
 
 } // namespace
 
-QString openSettingsTitle()
+UserMessage openSettingsTitle()
 {
-    return QCoreApplication::translate("SettingsFile", "設定を開く");
+    return {"SettingsFile", QT_TRANSLATE_NOOP("SettingsFile", "設定を開く")};
 }
 
-QString saveSettingsTitle()
+UserMessage saveSettingsTitle()
 {
-    return QCoreApplication::translate("SettingsFile", "設定保存");
+    return {"SettingsFile", QT_TRANSLATE_NOOP("SettingsFile", "設定保存")};
 }
 
 SettingsRead readSettingsValues(const QString &path)

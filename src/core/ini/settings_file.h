@@ -14,8 +14,8 @@
 namespace glyfana {
 
 // Message-box titles of the two settings-file commands.
-QString openSettingsTitle();
-QString saveSettingsTitle();
+UserMessage openSettingsTitle();
+UserMessage saveSettingsTitle();
 
 // One key of a settings file with the text written for it.
 struct SettingsEntry

@@ -1,6 +1,6 @@
 #include "core/render/presets.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 
 namespace glyfana {
 
@@ -46,7 +46,8 @@ TypeControls typeControls(int type)
 {
     switch (type) {
     case 0:
-        return {true, true, true, true, true, QCoreApplication::translate("TypeControls", "立体幅(&L)")};
+        return {true, true, true,
+                true, true, {"TypeControls", QT_TRANSLATE_NOOP("TypeControls", "立体幅(&L)")}};
     case 1:
         return {true, true, true, true, false, {}};
     case 2:
@@ -54,7 +55,8 @@ TypeControls typeControls(int type)
     case 3:
         return {true, false, false, true, false, {}};
     case 4:
-        return {true, false, false, false, true, QCoreApplication::translate("TypeControls", "影位置(&L)")};
+        return {true,  false, false,
+                false, true,  {"TypeControls", QT_TRANSLATE_NOOP("TypeControls", "影位置(&L)")}};
     case 5:
         return {false, false, false, false, false, {}};
     default:

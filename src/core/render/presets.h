@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/render/colour.h"
-
-#include <QString>
+#include "core/text/user_message.h"
 
 #include <array>
 #include <optional>
@@ -26,7 +25,7 @@ struct TypeControls
     bool slot5 = false;
     bool bordering = false;
     bool solid = false;
-    QString solidCaption; // in the interface language; empty: the caption is left as it is
+    UserMessage solidCaption; // empty: the caption is left as it is
 };
 TypeControls typeControls(int type);
 

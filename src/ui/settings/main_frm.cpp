@@ -257,9 +257,10 @@ void MainFrm::selectDecorationType(int index)
         strokeSliders[1]->setVisible(shown.solid);
         strokeLabels[1]->setVisible(shown.solid);
         if (!shown.solidCaption.isEmpty()) {
-            strokeLabels[1]->setText(shown.solidCaption);
+            const QString caption = shown.solidCaption.text();
+            strokeLabels[1]->setText(caption);
             strokeLabels[1]->adjustSize();
-            strokeSliders[1]->setAccessibleName(accessibleCaption(shown.solidCaption));
+            strokeSliders[1]->setAccessibleName(accessibleCaption(caption));
         }
     }
     redrawPreview();

@@ -39,7 +39,7 @@ void SettingsFileCommands::saveSettings()
     if (outcome.cancelled())
         return;
     if (outcome.status == DialogOutcome::Status::Failed) {
-        platform.messages.show(&window, outcome.description, saveSettingsTitle(),
+        platform.messages.show(&window, outcome.description, saveSettingsTitle().text(),
                                MessageBoxes::Icon::Exclamation);
         return;
     }
@@ -47,7 +47,7 @@ void SettingsFileCommands::saveSettings()
     if (written.ok)
         window.recordRecentFile(outcome.path);
     else
-        platform.messages.show(&window, written.error.text(), saveSettingsTitle(),
+        platform.messages.show(&window, written.error.text(), saveSettingsTitle().text(),
                                MessageBoxes::Icon::Exclamation);
 }
 
@@ -61,7 +61,7 @@ void SettingsFileCommands::openSettings()
     if (outcome.status == DialogOutcome::Status::Ok)
         read = ReadSettingsFile(outcome.path);
     else if (!outcome.cancelled())
-        platform.messages.show(&window, outcome.description, openSettingsTitle(),
+        platform.messages.show(&window, outcome.description, openSettingsTitle().text(),
                                MessageBoxes::Icon::Exclamation);
     window.endPreviewBatch();
     window.redrawPreview();
@@ -87,7 +87,7 @@ bool SettingsFileCommands::ReadSettingsFile(const QString &path)
 {
     const SettingsRead read = readSettingsValues(path);
     if (read.refused()) {
-        platform.messages.show(&window, read.description.text(), openSettingsTitle(),
+        platform.messages.show(&window, read.description.text(), openSettingsTitle().text(),
                                MessageBoxes::Icon::Exclamation);
         return false;
     }

@@ -124,8 +124,8 @@ TEST(ColourPresets, eachType_setsExactlyTheSlotsItUses)
 
 TEST(TypeControls, visibilityAndSolidCaption_perType)
 {
-    EXPECT_EQ(typeControls(0).solidCaption, QString::fromUtf16(u"立体幅(&L)"));
-    EXPECT_EQ(typeControls(4).solidCaption, QString::fromUtf16(u"影位置(&L)"));
+    EXPECT_EQ(typeControls(0).solidCaption.text(), QString::fromUtf16(u"立体幅(&L)"));
+    EXPECT_EQ(typeControls(4).solidCaption.text(), QString::fromUtf16(u"影位置(&L)"));
     EXPECT_TRUE(typeControls(1).solidCaption.isEmpty());
     const bool table[6][5] = {
         {true, true, true, true, true},    {true, true, true, true, false},
