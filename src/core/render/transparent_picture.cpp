@@ -50,15 +50,7 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
-    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    if (design.effects.ground)
-        drawGround(image, *design.effects.ground);
-    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
-                           design.effects, image.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
-                           });
-    paintColourGlyphs(image, lettering.font, design.ImageText, lettering.layers);
+    paintLettering(image, PictureKind::Premultiplied, design, decorationType, pictureOffsetTwips, engine, cache);
     return image;
 }
 
