@@ -114,10 +114,12 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
     for (int index = count - 1; index > near.last && !leaveOut(index); --index) {
     }
     for (int index = near.first; index <= near.last; ++index) {
+        if (reach)
+            ++reach->linesLookedAt;
         painter.save();
         painter.translate(0, first + index * spacing);
-        if (reach && lineBandMissesReach(*reach, painter.combinedTransform(), metrics.ascent(), metrics.descent(),
-                                         em)) {
+        if (reach && lineBandMissesReach(*reach, painter.combinedTransform(), metrics.ascent(),
+                                         metrics.descent(), em)) {
             leaveOut(index);
         } else {
             const QString line = lines[static_cast<std::size_t>(index)].toString();

@@ -39,6 +39,9 @@ struct TextReach
 {
     QRect area;
     QRect skipped;
+    // How many of the text's lines were looked at one by one: those near the area, however many
+    // lines the text has.
+    int linesLookedAt = 0;
 };
 
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,
