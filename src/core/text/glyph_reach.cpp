@@ -47,8 +47,8 @@ bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qr
     return local && (local->bottom() < -ascent - em || local->top() > descent + em);
 }
 
-LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing, int count,
-                        qreal ascent, qreal descent, qreal em)
+LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing,
+                        int count, qreal ascent, qreal descent, qreal em)
 {
     const std::optional<QRectF> local = localReach(reach, transform);
     if (!local || spacing <= 0)

@@ -30,8 +30,8 @@ struct LineSpan
     int first = 0;
     int last = -1;
 };
-LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing, int count,
-                        qreal ascent, qreal descent, qreal em);
+LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing,
+                        int count, qreal ascent, qreal descent, qreal em);
 
 // The glyphs of the runs, drawn at offset under the transform, whose ink may reach the area, and
 // each run's first glyph; the ink box of every other glyph is added to the reach's skipped pixels.

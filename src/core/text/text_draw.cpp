@@ -124,7 +124,7 @@ void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &te
         } else {
             const QString line = lines[static_cast<std::size_t>(index)].toString();
             if (font.vertical)
-                drawVerticalLine(painter, font, line, outlines);
+                drawVerticalLine(painter, font, line, outlines, reach);
             else
                 drawRow(painter, font, line, outlines, reach);
         }

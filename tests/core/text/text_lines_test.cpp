@@ -192,5 +192,55 @@ INSTANTIATE_TEST_SUITE_P(Table, NearLines,
                                            NearLinesCase{"blankColumns", true, 0.0f, u""}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// One vertical line thousands of characters long, drawn for a small area around the reference:
+// only the upright characters near it are laid out and drawn, as many for 2,000 as for 20,000;
+// the area's pixels are those of the whole line drawn.
+struct LongColumnCase
+{
+    const char *name;
+    const char16_t *unit; // repeated to make the line
+};
+
+void PrintTo(const LongColumnCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LongColumn : public ::testing::TestWithParam<LongColumnCase>
+{
+};
+
+TEST_P(LongColumn, onlyCharactersNearTheAreaAreDrawn_andTheAreaIsDrawnAsTheWholeLine)
+{
+    const TextFont font =
+        madeFont(QStringLiteral("IPAPGothic"), 20.0f, [](FontSpec &fontSpec) { fontSpec.UpToDown = true; });
+    const QRect area(270, 250, 60, 100);
+    const auto drawnNear = [&](const QString &text, TextReach &reach) {
+        QImage coverage(kCanvas, QImage::Format_Alpha8);
+        coverage.fill(0);
+        QPainter painter(&coverage);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
+        return coverage.copy(area);
+    };
+    const QString unit = QString::fromUtf16(GetParam().unit);
+    TextReach shorter{area, {}};
+    TextReach longer{area, {}};
+    const QImage near = drawnNear(unit.repeated(2000), shorter);
+    drawnNear(unit.repeated(20000), longer);
+    EXPECT_GT(shorter.uprightDrawn, 0);
+    EXPECT_LE(shorter.uprightDrawn, 16);
+    EXPECT_EQ(longer.uprightDrawn, shorter.uprightDrawn);
+    EXPECT_FALSE(longer.skipped.isEmpty());
+    ASSERT_GT(measureInk(near).total, 10.0);
+    EXPECT_TRUE(near == drawnText(font, unit.repeated(2000), kCanvas, kReference).copy(area));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongColumn,
+                         ::testing::Values(LongColumnCase{"upright", u"あ"},
+                                           LongColumnCase{"uprightAmongTurned", u"あAB"},
+                                           LongColumnCase{"punctuationForms", u"「ー」、"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace glyfana
