@@ -91,8 +91,8 @@ PrintedPicture drawLettering(const RenderOptions &options, const QString &text, 
 {
     const ImageDesign design = designWithText(options, text);
     if (plan.cutToldByDrawing) {
-        PrintedPicture printed = printFontTellingCut(design, options.type, plan.canvas, plan.pictureOffsetTwips,
-                                                     options.engine, options.transparent);
+        PrintedPicture printed = printFontTellingCut(
+            design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine, options.transparent);
         if (plan.kept != printed.picture.rect())
             printed.picture = printed.picture.copy(plan.kept);
         return printed;

@@ -101,7 +101,8 @@ QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, Q
 {
     QImage image = groundOnly(design, picture, false);
     if (!image.isNull())
-        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips, engine, nullptr);
+        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips, engine,
+                       nullptr);
     return image;
 }
 
@@ -110,8 +111,8 @@ QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, T
 {
     QImage image = groundOnly(design, picture, false);
     if (!image.isNull())
-        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips, RingEngine::Fast,
-                       &cache);
+        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips,
+                       RingEngine::Fast, &cache);
     return image;
 }
 
@@ -122,8 +123,8 @@ PrintedPicture printFontTellingCut(const ImageDesign &design, int decorationType
     if (printed.picture.isNull())
         printed.cut = letteringCutByPicture(design, decorationType, picture, pictureOffsetTwips, engine);
     else
-        paintLettering(printed.picture, transparent ? PictureKind::Premultiplied : PictureKind::Opaque, design,
-                       decorationType, pictureOffsetTwips, engine, nullptr, &printed.cut);
+        paintLettering(printed.picture, transparent ? PictureKind::Premultiplied : PictureKind::Opaque,
+                       design, decorationType, pictureOffsetTwips, engine, nullptr, &printed.cut);
     return printed;
 }
 

@@ -51,7 +51,8 @@ std::vector<Layer> designLayers(const ImageDesign &design, int decorationType, Q
 // lettering runs past the picture's edges, from the raster the layers are drawn from when the
 // fast engine draws them without a cache.
 void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, int decorationType,
-                    QPoint pictureOffsetTwips, RingEngine engine, TextRasterCache *cache, bool *cut = nullptr);
+                    QPoint pictureOffsetTwips, RingEngine engine, TextRasterCache *cache,
+                    bool *cut = nullptr);
 
 // The finished picture of an image window: colour ① with the layers of the decoration type
 // (anything outside 0 to 5 leaves plain colour ①).

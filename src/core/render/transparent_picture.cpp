@@ -50,7 +50,8 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
-    paintLettering(image, PictureKind::Premultiplied, design, decorationType, pictureOffsetTwips, engine, cache);
+    paintLettering(image, PictureKind::Premultiplied, design, decorationType, pictureOffsetTwips, engine,
+                   cache);
     return image;
 }
 
