@@ -1,7 +1,6 @@
 #include "core/render/transparent_picture.h"
 
 #include "core/render/effect_painting.h"
-#include "core/render/ground_picture.h"
 #include "core/render/layers.h"
 #include "core/render/pixel_blend.h"
 #include "core/text/make_font.h"
