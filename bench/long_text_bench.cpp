@@ -4,6 +4,7 @@
 
 #include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
+#include "core/render/text_outlines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,15 +23,37 @@ QString linesOfText(int characters)
     return text;
 }
 
+const BenchDesign kLongTextDesign{u"", 100, 10, 5, 0, {1200, 300}};
+
+// The picture and its cut warning, as glyfana-render makes them: in one pass.
 void cutCheckAndDrawing(benchmark::State &state, int characters, bool rounded)
 {
-    const BenchDesign bench{u"", 100, 10, 5, 0, {1200, 300}};
-    ImageDesign design = imageDesign(bench, rounded);
+    ImageDesign design = imageDesign(kLongTextDesign, rounded);
     design.ImageText = linesOfText(characters);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(letteringCutByPicture(design, bench.type, bench.picture));
-        benchmark::DoNotOptimize(PrintFont(design, bench.type, bench.picture));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(printFontTellingCut(design, kLongTextDesign.type, kLongTextDesign.picture,
+                                                     kImagePictureOffsetTwips, RingEngine::Fast, false));
+}
+
+// The cut check alone, as outlines (SVG, PDF) and --crop ask it before drawing.
+void cutCheckAlone(benchmark::State &state, int characters)
+{
+    ImageDesign design = imageDesign(kLongTextDesign);
+    design.ImageText = linesOfText(characters);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            letteringCutByPicture(design, kLongTextDesign.type, kLongTextDesign.picture));
+}
+
+// The text's part of the cost alone: its outlines for a reach that no line comes near.
+void layOutFarFromThePicture(benchmark::State &state, int characters)
+{
+    ImageDesign design = imageDesign(kLongTextDesign);
+    design.ImageText = linesOfText(characters);
+    const TextFont font = letteringFont(design);
+    const QRect far(1000000, 1000000, 1200, 300);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textOutlines(font, design.ImageText, far));
 }
 
 // The refusal of --canvas fit for a text far too long for any picture: its measures alone.
@@ -55,6 +78,9 @@ BENCHMARK_CAPTURE(cutCheckAndDrawing, threeHundredThousandCharacters, 300000, fa
 BENCHMARK_CAPTURE(cutCheckAndDrawing, twentyCharactersRound, 20, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutCheckAndDrawing, thirtyThousandCharactersRound, 30000, true)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAlone, twentyCharacters, 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutCheckAlone, thirtyThousandCharacters, 30000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOutFarFromThePicture, thirtyThousandCharacters, 30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(measureFarTooLong)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

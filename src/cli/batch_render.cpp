@@ -230,7 +230,7 @@ int renderBatch(const RenderOptions &options)
             }
             if (const std::optional<QString> warning = undrawnWarning(options, textOf(index), name))
                 progress->warning(*warning);
-            if (plans[index].cut)
+            if (encoded.cut)
                 progress->warning(cutWarning(options, name));
             progress->written(index + 1);
             const std::lock_guard<std::mutex> guard(committedLock);

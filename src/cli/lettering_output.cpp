@@ -70,6 +70,11 @@ std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options,
         return PicturePlan{size, fitted->pictureOffsetTwips, QRect(QPoint(0, 0), size), false};
     }
     PicturePlan plan{options.canvas, kImagePictureOffsetTwips, QRect(QPoint(0, 0), options.canvas), false};
+    // A picture tells the cut from the raster it is drawn from; outlines and a crop need it first.
+    if (!options.cropMargin && !formatIsVector(options.format)) {
+        plan.cutToldByDrawing = true;
+        return plan;
+    }
     plan.cut =
         letteringCutByPicture(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
     if (!options.cropMargin)
@@ -82,14 +87,21 @@ std::variant<PicturePlan, OptionError> planPicture(const RenderOptions &options,
     return plan;
 }
 
-QImage drawLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan)
+PrintedPicture drawLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan)
 {
     const ImageDesign design = designWithText(options, text);
+    if (plan.cutToldByDrawing) {
+        PrintedPicture printed = printFontTellingCut(
+            design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine, options.transparent);
+        if (plan.kept != printed.picture.rect())
+            printed.picture = printed.picture.copy(plan.kept);
+        return printed;
+    }
     const QImage picture =
         options.transparent
             ? PrintFontTransparent(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine)
             : PrintFont(design, options.type, plan.canvas, plan.pictureOffsetTwips, options.engine);
-    return plan.kept == picture.rect() ? picture : picture.copy(plan.kept);
+    return {plan.kept == picture.rect() ? picture : picture.copy(plan.kept), plan.cut};
 }
 
 QString cutWarning(const RenderOptions &options, const QString &name)
@@ -144,10 +156,14 @@ VectorLettering vectorLetteringOf(const RenderOptions &options, const QString &t
 } // namespace
 
 PreparedFile prepareLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan,
-                              const QString &path, SaveRule rule)
+                              const QString &path, SaveRule rule, bool &cut)
 {
-    if (!formatIsVector(options.format))
-        return preparePicture(drawLettering(options, text, plan), path, options, rule);
+    cut = plan.cut;
+    if (!formatIsVector(options.format)) {
+        PrintedPicture drawn = drawLettering(options, text, plan);
+        cut = drawn.cut;
+        return preparePicture(std::move(drawn.picture), path, options, rule);
+    }
     const VectorLettering lettering = vectorLetteringOf(options, text, plan);
     if (options.format == PictureFormat::Pdf)
         return prepareFile(
@@ -172,10 +188,15 @@ EncodedPicture encodePicture(QImage image, const RenderOptions &options)
 
 EncodedPicture encodeLettering(const RenderOptions &options, const QString &text, const PicturePlan &plan)
 {
-    if (!formatIsVector(options.format))
-        return encodePicture(drawLettering(options, text, plan), options);
+    if (!formatIsVector(options.format)) {
+        PrintedPicture drawn = drawLettering(options, text, plan);
+        EncodedPicture encoded = encodePicture(std::move(drawn.picture), options);
+        encoded.cut = drawn.cut;
+        return encoded;
+    }
     const VectorLettering lettering = vectorLetteringOf(options, text, plan);
     EncodedPicture encoded;
+    encoded.cut = plan.cut;
     if (options.format == PictureFormat::Svg) {
         encoded.bytes = svgDocument(lettering);
         return encoded;

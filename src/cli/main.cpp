@@ -165,8 +165,7 @@ int render(const RenderOptions &options)
             return refuse(refused->message, refused->exitStatus);
         const PicturePlan &plan = std::get<PicturePlan>(planned);
         file = prepareLettering(options, options.design.ImageText, plan, options.output,
-                                SaveRule::StreamsAndDevices);
-        cut = plan.cut;
+                                SaveRule::StreamsAndDevices, cut);
     }
     const WriteResult written = file.commit();
     if (!written.ok)

@@ -117,12 +117,14 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
         const std::shared_ptr<const TextOutlines> kept = keptTextOutlines(font, text);
         if (m_drawn.translated(-m_anchor).contains(kept->pixels)) {
             m_text = std::make_shared<const CoverageRegion>(rasteriseText(*kept, m_anchor, m_drawn));
+            m_pictures = kept->pictures;
             return;
         }
     }
     const TextOutlines outlines = textOutlines(font, text, m_drawn.translated(-m_anchor));
     m_beyond = !outlines.beyond.isEmpty();
     m_text = std::make_shared<const CoverageRegion>(rasteriseText(outlines, m_anchor, m_drawn));
+    m_pictures = outlines.pictures;
 }
 
 std::vector<FastRingEngine::RingRun> FastRingEngine::runsOf(const Layer &layer)

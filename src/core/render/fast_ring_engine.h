@@ -53,6 +53,11 @@ public:
     // that no ring shows it there (a raster taken from a cache tells nothing: false).
     bool textBeyondReach() const { return m_beyond; }
 
+    // The raster every ring grows, drawn with the text's reference point at the plane's origin, and
+    // the colour glyphs of the outlines it was drawn from (none when it came from a cache).
+    const CoverageRegion &textRaster() const { return *m_text; }
+    const std::vector<ColourPicture> &colourPictures() const { return m_pictures; }
+
 private:
     // Rings of one half-side whose points step by (1, 1) from first, one per step.
     struct RingRun
@@ -76,6 +81,7 @@ private:
     QRect m_drawn;
     std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
+    std::vector<ColourPicture> m_pictures;
     bool m_beyond = false;
 };
 

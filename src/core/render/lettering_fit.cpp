@@ -2,6 +2,7 @@
 
 #include "core/render/fast_ring_engine.h"
 #include "core/render/layers.h"
+#include "core/render/round_dilation.h"
 #include "core/render/text_outlines.h"
 #include "core/render/transparent_picture.h"
 #include "core/text/make_font.h"
@@ -183,6 +184,63 @@ std::optional<QSize> fittedBoxSize(const ImageDesign &design, int decorationType
     return QSize(smallest(offsetX, ink.left(), ink.right()), smallest(offsetY, ink.top(), ink.bottom()));
 }
 
+namespace {
+
+// Whether a round ring grown from the raster, moved by shift, covers any pixel of the picture's
+// outside: only the strips beside the edges that its reach passes are grown.
+bool roundRingPasses(const CoverageRegion &text, int halfSide, QPoint shift, QRect picture)
+{
+    const QRect ink = text.rect.translated(shift);
+    if (!picture.contains(ink))
+        return true; // a ring holds the text it grows
+    const int reach = roundReach(halfSide);
+    const QRect grown = ink.adjusted(-reach, -reach, reach, reach);
+    const QRect strips[] = {
+        QRect(QPoint(grown.left(), grown.top()), QPoint(picture.left() - 1, grown.bottom())),
+        QRect(QPoint(picture.right() + 1, grown.top()), QPoint(grown.right(), grown.bottom())),
+        QRect(QPoint(grown.left(), grown.top()), QPoint(grown.right(), picture.top() - 1)),
+        QRect(QPoint(grown.left(), picture.bottom() + 1), QPoint(grown.right(), grown.bottom())),
+    };
+    for (const QRect &strip : strips) {
+        if (!strip.isEmpty() &&
+            !coveredBounds(roundDilation(text, halfSide, strip.translated(-shift))).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool cutToldByRaster(const ImageDesign &design, int decorationType, RingEngine engine)
+{
+    const bool glow = design.effects.glow && design.effects.glow->radius > 0;
+    const bool softShadow = decorationType == 4 && design.effects.softShadow > 0;
+    return engine == RingEngine::Fast && !glow && !softShadow;
+}
+
+bool layersRunPastPicture(const FastRingEngine &engine, const std::vector<Layer> &layers, QSize picture)
+{
+    if (engine.textBeyondReach())
+        return true;
+    const CoverageRegion &text = engine.textRaster();
+    if (text.isEmpty())
+        return false;
+    const QRect canvas(QPoint(0, 0), picture);
+    for (const Layer &layer : layers) {
+        for (const Ring &ring : layer.rings) {
+            // Half-sides are 16-bit, as the rings are drawn.
+            const int halfSide = static_cast<std::int16_t>(ring.halfSide);
+            if (halfSide < 0)
+                continue;
+            if (layer.rounded ? roundRingPasses(text, halfSide, ring.point, canvas)
+                              : !canvas.contains(text.rect.translated(ring.point)
+                                                     .adjusted(-halfSide, -halfSide, halfSide, halfSide)))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize picture,
                            QPoint pictureOffsetTwips, RingEngine engine)
 {
@@ -197,6 +255,11 @@ bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize 
         (reach.lettering.isEmpty() ||
          canvas.contains(reach.lettering.translated(reference).adjusted(-slack, -slack, slack, slack))))
         return false;
+    if (cutToldByRaster(design, decorationType, engine) && !canvas.isEmpty()) {
+        const std::vector<Layer> layers = designLayers(design, decorationType, picture, pictureOffsetTwips);
+        const FastRingEngine fast(letteringFont(design), design.ImageText, layers, picture);
+        return layersRunPastPicture(fast, layers, picture);
+    }
     // Only the canvas and a band around it as wide as the rings reach are drawn: ink there decides,
     // and text beyond the band is ink outside the canvas in the face itself.
     const int band = reach.rings + slack;

@@ -8,8 +8,11 @@
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 namespace glyfana {
+
+class FastRingEngine;
 
 // Where the lettering's ink lies around its reference point, measured whole on a canvas grown
 // until nothing touches its edges. complete is false when the lettering is too large to measure
@@ -58,5 +61,14 @@ std::optional<QSize> fittedBoxSize(const ImageDesign &design, int decorationType
 bool letteringCutByPicture(const ImageDesign &design, int decorationType, QSize picture,
                            QPoint pictureOffsetTwips = kImagePictureOffsetTwips,
                            RingEngine engine = RingEngine::Fast);
+
+// Whether the cut is told by the fast engine's raster alone: the engine draws the lettering and
+// nothing blurred is painted past the layers.
+bool cutToldByRaster(const ImageDesign &design, int decorationType, RingEngine engine);
+
+// The same for the layers an engine draws on this picture, from the raster it grows them from: a
+// square ring's ink reaches exactly its half-side past the text's, and a round ring is grown only
+// where it may pass the edges. The engine must have drawn its own raster, not a cache's.
+bool layersRunPastPicture(const FastRingEngine &engine, const std::vector<Layer> &layers, QSize picture);
 
 } // namespace glyfana

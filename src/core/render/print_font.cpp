@@ -1,12 +1,16 @@
 #include "core/render/print_font.h"
 
 #include "core/render/effect_painting.h"
+#include "core/render/fast_ring_engine.h"
 #include "core/render/ground_picture.h"
 #include "core/render/layers.h"
+#include "core/render/lettering_fit.h"
 #include "core/render/ring_engine.h"
 #include "core/text/make_font.h"
 #include "core/text/rounding.h"
 #include "core/text/units.h"
+
+#include <QPainter>
 
 namespace glyfana {
 
@@ -28,30 +32,65 @@ TextFont letteringFont(const ImageDesign &design)
     return MakeFont(fontSpec, logFont, pixelsPerPoint);
 }
 
-namespace {
-
-QImage printFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
-                 RingEngine engine, TextRasterCache *cache)
+std::vector<Layer> designLayers(const ImageDesign &design, int decorationType, QSize picture,
+                                QPoint pictureOffsetTwips)
 {
-    QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    image.fill(toQColor(design.colours[0]));
-    if (image.isNull())
-        return image;
-
-    const TextFont font = letteringFont(design);
-
     const int steps = extrusionSteps(design.Solid, static_cast<double>(design.ImageSpec.Size));
-    const std::vector<Layer> layers =
-        decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
-                         imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
+    return decorationLayers(decorationType, ringWidths(design.Bordering), steps, design.Solid,
+                            imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
+}
+
+void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, int decorationType,
+                    QPoint pictureOffsetTwips, RingEngine engine, TextRasterCache *cache, bool *cut)
+{
+    const TextFont font = letteringFont(design);
+    const std::vector<Layer> layers = designLayers(design, decorationType, image.size(), pictureOffsetTwips);
     if (design.effects.ground)
         drawGround(image, *design.effects.ground);
-    forEachPaintedCoverage(font, design.ImageText, layers, decorationType, design.colours, design.effects,
-                           image.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(image, coverage, paint, PictureKind::Opaque);
-                           });
-    paintColourGlyphs(image, font, design.ImageText, layers);
+    const auto paint = [&](const CoverageRegion &coverage, const CoveragePaint &how) {
+        paintCoverage(image, coverage, how, kind);
+    };
+    if (cache != nullptr || !cutToldByRaster(design, decorationType, engine) || image.isNull()) {
+        if (cut != nullptr)
+            *cut = letteringCutByPicture(design, decorationType, image.size(), pictureOffsetTwips, engine);
+        forEachPaintedCoverage(font, design.ImageText, layers, decorationType, design.colours, design.effects,
+                               image.size(), engine, cache, paint);
+        paintColourGlyphs(image, font, design.ImageText, layers);
+        return;
+    }
+    // Nothing blurred is painted: each layer is its coverage in its slot's colour, and the raster
+    // they grow from tells the cut as well.
+    FastRingEngine fast(font, design.ImageText, layers, image.size());
+    for (const Layer &layer : layers) {
+        const auto slot = static_cast<std::size_t>(layer.colourSlot);
+        paint(fast.layerCoverage(layer), CoveragePaint{design.colours[slot], design.effects.gradients[slot]});
+    }
+    if (cut != nullptr)
+        *cut = layersRunPastPicture(fast, layers, image.size());
+    // A short text's colour glyphs come from the outlines kept for it, as paintColourGlyphs takes
+    // them; a long text's from the outlines the raster was drawn from, which hold every one that
+    // reaches the picture.
+    if (design.ImageText.size() <= TextRasterCache::kLongText) {
+        paintColourGlyphs(image, font, design.ImageText, layers);
+        return;
+    }
+    if (layers.empty() || layers.back().rings.empty() || fast.colourPictures().empty())
+        return;
+    const QPoint face = layers.back().rings.front().point;
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const ColourPicture &colour : fast.colourPictures())
+        painter.drawImage(colour.topLeft + face, colour.pixels);
+}
+
+namespace {
+
+QImage groundOnly(const ImageDesign &design, QSize picture, bool transparent)
+{
+    QImage image(picture.expandedTo(QSize(0, 0)),
+                 transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (!image.isNull())
+        image.fill(transparent ? QColor(Qt::transparent) : toQColor(design.colours[0]));
     return image;
 }
 
@@ -60,13 +99,33 @@ QImage printFont(const ImageDesign &design, int decorationType, QSize picture, Q
 QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, QPoint pictureOffsetTwips,
                  RingEngine engine)
 {
-    return printFont(design, decorationType, picture, pictureOffsetTwips, engine, nullptr);
+    QImage image = groundOnly(design, picture, false);
+    if (!image.isNull())
+        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips, engine,
+                       nullptr);
+    return image;
 }
 
 QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, TextRasterCache &cache,
                  QPoint pictureOffsetTwips)
 {
-    return printFont(design, decorationType, picture, pictureOffsetTwips, RingEngine::Fast, &cache);
+    QImage image = groundOnly(design, picture, false);
+    if (!image.isNull())
+        paintLettering(image, PictureKind::Opaque, design, decorationType, pictureOffsetTwips,
+                       RingEngine::Fast, &cache);
+    return image;
+}
+
+PrintedPicture printFontTellingCut(const ImageDesign &design, int decorationType, QSize picture,
+                                   QPoint pictureOffsetTwips, RingEngine engine, bool transparent)
+{
+    PrintedPicture printed{groundOnly(design, picture, transparent), false};
+    if (printed.picture.isNull())
+        printed.cut = letteringCutByPicture(design, decorationType, picture, pictureOffsetTwips, engine);
+    else
+        paintLettering(printed.picture, transparent ? PictureKind::Premultiplied : PictureKind::Opaque,
+                       design, decorationType, pictureOffsetTwips, engine, nullptr, &printed.cut);
+    return printed;
 }
 
 } // namespace glyfana

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/render/colour.h"
+#include "core/render/effect_painting.h"
 #include "core/render/effects.h"
+#include "core/render/layers.h"
 #include "core/render/ring_engine.h"
 #include "core/render/text_raster_cache.h"
 #include "core/text/text_style.h"
@@ -10,6 +12,8 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+
+#include <vector>
 
 namespace glyfana {
 
@@ -38,6 +42,18 @@ constexpr QPoint kImagePictureOffsetTwips{0, 360};
 // division) plus half its inner size.
 QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
 
+// The layers of the design's decoration type, around the reference point of this picture.
+std::vector<Layer> designLayers(const ImageDesign &design, int decorationType, QSize picture,
+                                QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
+// Paints the lettering over a picture that holds its ground colour already (or transparency): a
+// ground picture, the layers in order, then the colour glyphs. With cut, also tells whether the
+// lettering runs past the picture's edges, from the raster the layers are drawn from when the
+// fast engine draws them without a cache.
+void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, int decorationType,
+                    QPoint pictureOffsetTwips, RingEngine engine, TextRasterCache *cache,
+                    bool *cut = nullptr);
+
 // The finished picture of an image window: colour ① with the layers of the decoration type
 // (anything outside 0 to 5 leaves plain colour ①).
 QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture,
@@ -47,5 +63,15 @@ QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture,
 // repaint with nothing changed, or after a resize, costs only the outlines and their colours.
 QImage PrintFont(const ImageDesign &design, int decorationType, QSize picture, TextRasterCache &cache,
                  QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
+
+// The picture PrintFont (or, transparent, PrintFontTransparent) draws, and whether its lettering
+// runs past the picture's edges, as letteringCutByPicture tells, found while drawing it.
+struct PrintedPicture
+{
+    QImage picture;
+    bool cut = false;
+};
+PrintedPicture printFontTellingCut(const ImageDesign &design, int decorationType, QSize picture,
+                                   QPoint pictureOffsetTwips, RingEngine engine, bool transparent);
 
 } // namespace glyfana

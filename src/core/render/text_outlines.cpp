@@ -9,11 +9,14 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace glyfana {
 
 namespace {
+
+std::atomic<std::uint64_t> recordings{0};
 
 // A colour glyph larger than this many pixels is not kept (a 4096-pixel square).
 constexpr qint64 kMaxPicturePixels = qint64(4096) * 4096;
@@ -175,6 +178,7 @@ protected:
 
 TextOutlines textOutlines(const TextFont &font, const QString &text)
 {
+    recordings.fetch_add(1, std::memory_order_relaxed);
     OutlineDevice device;
     {
         QPainter painter(&device);
@@ -186,6 +190,7 @@ TextOutlines textOutlines(const TextFont &font, const QString &text)
 
 TextFillPaths textFillPaths(const TextFont &font, const QString &text)
 {
+    recordings.fetch_add(1, std::memory_order_relaxed);
     TextFillPaths fills;
     OutlineDevice device;
     device.recorder.paths = &fills.paths;
@@ -200,6 +205,7 @@ TextFillPaths textFillPaths(const TextFont &font, const QString &text)
 
 TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach)
 {
+    recordings.fetch_add(1, std::memory_order_relaxed);
     OutlineDevice device;
     device.recorder.reach = reach;
     TextReach glyphReach{reach, {}};
@@ -210,6 +216,11 @@ TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach
     }
     device.recorder.outlines.beyond |= glyphReach.skipped;
     return std::move(device.recorder.outlines);
+}
+
+std::uint64_t textRecordings()
+{
+    return recordings.load(std::memory_order_relaxed);
 }
 
 } // namespace glyfana

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace glyfana {
@@ -51,5 +52,9 @@ TextFillPaths textFillPaths(const TextFont &font, const QString &text);
 // outlines near the reach; what lies outside is told by beyond. An empty reach keeps no outlines:
 // beyond is then the box of the whole text's ink, by the glyphs' measures.
 TextOutlines textOutlines(const TextFont &font, const QString &text, QRect reach);
+
+// How many times this process has laid a text out to record its painting, by any of the above:
+// a picture lays its text out once, whatever it is asked of it.
+std::uint64_t textRecordings();
 
 } // namespace glyfana

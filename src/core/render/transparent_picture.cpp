@@ -1,7 +1,6 @@
 #include "core/render/transparent_picture.h"
 
 #include "core/render/effect_painting.h"
-#include "core/render/ground_picture.h"
 #include "core/render/layers.h"
 #include "core/render/pixel_blend.h"
 #include "core/text/make_font.h"
@@ -50,15 +49,8 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
-    const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
-    if (design.effects.ground)
-        drawGround(image, *design.effects.ground);
-    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
-                           design.effects, image.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
-                           });
-    paintColourGlyphs(image, lettering.font, design.ImageText, lettering.layers);
+    paintLettering(image, PictureKind::Premultiplied, design, decorationType, pictureOffsetTwips, engine,
+                   cache);
     return image;
 }
 

@@ -4,6 +4,8 @@
 #include <QPolygonF>
 #include <QRawFont>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace glyfana {
@@ -45,7 +47,22 @@ bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qr
     return local && (local->bottom() < -ascent - em || local->top() > descent + em);
 }
 
-bool mayHaveInk(const QString &line)
+LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing,
+                        int count, qreal ascent, qreal descent, qreal em)
+{
+    const std::optional<QRectF> local = localReach(reach, transform);
+    if (!local || spacing <= 0)
+        return {0, count - 1};
+    // A line moved by y across its direction sees the reach moved by -y; a line more off than
+    // the band and one more line spacing is left out, so that rounding never decides.
+    const qreal low = (local->top() - descent - em - first) / spacing - 1.0;
+    const qreal high = (local->bottom() + ascent + em - first) / spacing + 1.0;
+    const qreal lastLine = count - 1;
+    return {static_cast<int>(std::ceil(std::clamp<qreal>(low, 0.0, lastLine + 1.0))),
+            static_cast<int>(std::floor(std::clamp<qreal>(high, -1.0, lastLine)))};
+}
+
+bool mayHaveInk(QStringView line)
 {
     for (const QChar character : line) {
         if (character.isSpace())

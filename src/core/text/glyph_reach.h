@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QPointF>
+#include <QStringView>
 #include <QTransform>
 
 namespace glyfana {
@@ -19,7 +20,18 @@ bool lineWithinReach(const TextReach &reach, const QTransform &transform, QPoint
 // with any visible character then counts as skipped ink.
 bool lineBandMissesReach(const TextReach &reach, const QTransform &transform, qreal ascent, qreal descent,
                          qreal em);
-bool mayHaveInk(const QString &line);
+bool mayHaveInk(QStringView line);
+
+// The lines, of count lines lying first + index × spacing across their direction under the
+// transform, that may reach the area: every line outside this span misses it by the test above.
+// All of them when there is no telling.
+struct LineSpan
+{
+    int first = 0;
+    int last = -1;
+};
+LineSpan linesNearReach(const TextReach &reach, const QTransform &transform, int first, int spacing,
+                        int count, qreal ascent, qreal descent, qreal em);
 
 // The glyphs of the runs, drawn at offset under the transform, whose ink may reach the area, and
 // each run's first glyph; the ink box of every other glyph is added to the reach's skipped pixels.

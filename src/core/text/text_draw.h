@@ -39,6 +39,12 @@ struct TextReach
 {
     QRect area;
     QRect skipped;
+    // How many of the text's lines were looked at one by one: those near the area, however many
+    // lines the text has.
+    int linesLookedAt = 0;
+    // How many upright characters of vertical lines were laid out and drawn: those near the area,
+    // however long the line.
+    int uprightDrawn = 0;
 };
 
 void drawAnchoredText(QPainter &painter, const TextFont &font, const QString &text, QPoint reference,

@@ -1,12 +1,14 @@
 #include "core/text/vertical_layout.h"
 
 #include "core/text/face_tables.h"
+#include "core/text/glyph_reach.h"
 #include "core/text/mbcs.h"
 #include "core/text/outline_offsets.h"
 #include "core/text/row_glyphs.h"
 #include "core/text/synthetic_bold.h"
 #include "core/text/vertical_forms.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QList>
 #include <QPaintDevice>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace glyfana {
@@ -58,8 +61,10 @@ struct LinePiece
 {
     QString text;
     bool upright = false;
-    QList<QGlyphRun> runs; // upright only: pen at x 0, baseline at y 0, in the glyph's own frame
-    qreal advance = 0.0;   // upright only: the glyph's own horizontal advance
+    // Upright only, laid out when the piece is first drawn: the pen at x 0, the baseline at y 0,
+    // in the glyph's own frame, and the glyph's own horizontal advance.
+    mutable std::optional<QList<QGlyphRun>> runs;
+    mutable qreal advance = 0.0;
 };
 
 struct VerticalLine
@@ -69,11 +74,13 @@ struct VerticalLine
     std::vector<LinePiece> pieces;
 };
 
-LinePiece uprightPiece(const QString &cluster, const QFont &font, const QPaintDevice *device)
+// Lays out an upright piece's character, once.
+const QList<QGlyphRun> &uprightRuns(const LinePiece &piece, const QFont &font, const QPaintDevice *device)
 {
-    LinePiece piece;
-    piece.text = cluster;
-    piece.upright = true;
+    if (piece.runs)
+        return *piece.runs;
+    const QString &cluster = piece.text;
+    piece.runs.emplace();
     QTextLayout layout(cluster, font, device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -81,24 +88,25 @@ LinePiece uprightPiece(const QString &cluster, const QFont &font, const QPaintDe
     layout.endLayout();
     piece.advance = line.horizontalAdvance();
     const QPointF toBaseline(0.0, -line.ascent());
+    QList<QGlyphRun> &runs = *piece.runs;
     for (QGlyphRun run : line.glyphRuns()) {
         QList<QPointF> positions = run.positions();
         for (QPointF &position : positions)
             position += toBaseline;
         run.setPositions(positions);
-        piece.runs << run;
+        runs << run;
     }
 
     const QList<uint> codePoints = cluster.toUcs4();
-    if (codePoints.size() == 1 && piece.runs.size() == 1 && piece.runs.first().glyphIndexes().size() == 1) {
-        QGlyphRun &run = piece.runs.first();
+    if (codePoints.size() == 1 && runs.size() == 1 && runs.first().glyphIndexes().size() == 1) {
+        QGlyphRun &run = runs.first();
         const quint32 vertical = verticalFormGlyph(run.rawFont(), codePoints.first());
         if (vertical != 0) {
             run.setGlyphIndexes({vertical});
             piece.advance = run.rawFont().advancesForGlyphIndexes({vertical}).value(0).x();
         }
     }
-    return piece;
+    return runs;
 }
 
 VerticalLine layOutLine(const QFont &font, const QString &text, const QPaintDevice *device)
@@ -115,11 +123,11 @@ VerticalLine layOutLine(const QFont &font, const QString &text, const QPaintDevi
         const QString cluster = text.mid(start, end - start);
         const QList<uint> codePoints = cluster.toUcs4();
         if (!codePoints.isEmpty() && standsUpright(codePoints.first()))
-            line.pieces.push_back(uprightPiece(cluster, font, device));
+            line.pieces.push_back(LinePiece{cluster, true, std::nullopt, 0.0});
         else if (!line.pieces.empty() && !line.pieces.back().upright)
             line.pieces.back().text += cluster;
         else
-            line.pieces.push_back(LinePiece{cluster, false, {}, 0.0});
+            line.pieces.push_back(LinePiece{cluster, false, std::nullopt, 0.0});
         start = end;
     }
     return line;
@@ -148,22 +156,24 @@ std::shared_ptr<const VerticalLine> cachedLine(const QFont &font, const QString 
 // Draws an upright character in its cell, the pen at the cell's start: the em box that the
 // turned line gives the cell (ascent to the right of the baseline) holds the character's own em
 // box, the glyph centred across on its advance.
-void drawUpright(QPainter &painter, const VerticalLine &line, const LinePiece &piece, qreal pen, bool bold,
-                 OutlinesTaken outlines)
+void drawUpright(QPainter &painter, const VerticalLine &line, const LinePiece &piece, const QFont &font,
+                 qreal pen, bool bold, OutlinesTaken outlines)
 {
+    const QList<QGlyphRun> &runs = uprightRuns(piece, font, painter.device());
     painter.save();
     painter.translate(pen + toSixtyFourths(line.em / 2.0), -line.emBoxCentre);
     painter.rotate(-90.0);
     painter.translate(toSixtyFourths(-piece.advance / 2.0), line.emBoxCentre);
     if (bold || outlines == OutlinesTaken::Always || drawnAsOutlines(painter.deviceTransform(), line.em))
-        clearLeftoverGlyphOffsets(piece.runs);
-    drawGlyphRuns(painter, piece.runs, bold, line.em);
+        clearLeftoverGlyphOffsets(runs);
+    drawGlyphRuns(painter, runs, bold, line.em);
     painter.restore();
 }
 
 } // namespace
 
-void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines)
+void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines,
+                      TextReach *reach)
 {
     if (text.isEmpty())
         return;
@@ -183,18 +193,43 @@ void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &te
             advance += turned.back()->advance();
         }
     }
+    const QFontMetricsF metrics(glyphFont, painter.device());
+    const QTransform transform = painter.combinedTransform();
+    // With a reach, a piece whose band across the line and whose stretch along it, an em wider on
+    // every side (two for an upright cell), misses it is left out; a turned piece that leaves it
+    // draws only its glyphs that may fall inside.
+    const auto missesReach = [&](const LinePiece &piece, qreal pen, qreal along, qreal room) {
+        const QRectF box(pen - room, -metrics.ascent() - room, along + 2.0 * room,
+                         metrics.ascent() + metrics.descent() + 2.0 * room);
+        const QRectF device = transform.mapRect(box);
+        if (device.intersects(QRectF(reach->area)))
+            return false;
+        if (mayHaveInk(piece.text))
+            reach->skipped |= device.toAlignedRect();
+        return true;
+    };
     const qreal start = -advance / 2.0;
     qreal pen = start;
     auto nextTurned = turned.cbegin();
     for (const LinePiece &piece : line->pieces) {
         if (piece.upright) {
-            drawUpright(painter, *line, piece, pen, bold, outlines);
+            if (!reach || !missesReach(piece, pen, line->em, 2.0 * line->em)) {
+                drawUpright(painter, *line, piece, glyphFont, pen, bold, outlines);
+                if (reach)
+                    ++reach->uprightDrawn;
+            }
             pen += line->em;
-        } else {
-            (*nextTurned)->draw(painter, pen);
-            pen += (*nextTurned)->advance();
-            ++nextTurned;
+            continue;
         }
+        const RowGlyphs &glyphs = **nextTurned;
+        if (!reach || !glyphs.laidOut() ||
+            lineWithinReach(*reach, transform, QPointF(pen, 0.0), glyphs.advance(), glyphs.ascent(),
+                            line->em))
+            glyphs.draw(painter, pen);
+        else if (!missesReach(piece, pen, glyphs.advance(), line->em))
+            glyphs.drawWithin(painter, pen, *reach);
+        pen += glyphs.advance();
+        ++nextTurned;
     }
     drawFaceRules(painter, font.font, start, advance);
 }

@@ -19,6 +19,8 @@ inline constexpr double kVerticalLineAngle = 270.0;
 // and the long-vowel mark; their cells lie in the em box of the turned line, ascent to the right
 // of the baseline. The others lie turned as at 270 degrees, runs of them shaped as one row. The
 // width scale stretches everything along the line; underline and strike-out lie as in a row.
-void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines);
+// With a reach, only the characters that may fall inside it are laid out and drawn.
+void drawVerticalLine(QPainter &painter, const TextFont &font, const QString &text, OutlinesTaken outlines,
+                      TextReach *reach = nullptr);
 
 } // namespace glyfana

@@ -1,5 +1,6 @@
 #include "core/render/lettering_fit.h"
 
+#include "core/render/text_outlines.h"
 #include "core/render/transparent_picture.h"
 #include "render_test_support.h"
 #include "support/named_rows.h"
@@ -205,6 +206,83 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {6000, 200}}),
     RowName());
+
+// A picture drawn by the fast engine tells its cut from the raster it is drawn from: every
+// decoration, square and round, at the sizes where the lettering just fits and just does not,
+// against the lettering measured whole; the picture is the one PrintFont draws.
+struct DrawnCutCase
+{
+    const char *name;
+    QString text;
+    int type;
+    bool rounded = false;
+    bool vertical = false;
+    float angle = 0.0f;
+    std::optional<Glow> glow = std::nullopt;
+};
+
+class CutToldWhileDrawing : public ::testing::TestWithParam<DrawnCutCase>
+{
+};
+
+TEST_P(CutToldWhileDrawing, isTheCutOfTheWholeLettering_onThePictureThatPrintFontDraws)
+{
+    const DrawnCutCase &row = GetParam();
+    ImageDesign design = designOf(row.text, 20, 4, 6);
+    design.Rounded = row.rounded;
+    design.ImageSpec.UpToDown = row.vertical;
+    design.ImageSpec.Escape = row.angle;
+    design.effects.glow = row.glow;
+    const std::optional<LetteringExtent> extent = letteringExtent(design, row.type);
+    ASSERT_TRUE(extent && extent->complete);
+    const std::optional<QSize> fits = fittedBoxSize(design, row.type, 0);
+    ASSERT_TRUE(fits);
+    for (const QSize canvas : {*fits, *fits - QSize(1, 0), *fits - QSize(0, 1), *fits + QSize(5, 5)}) {
+        const bool cut =
+            !QRect(QPoint(0, 0), canvas).contains(extent->bounds.translated(imageReferencePoint(canvas)));
+        EXPECT_EQ(letteringCutByPicture(design, row.type, canvas), cut)
+            << canvas.width() << "x" << canvas.height();
+        for (const bool transparent : {false, true}) {
+            const PrintedPicture printed = printFontTellingCut(
+                design, row.type, canvas, kImagePictureOffsetTwips, RingEngine::Fast, transparent);
+            EXPECT_EQ(printed.cut, cut)
+                << canvas.width() << "x" << canvas.height() << " transparent " << transparent;
+            EXPECT_TRUE(printed.picture == (transparent ? PrintFontTransparent(design, row.type, canvas)
+                                                        : PrintFont(design, row.type, canvas)))
+                << canvas.width() << "x" << canvas.height() << " transparent " << transparent;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutToldWhileDrawing,
+    ::testing::Values(DrawnCutCase{"solid", QStringLiteral("Ag"), 0},
+                      DrawnCutCase{"solidRound", QStringLiteral("Ag"), 0, true},
+                      DrawnCutCase{"threeOutlinesRound", QStringLiteral("Wo"), 1, true},
+                      DrawnCutCase{"twoOutlines", QStringLiteral("Wo"), 2},
+                      DrawnCutCase{"oneOutlineRoundTurned", QStringLiteral("Ty"), 3, true, false, 30.0f},
+                      DrawnCutCase{"shadow", QStringLiteral("Ty"), 4},
+                      DrawnCutCase{"plain", QString::fromUtf16(u"装飾"), 5},
+                      DrawnCutCase{"verticalRound", QString::fromUtf16(u"縦書きAB"), 0, true, true},
+                      DrawnCutCase{"dotOnly", QStringLiteral("."), 1, true},
+                      DrawnCutCase{"colourGlyph", QString::fromUtf16(u"A\U0001F600"), 1},
+                      DrawnCutCase{
+                          "longTextOfColourGlyphs",
+                          QString::fromUtf16(u"\U0001F600AB\n").repeated(1100) + QStringLiteral("AB"), 1},
+                      DrawnCutCase{"glowTellsByItsOwnMeasure", QStringLiteral("Ag"), 1, false, false, 0.0f,
+                                   Glow{6, 0x00ff00}}),
+    [](const ::testing::TestParamInfo<DrawnCutCase> &info) { return std::string(info.param.name); });
+
+TEST(CutToldWhileDrawing, aLongTextIsLaidOutOncePerPicture)
+{
+    ImageDesign design =
+        designOf(QStringLiteral("The quick brown fox jumps over the lazy dog\n").repeated(200), 40);
+    const std::uint64_t before = textRecordings();
+    const PrintedPicture printed =
+        printFontTellingCut(design, 0, QSize(600, 150), kImagePictureOffsetTwips, RingEngine::Fast, false);
+    EXPECT_TRUE(printed.cut);
+    EXPECT_EQ(textRecordings() - before, 1u);
+}
 
 } // namespace
 } // namespace glyfana

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -118,6 +121,125 @@ TEST(TextBlockCentring, shortAndLongLines_eachCentredAlongItsDirection)
         EXPECT_NEAR(shorterAlong, reference, 3.0) << (vertical ? "columns" : "rows");
     }
 }
+
+// Texts of many lines drawn for a small area around the reference: only the lines near it are
+// looked at, as many for 600 lines as for 60,000; the area's pixels are those of the whole text
+// drawn; lines left out with ink are told, as far apart as they lie.
+struct NearLinesCase
+{
+    const char *name;
+    bool vertical;
+    float angle;
+    const char16_t *line; // every line but the middle one, which is "AB"
+};
+
+void PrintTo(const NearLinesCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class NearLines : public ::testing::TestWithParam<NearLinesCase>
+{
+};
+
+TEST_P(NearLines, onlyLinesNearTheAreaAreLookedAt_andTheAreaIsDrawnAsTheWholeText)
+{
+    const NearLinesCase &row = GetParam();
+    const TextFont font = madeFont(QStringLiteral("IPAPGothic"), 20.0f, [&](FontSpec &fontSpec) {
+        fontSpec.UpToDown = row.vertical;
+        fontSpec.Escape = row.angle;
+    });
+    const QRect area(250, 270, 100, 60);
+    const QString line = QString::fromUtf16(row.line);
+    const auto textOf = [&](int half) {
+        QStringList lines(2 * half + 1, line);
+        lines[half] = QStringLiteral("AB");
+        return lines.join(QLatin1Char('\n'));
+    };
+    const auto drawnNear = [&](const QString &text, TextReach &reach) {
+        QImage coverage(kCanvas, QImage::Format_Alpha8);
+        coverage.fill(0);
+        QPainter painter(&coverage);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
+        return coverage.copy(area);
+    };
+    TextReach fewer{area, {}};
+    TextReach more{area, {}};
+    const QImage fewerDrawn = drawnNear(textOf(300), fewer);
+    const QImage moreDrawn = drawnNear(textOf(30000), more);
+    EXPECT_GT(fewer.linesLookedAt, 0);
+    EXPECT_LE(fewer.linesLookedAt, 12);
+    EXPECT_EQ(more.linesLookedAt, fewer.linesLookedAt);
+    EXPECT_TRUE(moreDrawn == fewerDrawn);
+    EXPECT_TRUE(fewerDrawn == drawnText(font, textOf(300), kCanvas, kReference).copy(area));
+    ASSERT_GT(measureInk(fewerDrawn).total, 10.0) << "the middle line shows in the area";
+    const bool inked = !line.trimmed().isEmpty();
+    EXPECT_EQ(!fewer.skipped.isEmpty(), inked);
+    if (inked) {
+        // The first and the last line are told: the box spans the whole block across its lines.
+        const int spacing = QFontMetrics(font.font).lineSpacing();
+        EXPECT_GE(std::hypot(fewer.skipped.width(), fewer.skipped.height()), 600.0 * spacing - 2.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NearLines,
+                         ::testing::Values(NearLinesCase{"rows", false, 0.0f, u"AB"},
+                                           NearLinesCase{"blankRows", false, 0.0f, u"  "},
+                                           NearLinesCase{"turnedRows", false, 30.0f, u"AB"},
+                                           NearLinesCase{"columns", true, 0.0f, u"日本"},
+                                           NearLinesCase{"blankColumns", true, 0.0f, u""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// One vertical line thousands of characters long, drawn for a small area around the reference:
+// only the upright characters near it are laid out and drawn, as many for 2,000 as for 20,000;
+// the area's pixels are those of the whole line drawn.
+struct LongColumnCase
+{
+    const char *name;
+    const char16_t *unit; // repeated to make the line
+};
+
+void PrintTo(const LongColumnCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LongColumn : public ::testing::TestWithParam<LongColumnCase>
+{
+};
+
+TEST_P(LongColumn, onlyCharactersNearTheAreaAreDrawn_andTheAreaIsDrawnAsTheWholeLine)
+{
+    const TextFont font =
+        madeFont(QStringLiteral("IPAPGothic"), 20.0f, [](FontSpec &fontSpec) { fontSpec.UpToDown = true; });
+    const QRect area(270, 250, 60, 100);
+    const auto drawnNear = [&](const QString &text, TextReach &reach) {
+        QImage coverage(kCanvas, QImage::Format_Alpha8);
+        coverage.fill(0);
+        QPainter painter(&coverage);
+        painter.setPen(Qt::black);
+        drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
+        return coverage.copy(area);
+    };
+    const QString unit = QString::fromUtf16(GetParam().unit);
+    TextReach shorter{area, {}};
+    TextReach longer{area, {}};
+    const QImage near = drawnNear(unit.repeated(2000), shorter);
+    drawnNear(unit.repeated(20000), longer);
+    EXPECT_GT(shorter.uprightDrawn, 0);
+    EXPECT_LE(shorter.uprightDrawn, 16);
+    EXPECT_EQ(longer.uprightDrawn, shorter.uprightDrawn);
+    EXPECT_FALSE(longer.skipped.isEmpty());
+    ASSERT_GT(measureInk(near).total, 10.0);
+    EXPECT_TRUE(near == drawnText(font, unit.repeated(2000), kCanvas, kReference).copy(area));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongColumn,
+                         ::testing::Values(LongColumnCase{"upright", u"あ"},
+                                           LongColumnCase{"uprightAmongTurned", u"あAB"},
+                                           LongColumnCase{"punctuationForms", u"「ー」、"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace glyfana
