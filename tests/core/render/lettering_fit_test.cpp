@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                           QString::fromUtf16(u"\U0001F600AB\n").repeated(1100) + QStringLiteral("AB"), 1},
                       DrawnCutCase{"glowTellsByItsOwnMeasure", QStringLiteral("Ag"), 1, false, false, 0.0f,
                                    Glow{6, 0x00ff00}}),
-    [](const ::testing::TestParamInfo<DrawnCutCase> &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(CutToldWhileDrawing, aLongTextIsLaidOutOncePerPicture)
 {

@@ -133,11 +133,6 @@ struct NearLinesCase
     const char16_t *line; // every line but the middle one, which is "AB"
 };
 
-void PrintTo(const NearLinesCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
 class NearLines : public ::testing::TestWithParam<NearLinesCase>
 {
 };
@@ -189,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NearLines,
                                            NearLinesCase{"turnedRows", false, 30.0f, u"AB"},
                                            NearLinesCase{"columns", true, 0.0f, u"日本"},
                                            NearLinesCase{"blankColumns", true, 0.0f, u""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // One vertical line thousands of characters long, drawn for a small area around the reference:
 // only the upright characters near it are laid out and drawn, as many for 2,000 as for 20,000;
@@ -199,11 +194,6 @@ struct LongColumnCase
     const char *name;
     const char16_t *unit; // repeated to make the line
 };
-
-void PrintTo(const LongColumnCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
 
 class LongColumn : public ::testing::TestWithParam<LongColumnCase>
 {
@@ -239,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LongColumn,
                          ::testing::Values(LongColumnCase{"upright", u"あ"},
                                            LongColumnCase{"uprightAmongTurned", u"あAB"},
                                            LongColumnCase{"punctuationForms", u"「ー」、"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace glyfana
