@@ -2,22 +2,14 @@
 
 #include "core/render/colour.h"
 #include "core/render/effects.h"
+#include "core/text/font_ranges.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <cstdint>
 
 namespace glyfana {
-
-// The values a field of the design takes; anything else leaves the field as it is.
-struct ControlRange
-{
-    int low = 0;
-    int high = 0;
-    constexpr bool contains(std::int64_t value) const { return value >= low && value <= high; }
-};
 
 // The one design: everything a picture of lettering is drawn from but its text. Each field is
 // described once, with its settings-file key, range and renderer option, by designFields(); the

@@ -5,6 +5,7 @@
 #include "core/render/ring_engine.h"
 
 #include "core/render/layers.h"
+#include "core/text/font_ranges.h"
 #include "core/text/leading_number.h"
 #include "core/text/make_font.h"
 #include "core/text/rounding.h"
@@ -16,9 +17,9 @@ namespace glyfana {
 
 namespace {
 
-double heldTo(double value, double low, double high)
+double heldTo(double value, ControlRange range)
 {
-    return std::clamp(value, low, high);
+    return std::clamp(value, double(range.low), double(range.high));
 }
 
 } // namespace
@@ -30,17 +31,17 @@ QString previewSample()
 
 double previewSize(const QString &sizeText)
 {
-    return heldTo(leadingNumber(sizeText), 10.0, 100.0);
+    return heldTo(leadingNumber(sizeText), kFontSizeRange);
 }
 
 double previewWidthPercent(const QString &widthText)
 {
-    return heldTo(leadingNumber(widthText), 10.0, 300.0);
+    return heldTo(leadingNumber(widthText), kFontWidthRange);
 }
 
 double previewAngle(const QString &angleText)
 {
-    return heldTo(leadingNumber(angleText), 0.0, 360.0);
+    return heldTo(leadingNumber(angleText), kFontAngleRange);
 }
 
 FontSpec previewFontSpec(const PreviewInputs &inputs)
