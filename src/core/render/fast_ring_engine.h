@@ -2,6 +2,7 @@
 
 #include "core/render/coverage_region.h"
 #include "core/render/layers.h"
+#include "core/render/round_dilation.h"
 #include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
 
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace glyfana {
@@ -66,7 +68,7 @@ private:
 
     // A run's coverage in the raster's frame, over the part that lands in the picture.
     CoverageRegion squareRun(const RingRun &run, QPoint shift);
-    CoverageRegion roundRun(const RingRun &run, QRect picture) const;
+    CoverageRegion roundRun(const RingRun &run, QRect picture);
 
     const CoverageRegion &draggedText(int steps);
 
@@ -76,6 +78,8 @@ private:
     QRect m_drawn;
     std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
+    // Found with the first round ring, for all of them.
+    std::optional<RoundRingSources> m_roundSources;
     bool m_beyond = false;
 };
 

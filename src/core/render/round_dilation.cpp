@@ -1,8 +1,9 @@
 #include "core/render/round_dilation.h"
 
+#include "core/render/vector_loops.h"
+
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -10,8 +11,6 @@
 namespace glyfana {
 
 namespace {
-
-constexpr std::int64_t kFar = std::numeric_limits<std::int32_t>::max();
 
 std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
 {
@@ -67,16 +66,21 @@ double coveredShare(double nx, double ny, double depth)
 }
 
 // The lower envelope of the parabolas units · (x − site)² + height, sites added in increasing
-// order, read at every whole x from 0 to last. Each parabola takes over from the one before at
-// the first x where it is strictly lower; whole-number division keeps the envelope exact.
+// order, read at every whole x from first to last. Each parabola takes over from the one before
+// at the first x where it is strictly lower; whole-number division keeps the envelope exact.
 class ParabolaEnvelope
 {
 public:
-    ParabolaEnvelope(std::size_t capacity, std::int64_t last) : m_pieces(capacity), m_last(last) {}
+    void reset(std::int64_t first, std::int64_t last, std::size_t capacity)
+    {
+        m_first = first;
+        m_last = last;
+        m_count = 0;
+        if (m_pieces.size() < capacity)
+            m_pieces.resize(capacity);
+    }
 
-    void clear() { m_count = 0; }
-
-    void add(std::int64_t site, std::int64_t height)
+    void add(std::int32_t site, std::int32_t height)
     {
         while (m_count > 0) {
             const Piece &top = m_pieces[m_count - 1];
@@ -85,58 +89,80 @@ public:
             --m_count;
         }
         if (m_count == 0) {
-            m_pieces[m_count++] = {site, height, 0};
+            m_pieces[m_count++] = {site, height, static_cast<std::int32_t>(m_first)};
             return;
         }
         const Piece &top = m_pieces[m_count - 1];
-        const std::int64_t takeOver =
-            1 + floorDivide(kDistanceUnitsPerSquarePixel * (site * site - top.site * top.site) + height -
-                                top.height,
-                            2 * kDistanceUnitsPerSquarePixel * (site - top.site));
+        // units · (site² − top²) + height − top's height over 2 · units · (site − top), floored:
+        // the division by 2 · units is a shift, and neighbouring sites need no other.
+        const std::int64_t apart = std::int64_t{site} - top.site;
+        const std::int64_t numerator =
+            kDistanceUnitsPerSquarePixel * apart * (std::int64_t{site} + top.site) + height - top.height;
+        static_assert(2 * kDistanceUnitsPerSquarePixel == 512);
+        std::int64_t quotient = numerator >> 9;
+        if (apart > 1)
+            quotient = floorDivide(quotient, apart);
+        const std::int64_t takeOver = quotient + 1;
         if (takeOver <= m_last)
-            m_pieces[m_count++] = {site, height, std::max<std::int64_t>(takeOver, 0)};
+            m_pieces[m_count++] = {site, height, static_cast<std::int32_t>(std::max(takeOver, m_first))};
     }
 
-    bool empty() const { return m_count == 0; }
-
-    // Hands each x from 0 to last with the envelope's value there and the site that gives it
+    // Hands each x from first to last with the envelope's value there and the site that gives it
     // to visit, left to right. Where parabolas tie, the one of the lowest site gives the value.
     template <typename Visit> void read(Visit visit) const
     {
         for (std::size_t i = 0; i < m_count; ++i) {
             const Piece &piece = m_pieces[i];
             const std::int64_t end = i + 1 < m_count ? m_pieces[i + 1].start - 1 : m_last;
-            for (std::int64_t x = piece.start; x <= end; ++x)
-                visit(x, valueOf(piece, x), piece.site);
+            std::int64_t apart = piece.start - piece.site;
+            std::int64_t value = valueOf(piece, piece.start);
+            for (std::int64_t x = piece.start; x <= end; ++x) {
+                visit(x, value, piece.site);
+                value += kDistanceUnitsPerSquarePixel * (2 * apart + 1);
+                ++apart;
+            }
         }
     }
 
 private:
     struct Piece
     {
-        std::int64_t site;
-        std::int64_t height;
-        std::int64_t start;
+        std::int32_t site;
+        std::int32_t height;
+        std::int32_t start;
     };
     static std::int64_t valueOf(const Piece &piece, std::int64_t x)
     {
-        return kDistanceUnitsPerSquarePixel * (x - piece.site) * (x - piece.site) + piece.height;
+        const std::int64_t apart = x - piece.site;
+        return kDistanceUnitsPerSquarePixel * apart * apart + piece.height;
     }
 
     std::vector<Piece> m_pieces;
     std::size_t m_count = 0;
-    std::int64_t m_last;
+    std::int64_t m_first = 0;
+    std::int64_t m_last = 0;
 };
+
+// Stands for no distance: above every distance that gives coverage, with room to add the
+// squared reach of the row pass's windows within 32 bits.
+constexpr std::int32_t kFar = std::int32_t{1} << 30;
 
 // Working buffers kept per thread between calls: fresh ones for every ring cost more in page
 // faults than a good part of the passes.
 struct Scratch
 {
-    std::vector<std::int32_t> heights;
+    // Per column of the sources, where its edge pixels start in the lists below.
+    std::vector<std::int32_t> columnStarts;
+    std::vector<std::int32_t> sourceRows;
+    std::vector<std::int32_t> sourceHeights;
+    // The least down the columns, per row of the region; and how far below the edge pixel that
+    // gives it each pixel lies.
     std::vector<std::int32_t> down;
-    std::vector<std::int32_t> nearestRow;
-    std::vector<std::int32_t> blockLeast;
-    std::vector<std::int32_t> blockRow;
+    std::vector<std::int16_t> belowNearest;
+    // One row of the least down the columns with kFar beside it, and the least along it.
+    std::vector<std::int32_t> paddedRow;
+    std::vector<std::int32_t> alongRow;
+    ParabolaEnvelope envelope;
 };
 thread_local Scratch scratch;
 
@@ -144,66 +170,36 @@ thread_local Scratch scratch;
 // use, so that a worker thread keeps little between pictures.
 constexpr std::size_t kKeptScratchBytes = std::size_t{8} << 20;
 
+template <typename Value> std::size_t bytesOf(const std::vector<Value> &buffer)
+{
+    return buffer.capacity() * sizeof(Value);
+}
+
+template <typename Value> void release(std::vector<Value> &buffer)
+{
+    buffer.clear();
+    buffer.shrink_to_fit();
+}
+
 void keepScratchSmall()
 {
-    const std::initializer_list<std::vector<std::int32_t> *> buffers = {
-        &scratch.heights, &scratch.down, &scratch.nearestRow, &scratch.blockLeast, &scratch.blockRow};
-    std::size_t bytes = 0;
-    for (const std::vector<std::int32_t> *buffer : buffers)
-        bytes += buffer->capacity() * sizeof(std::int32_t);
+    const std::size_t bytes = bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) +
+                              bytesOf(scratch.sourceHeights) + bytesOf(scratch.down) +
+                              bytesOf(scratch.belowNearest) + bytesOf(scratch.paddedRow) +
+                              bytesOf(scratch.alongRow);
     if (bytes <= kKeptScratchBytes)
         return;
-    for (std::vector<std::int32_t> *buffer : buffers) {
-        buffer->clear();
-        buffer->shrink_to_fit();
-    }
+    release(scratch.columnStarts);
+    release(scratch.sourceRows);
+    release(scratch.sourceHeights);
+    release(scratch.down);
+    release(scratch.belowNearest);
+    release(scratch.paddedRow);
+    release(scratch.alongRow);
+    scratch.envelope = ParabolaEnvelope();
 }
 
-// The edge heights of the covered pixels of sources, column by column (each column's rows
-// together, for the pass down the columns), kFar where nothing is covered. Heights stay far
-// within 32 bits: the edge lies within a pixel's half-diagonal of a covered pixel's centre.
-const std::vector<std::int32_t> &edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
-{
-    std::vector<std::int32_t> &heights = scratch.heights;
-    heights.assign(static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()),
-                   static_cast<std::int32_t>(kFar));
-    // Most covered pixels lie wholly inside, among wholly covered neighbours: they all add the
-    // same height.
-    std::array<std::uint8_t, 9> full;
-    full.fill(255);
-    const auto inside = static_cast<std::int32_t>(edgeHeight(halfSide, full));
-    const std::uint8_t none = 0;
-    const auto rowsPerColumn = static_cast<std::size_t>(sources.height());
-    for (int y = sources.top(); y <= sources.bottom(); ++y) {
-        const std::uint8_t *rows[3];
-        for (int k = 0; k < 3; ++k) {
-            const int row = y + k - 1;
-            rows[k] = row >= in.rect.top() && row <= in.rect.bottom() ? in.row(row) : nullptr;
-        }
-        const auto value = [&](int k, int x) -> std::uint8_t {
-            return rows[k] && x >= in.rect.left() && x <= in.rect.right() ? rows[k][x - in.rect.left()]
-                                                                          : none;
-        };
-        for (int x = sources.left(); x <= sources.right(); ++x) {
-            if (value(1, x) == 0)
-                continue;
-            const std::size_t at = static_cast<std::size_t>(x - sources.left()) * rowsPerColumn +
-                                   static_cast<std::size_t>(y - sources.top());
-            std::array<std::uint8_t, 9> around{};
-            bool whollyInside = true;
-            for (int k = 0; k < 9; ++k) {
-                around[static_cast<std::size_t>(k)] = value(k / 3, x + k % 3 - 1);
-                whollyInside = whollyInside && around[static_cast<std::size_t>(k)] == 255;
-            }
-            heights[at] = whollyInside ? inside : static_cast<std::int32_t>(edgeHeight(halfSide, around));
-        }
-    }
-    return heights;
-}
-
-} // namespace
-
-std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
+double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
 {
     // Weights of √2 at the sides make the direction of a straight edge come out true.
     const auto at = [&around](int k) { return static_cast<double>(around[static_cast<std::size_t>(k)]); };
@@ -211,10 +207,231 @@ std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
         (at(2) + std::numbers::sqrt2 * at(5) + at(8)) - (at(0) + std::numbers::sqrt2 * at(3) + at(6));
     const double gy =
         (at(6) + std::numbers::sqrt2 * at(7) + at(8)) - (at(0) + std::numbers::sqrt2 * at(1) + at(2));
-    const double e = edgeOffset(gx, gy, at(4) / 255.0);
+    return edgeOffset(gx, gy, at(4) / 255.0);
+}
+
+std::int64_t heightFromOffset(int halfSide, double e)
+{
     const double radius = std::min(halfSide, kMaxRoundHalfWidth);
     return static_cast<std::int64_t>(
         std::llround((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+}
+
+// Squared distances from this one on give no coverage in any direction: the pixel's centre lies
+// past the edge by more than half its diagonal (0.7072 pixels, 256 · 0.7072² < 129).
+std::int64_t ringCoversNothing(int halfSide)
+{
+    const std::int64_t w = std::min(halfSide, kMaxRoundHalfWidth);
+    return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
+}
+
+// The edge pixels within the rectangle, column by column, each column's top first, with their
+// rows counted from top and their heights in a ring of half-width halfSide.
+void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
+{
+    const auto columns = static_cast<std::size_t>(within.width());
+    std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
+    columnStarts.assign(columns + 1, 0);
+    for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
+        if (within.contains(pixel.x, pixel.y))
+            ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
+    }
+    for (std::size_t column = 0; column < columns; ++column)
+        columnStarts[column + 1] += columnStarts[column];
+    std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
+    std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
+    sourceRows.resize(static_cast<std::size_t>(columnStarts[columns]));
+    sourceHeights.resize(sourceRows.size());
+    {
+        std::vector<std::int32_t> next(columnStarts.begin(), columnStarts.end() - 1);
+        for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
+            if (!within.contains(pixel.x, pixel.y))
+                continue;
+            const auto at =
+                static_cast<std::size_t>(next[static_cast<std::size_t>(pixel.x - within.left())]++);
+            sourceRows[at] = pixel.y - top;
+            sourceHeights[at] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
+        }
+    }
+}
+
+// Down each column: the least over its edge pixels, for the rows of the region they reach.
+void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing)
+{
+    const std::int32_t far = kFar;
+    const std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
+    const std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
+    const std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
+    const int regionRows = region.height();
+    std::vector<std::int32_t> &down = scratch.down;
+    down.assign(static_cast<std::size_t>(regionRows) * columns, far);
+    std::vector<std::int16_t> &belowNearest = scratch.belowNearest;
+    belowNearest.resize(down.size());
+    ParabolaEnvelope &envelope = scratch.envelope;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const auto first = static_cast<std::size_t>(columnStarts[column]);
+        const auto end = static_cast<std::size_t>(columnStarts[column + 1]);
+        if (first == end)
+            continue;
+        const std::int64_t top = std::max(0, sourceRows[first] - reach);
+        const std::int64_t bottom = std::min(regionRows - 1, sourceRows[end - 1] + reach);
+        if (top > bottom)
+            continue;
+        envelope.reset(top, bottom, end - first);
+        for (std::size_t at = first; at < end; ++at)
+            envelope.add(sourceRows[at], sourceHeights[at]);
+        envelope.read([&](std::int64_t y, std::int64_t value, std::int32_t site) {
+            if (value >= nothing)
+                return;
+            const std::size_t at = static_cast<std::size_t>(y) * columns + column;
+            down[at] = static_cast<std::int32_t>(value);
+            belowNearest[at] = static_cast<std::int16_t>(y - site);
+        });
+    }
+}
+
+// Windows along the rows are searched pixel by pixel up to this reach; rings wider than that
+// take the envelope along the rows, whose cost does not grow with the reach.
+constexpr int kWindowedReach = 64;
+static_assert(kFar + kDistanceUnitsPerSquarePixel * kWindowedReach * kWindowedReach <
+              std::numeric_limits<std::int32_t>::max());
+
+// Pixels of a row taken together by the windowed search.
+constexpr int kWindowBlock = 32;
+
+// The least of row[x + reach + k] + units · k² over |k| ≤ reach, into least[x] for x from 0 to
+// count − 1 (a whole number of blocks; row holds count + 2 · reach values). A block stops
+// searching once every pixel of it is known to lie wholly inside the ring (at most wholly),
+// or no wider step could lower any of the others: those left at nothing or above stay there,
+// the others are exact.
+GLYFANA_VECTOR_LOOP void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_t wholly,
+                                          std::int32_t nothing, std::int32_t *least)
+{
+    for (int first = 0; first < count; first += kWindowBlock) {
+        const std::int32_t *centre = row + first + reach;
+        std::int32_t *block = least + first;
+        std::int32_t windowLeast = kFar;
+        for (int i = 0; i < kWindowBlock + 2 * reach; ++i)
+            windowLeast = std::min(windowLeast, row[first + i]);
+        for (int i = 0; i < kWindowBlock; ++i)
+            block[i] = centre[i];
+        for (int k = 1; k <= reach; ++k) {
+            // The highest pixel that is neither known inside nor at nothing, if there is one.
+            std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+            for (int i = 0; i < kWindowBlock; ++i)
+                highest = std::max(highest, std::min(block[i], nothing));
+            if (highest <= wholly ||
+                windowLeast + static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k >= highest)
+                break;
+            const auto step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+            for (int i = 0; i < kWindowBlock; ++i)
+                block[i] = std::min(block[i], std::min(centre[i - k], centre[i + k]) + step);
+        }
+    }
+}
+
+// Along each row of the region: the least over the columns, and the ring's coverage from it.
+void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int columnOffset, int halfSide,
+                            std::int64_t wholly, std::int64_t nothing)
+{
+    const int reach = roundReach(halfSide);
+    const QRect region = out.rect;
+    const int width = region.width();
+    const int blocks = (width + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
+    std::vector<std::int32_t> &padded = scratch.paddedRow;
+    std::vector<std::int32_t> &along = scratch.alongRow;
+    padded.resize(static_cast<std::size_t>(blocks + 2 * reach));
+    along.resize(static_cast<std::size_t>(blocks));
+    // The columns as pixels of the row, and the pixels of the padded row they fill.
+    const int firstPixel = std::max(0, columnOffset);
+    const int endPixel = std::min(width, columnOffset + static_cast<int>(columns));
+    for (int y = 0; y < region.height(); ++y) {
+        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * columns;
+        std::fill(padded.begin(), padded.end(), kFar);
+        if (firstPixel < endPixel)
+            std::copy(least + (firstPixel - columnOffset), least + (endPixel - columnOffset),
+                      padded.begin() + reach + firstPixel);
+        // Columns outside the region still reach into it.
+        for (int column = 0; column < static_cast<int>(columns); ++column) {
+            const int x = columnOffset + column;
+            if ((x < firstPixel || x >= endPixel) && x >= -reach && x < blocks + reach)
+                padded[static_cast<std::size_t>(x + reach)] = least[column];
+        }
+        leastWithinReach(padded.data(), blocks, reach, static_cast<std::int32_t>(wholly),
+                         static_cast<std::int32_t>(nothing), along.data());
+        std::uint8_t *to = out.row(region.top() + y);
+        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * columns;
+        for (int x = 0; x < width; ++x) {
+            const std::int32_t value = along[static_cast<std::size_t>(x)];
+            if (value <= wholly) {
+                to[x] = 255;
+                continue;
+            }
+            if (value >= nothing)
+                continue;
+            // The nearest is the leftmost pixel of the window that gives the least.
+            int k = -reach;
+            while (padded[static_cast<std::size_t>(x + reach + k)] +
+                       static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k !=
+                   value)
+                ++k;
+            const QPoint fromNearest(-k, below[x + k - columnOffset]);
+            to[x] = ringCoverage(halfSide, value, fromNearest);
+        }
+    }
+}
+
+// Along each row of the region: the least over the columns, and the ring's coverage from it.
+void ringAlongRowsByEnvelope(CoverageRegion &out, std::size_t columns, int columnOffset, int halfSide,
+                             std::int64_t wholly, std::int64_t nothing)
+{
+    const std::int32_t far = kFar;
+    const int reach = roundReach(halfSide);
+    const QRect region = out.rect;
+    const int regionRows = region.height();
+    const std::vector<std::int32_t> &down = scratch.down;
+    const std::vector<std::int16_t> &belowNearest = scratch.belowNearest;
+    ParabolaEnvelope &envelope = scratch.envelope;
+    for (int y = 0; y < regionRows; ++y) {
+        const std::int32_t *least = down.data() + static_cast<std::size_t>(y) * columns;
+        std::size_t firstColumn = 0;
+        while (firstColumn < columns && least[firstColumn] == far)
+            ++firstColumn;
+        if (firstColumn == columns)
+            continue;
+        std::size_t lastColumn = columns - 1;
+        while (least[lastColumn] == far)
+            --lastColumn;
+        const std::int64_t left = std::max<std::int64_t>(0, columnOffset + std::int64_t(firstColumn) - reach);
+        const std::int64_t right =
+            std::min<std::int64_t>(region.width() - 1, columnOffset + std::int64_t(lastColumn) + reach);
+        if (left > right)
+            continue;
+        envelope.reset(left, right, lastColumn - firstColumn + 1);
+        for (std::size_t column = firstColumn; column <= lastColumn; ++column) {
+            if (least[column] != far)
+                envelope.add(columnOffset + static_cast<std::int32_t>(column), least[column]);
+        }
+        std::uint8_t *to = out.row(region.top() + y);
+        const std::int16_t *below = belowNearest.data() + static_cast<std::size_t>(y) * columns;
+        envelope.read([&](std::int64_t x, std::int64_t value, std::int32_t site) {
+            if (value <= wholly) {
+                to[x] = 255;
+                return;
+            }
+            if (value >= nothing)
+                return;
+            const QPoint fromNearest(static_cast<int>(x - site), below[site - columnOffset]);
+            to[x] = ringCoverage(halfSide, value, fromNearest);
+        });
+    }
+}
+
+} // namespace
+
+std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
+{
+    return heightFromOffset(halfSide, edgeOffsetAround(around));
 }
 
 std::int64_t ringWhollyCovers(int halfSide)
@@ -243,7 +460,42 @@ std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fro
     return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
 }
 
+RoundRingSources roundRingSources(const CoverageRegion &in)
+{
+    RoundRingSources sources;
+    if (in.isEmpty())
+        return sources;
+    const int width = in.rect.width();
+    const std::vector<std::uint8_t> none(static_cast<std::size_t>(width), 0);
+    for (int y = in.rect.top(); y <= in.rect.bottom(); ++y) {
+        const std::uint8_t *rows[3] = {y > in.rect.top() ? in.row(y - 1) : none.data(), in.row(y),
+                                       y < in.rect.bottom() ? in.row(y + 1) : none.data()};
+        for (int x = 0; x < width; ++x) {
+            if (rows[1][x] == 0)
+                continue;
+            std::array<std::uint8_t, 9> around{};
+            bool whollyInside = true;
+            for (int k = 0; k < 9; ++k) {
+                const int column = x + k % 3 - 1;
+                const std::uint8_t value =
+                    column >= 0 && column < width ? rows[k / 3][column] : std::uint8_t{0};
+                around[static_cast<std::size_t>(k)] = value;
+                whollyInside = whollyInside && value == 255;
+            }
+            if (!whollyInside)
+                sources.pixels.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
+        }
+    }
+    return sources;
+}
+
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region)
+{
+    return roundDilation(in, roundRingSources(in), halfSide, region);
+}
+
+CoverageRegion roundDilation(const CoverageRegion &in, const RoundRingSources &sources, int halfSide,
+                             QRect region)
 {
     CoverageRegion out = CoverageRegion::zero(region);
     if (out.isEmpty() || halfSide < 0 || in.isEmpty())
@@ -259,83 +511,25 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
         }
     };
     const int reach = roundReach(halfSide);
-    const QRect sources = region.adjusted(-reach, -reach, reach, reach) & in.rect;
-    if (halfSide == 0 || sources.isEmpty()) {
+    const QRect within = region.adjusted(-reach, -reach, reach, reach) & in.rect;
+    if (halfSide == 0 || within.isEmpty()) {
         showText();
         return out;
     }
-    const std::vector<std::int32_t> &heights = edgeHeights(in, sources, halfSide);
-    const std::int64_t nothing = std::int64_t{reach} * reach * kDistanceUnitsPerSquarePixel;
-
-    // Down each column of the sources: the least over its rows, for every row of the region.
-    const auto columns = static_cast<std::size_t>(sources.width());
-    std::vector<std::int32_t> &down = scratch.down;
-    down.assign(static_cast<std::size_t>(region.height()) * columns, static_cast<std::int32_t>(kFar));
-    // The row of the sources that gives each least, for the direction to the nearest edge.
-    std::vector<std::int32_t> &nearestRow = scratch.nearestRow;
-    nearestRow.assign(down.size(), 0);
-    ParabolaEnvelope alongColumn(static_cast<std::size_t>(sources.height()), region.height() - 1);
-    // Columns are read a block at a time and their results laid into the rows together, so that
-    // neither the reading nor the writing strides across the whole plane pixel by pixel.
-    constexpr std::size_t kBlock = 32;
-    const auto regionRows = static_cast<std::size_t>(region.height());
-    std::vector<std::int32_t> &blockLeast = scratch.blockLeast;
-    blockLeast.resize(kBlock * regionRows);
-    std::vector<std::int32_t> &blockRow = scratch.blockRow;
-    blockRow.assign(kBlock * regionRows, 0);
-    for (std::size_t first = 0; first < columns; first += kBlock) {
-        const std::size_t count = std::min(kBlock, columns - first);
-        std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
-        for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
-            alongColumn.clear();
-            const std::int32_t *column =
-                heights.data() + (first + inBlock) * static_cast<std::size_t>(sources.height());
-            for (int row = 0; row < sources.height(); ++row) {
-                if (column[row] != kFar)
-                    alongColumn.add(sources.top() + row - region.top(), column[row]);
-            }
-            alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
-                if (value >= nothing)
-                    return;
-                blockLeast[inBlock * regionRows + static_cast<std::size_t>(y)] =
-                    static_cast<std::int32_t>(value);
-                blockRow[inBlock * regionRows + static_cast<std::size_t>(y)] =
-                    static_cast<std::int32_t>(site);
-            });
-        }
-        for (std::size_t y = 0; y < regionRows; ++y) {
-            for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
-                down[y * columns + first + inBlock] = blockLeast[inBlock * regionRows + y];
-                nearestRow[y * columns + first + inBlock] = blockRow[inBlock * regionRows + y];
-            }
-        }
-    }
-
-    // Along each row of the region: the least over the columns. Pixels wholly inside the ring
-    // are told by their distance alone, as ringCoverage tells them.
+    // Pixels wholly inside the ring are told by their distance alone, as ringCoverage tells them,
+    // and so are those it leaves untouched; least distances from there on are left out
+    // altogether, as they give nothing wherever they are least.
     const std::int64_t wholly = ringWhollyCovers(halfSide);
-    ParabolaEnvelope alongRow(columns, region.width() - 1);
-    for (int y = 0; y < region.height(); ++y) {
-        alongRow.clear();
-        const std::int32_t *least = down.data() + static_cast<std::size_t>(y) * columns;
-        for (std::size_t column = 0; column < columns; ++column) {
-            if (least[column] != kFar)
-                alongRow.add(sources.left() + static_cast<int>(column) - region.left(), least[column]);
-        }
-        std::uint8_t *to = out.row(region.top() + y);
-        const std::int32_t *rows = nearestRow.data() + static_cast<std::size_t>(y) * columns;
-        alongRow.read([&](std::int64_t x, std::int64_t value, std::int64_t site) {
-            if (value >= nothing)
-                return;
-            if (value <= wholly) {
-                to[x] = 255;
-                return;
-            }
-            const auto column = static_cast<std::size_t>(site - (sources.left() - region.left()));
-            const QPoint fromNearest(static_cast<int>(x - site), static_cast<int>(y - rows[column]));
-            to[x] = ringCoverage(halfSide, value, fromNearest);
-        });
-    }
+    const std::int64_t nothing = ringCoversNothing(halfSide);
+
+    const auto columns = static_cast<std::size_t>(within.width());
+    gatherEdgePixels(sources, within, region.top(), halfSide);
+    leastDownColumns(region, columns, reach, nothing);
+    const int columnOffset = within.left() - region.left();
+    if (reach <= kWindowedReach)
+        ringAlongRowsByWindows(out, columns, columnOffset, halfSide, wholly, nothing);
+    else
+        ringAlongRowsByEnvelope(out, columns, columnOffset, halfSide, wholly, nothing);
     keepScratchSmall();
     showText();
     return out;
