@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace glyfana {
@@ -39,9 +40,18 @@ double edgeOffset(double gx, double gy, double a)
     return -0.5 * (gx + gy) + std::sqrt(2.0 * gx * gy * (1.0 - a));
 }
 
-// The share of a pixel that a straight edge covers whose normal (nx, ny) points away from the
-// covered side and which lies inside past the pixel's centre by depth: edgeOffset turned round.
-double coveredShare(double nx, double ny, double depth)
+// What the share of a pixel that a straight edge covers takes from the edge's normal.
+struct EdgeNormal
+{
+    bool level = true;
+    double nx = 0.0;
+    double ny = 0.0;
+    double band = 0.0;
+    double corner = 0.0;
+    double twiceProduct = 0.0;
+};
+
+EdgeNormal edgeNormal(double nx, double ny)
 {
     nx = std::abs(nx);
     ny = std::abs(ny);
@@ -49,21 +59,62 @@ double coveredShare(double nx, double ny, double depth)
         std::swap(nx, ny);
     const double length = std::hypot(nx, ny);
     if (length == 0.0 || ny == 0.0)
-        return std::clamp(0.5 + depth, 0.0, 1.0);
+        return {};
     nx /= length;
     ny /= length;
-    const double band = 0.5 * (nx - ny);
-    const double corner = 0.5 * (nx + ny);
+    return {false, nx, ny, 0.5 * (nx - ny), 0.5 * (nx + ny), 2.0 * nx * ny};
+}
+
+// The share of a pixel that a straight edge covers whose normal points away from the covered
+// side and which lies inside past the pixel's centre by depth: edgeOffset turned round.
+double coveredShare(const EdgeNormal &normal, double depth)
+{
+    if (normal.level)
+        return std::clamp(0.5 + depth, 0.0, 1.0);
+    const double corner = normal.corner;
     if (depth <= -corner)
         return 0.0;
     if (depth >= corner)
         return 1.0;
-    if (depth < -band)
-        return (corner + depth) * (corner + depth) / (2.0 * nx * ny);
-    if (depth > band)
-        return 1.0 - (corner - depth) * (corner - depth) / (2.0 * nx * ny);
-    return 0.5 + depth / nx;
+    if (depth < -normal.band)
+        return (corner + depth) * (corner + depth) / normal.twiceProduct;
+    if (depth > normal.band)
+        return 1.0 - (corner - depth) * (corner - depth) / normal.twiceProduct;
+    return 0.5 + depth / normal.nx;
 }
+
+// ringCoverage beyond the wholly covered distances, halfSide at most kMaxRoundHalfWidth.
+std::uint8_t ringEdgeCoverage(int halfSide, std::int64_t squaredDistance, const EdgeNormal &normal)
+{
+    const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
+                                      static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const double share = coveredShare(normal, halfSide - distance);
+    return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
+}
+
+// The normals from the nearest edge pixel to pixels within reach of it, by how far across and
+// down they lie, each found once.
+class EdgeNormals
+{
+public:
+    explicit EdgeNormals(int reach) : m_side(reach + 1), m_normals(static_cast<std::size_t>(m_side * m_side))
+    {
+    }
+
+    const EdgeNormal &at(int across, int down)
+    {
+        across = std::abs(across);
+        down = std::abs(down);
+        std::optional<EdgeNormal> &normal = m_normals[static_cast<std::size_t>(down * m_side + across)];
+        if (!normal)
+            normal = edgeNormal(across, down);
+        return *normal;
+    }
+
+private:
+    int m_side;
+    std::vector<std::optional<EdgeNormal>> m_normals;
+};
 
 // The lower envelope of the parabolas units · (x − site)² + height, sites added in increasing
 // order, read at every whole x from first to last. Each parabola takes over from the one before
@@ -210,11 +261,23 @@ double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
     return edgeOffset(gx, gy, at(4) / 255.0);
 }
 
+// std::llround, halves away from zero, for values far within 64 bits: the fraction left by
+// truncation is exact.
+std::int64_t roundedToWhole(double value)
+{
+    const auto whole = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    if (fraction >= 0.5)
+        return whole + 1;
+    if (fraction <= -0.5)
+        return whole - 1;
+    return whole;
+}
+
 std::int64_t heightFromOffset(int halfSide, double e)
 {
     const double radius = std::min(halfSide, kMaxRoundHalfWidth);
-    return static_cast<std::int64_t>(
-        std::llround((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+    return roundedToWhole((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel));
 }
 
 // Squared distances from this one on give no coverage in any direction: the pixel's centre lies
@@ -227,13 +290,19 @@ std::int64_t ringCoversNothing(int halfSide)
 
 // The edge pixels within the rectangle, column by column, each column's top first, with their
 // rows counted from top and their heights in a ring of half-width halfSide.
+bool inside(QRect rect, const RoundRingSources::EdgePixel &pixel)
+{
+    return pixel.x >= rect.left() && pixel.x <= rect.right() && pixel.y >= rect.top() &&
+           pixel.y <= rect.bottom();
+}
+
 void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
 {
     const auto columns = static_cast<std::size_t>(within.width());
     std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
     columnStarts.assign(columns + 1, 0);
     for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-        if (within.contains(pixel.x, pixel.y))
+        if (inside(within, pixel))
             ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
     }
     for (std::size_t column = 0; column < columns; ++column)
@@ -245,7 +314,7 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     {
         std::vector<std::int32_t> next(columnStarts.begin(), columnStarts.end() - 1);
         for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-            if (!within.contains(pixel.x, pixel.y))
+            if (!inside(within, pixel))
                 continue;
             const auto at =
                 static_cast<std::size_t>(next[static_cast<std::size_t>(pixel.x - within.left())]++);
@@ -330,6 +399,14 @@ GLYFANA_VECTOR_LOOP void leastWithinReach(const std::int32_t *row, int count, in
     }
 }
 
+// Full coverage where the least along the row is at most wholly.
+GLYFANA_VECTOR_LOOP void coverWhollyInside(const std::int32_t *least, int count, std::int32_t wholly,
+                                           std::uint8_t *to)
+{
+    for (int x = 0; x < count; ++x)
+        to[x] = least[x] <= wholly ? std::uint8_t{255} : to[x];
+}
+
 // Along each row of the region: the least over the columns, and the ring's coverage from it.
 void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int columnOffset, int halfSide,
                             std::int64_t wholly, std::int64_t nothing)
@@ -342,32 +419,24 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
     std::vector<std::int32_t> &along = scratch.alongRow;
     padded.resize(static_cast<std::size_t>(blocks + 2 * reach));
     along.resize(static_cast<std::size_t>(blocks));
-    // The columns as pixels of the row, and the pixels of the padded row they fill.
-    const int firstPixel = std::max(0, columnOffset);
-    const int endPixel = std::min(width, columnOffset + static_cast<int>(columns));
+    // Columns outside the region still reach into it.
+    const int firstColumn = std::max(0, -reach - columnOffset);
+    const int endColumn = std::min(static_cast<int>(columns), blocks + reach - columnOffset);
+    EdgeNormals normals(reach);
     for (int y = 0; y < region.height(); ++y) {
         const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * columns;
         std::fill(padded.begin(), padded.end(), kFar);
-        if (firstPixel < endPixel)
-            std::copy(least + (firstPixel - columnOffset), least + (endPixel - columnOffset),
-                      padded.begin() + reach + firstPixel);
-        // Columns outside the region still reach into it.
-        for (int column = 0; column < static_cast<int>(columns); ++column) {
-            const int x = columnOffset + column;
-            if ((x < firstPixel || x >= endPixel) && x >= -reach && x < blocks + reach)
-                padded[static_cast<std::size_t>(x + reach)] = least[column];
-        }
+        if (firstColumn < endColumn)
+            std::copy(least + firstColumn, least + endColumn,
+                      padded.begin() + (columnOffset + firstColumn + reach));
         leastWithinReach(padded.data(), blocks, reach, static_cast<std::int32_t>(wholly),
                          static_cast<std::int32_t>(nothing), along.data());
         std::uint8_t *to = out.row(region.top() + y);
+        coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
         const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * columns;
         for (int x = 0; x < width; ++x) {
             const std::int32_t value = along[static_cast<std::size_t>(x)];
-            if (value <= wholly) {
-                to[x] = 255;
-                continue;
-            }
-            if (value >= nothing)
+            if (value <= wholly || value >= nothing)
                 continue;
             // The nearest is the leftmost pixel of the window that gives the least.
             int k = -reach;
@@ -375,8 +444,7 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
                        static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k !=
                    value)
                 ++k;
-            const QPoint fromNearest(-k, below[x + k - columnOffset]);
-            to[x] = ringCoverage(halfSide, value, fromNearest);
+            to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + k - columnOffset]));
         }
     }
 }
@@ -454,10 +522,7 @@ std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fro
         squaredDistance <=
             static_cast<std::int64_t>(wholly * wholly * static_cast<double>(kDistanceUnitsPerSquarePixel)))
         return 255;
-    const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
-                                      static_cast<double>(kDistanceUnitsPerSquarePixel));
-    const double share = coveredShare(fromNearest.x(), fromNearest.y(), halfSide - distance);
-    return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
+    return ringEdgeCoverage(halfSide, squaredDistance, edgeNormal(fromNearest.x(), fromNearest.y()));
 }
 
 RoundRingSources roundRingSources(const CoverageRegion &in)
