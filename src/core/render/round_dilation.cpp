@@ -301,41 +301,32 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     const auto columns = static_cast<std::size_t>(within.width());
     std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
     columnStarts.assign(columns + 1, 0);
+    std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
+    std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
+    sourceRows.clear();
+    sourceHeights.clear();
     for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-        if (inside(within, pixel))
-            ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
+        if (!inside(within, pixel))
+            continue;
+        ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
+        sourceRows.push_back(pixel.y - top);
+        sourceHeights.push_back(static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset)));
     }
     for (std::size_t column = 0; column < columns; ++column)
         columnStarts[column + 1] += columnStarts[column];
-    std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
-    std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
-    sourceRows.resize(static_cast<std::size_t>(columnStarts[columns]));
-    sourceHeights.resize(sourceRows.size());
-    {
-        std::vector<std::int32_t> next(columnStarts.begin(), columnStarts.end() - 1);
-        for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-            if (!inside(within, pixel))
-                continue;
-            const auto at =
-                static_cast<std::size_t>(next[static_cast<std::size_t>(pixel.x - within.left())]++);
-            sourceRows[at] = pixel.y - top;
-            sourceHeights[at] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
-        }
-    }
 }
 
 // Down each column: the least over its edge pixels, for the rows of the region they reach.
 void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing)
 {
-    const std::int32_t far = kFar;
-    const std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
-    const std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
-    const std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
+    const std::int32_t *columnStarts = scratch.columnStarts.data();
+    const std::int32_t *sourceRows = scratch.sourceRows.data();
+    const std::int32_t *sourceHeights = scratch.sourceHeights.data();
     const int regionRows = region.height();
-    std::vector<std::int32_t> &down = scratch.down;
-    down.assign(static_cast<std::size_t>(regionRows) * columns, far);
-    std::vector<std::int16_t> &belowNearest = scratch.belowNearest;
-    belowNearest.resize(down.size());
+    scratch.down.assign(static_cast<std::size_t>(regionRows) * columns, kFar);
+    scratch.belowNearest.resize(scratch.down.size());
+    std::int32_t *down = scratch.down.data();
+    std::int16_t *belowNearest = scratch.belowNearest.data();
     ParabolaEnvelope &envelope = scratch.envelope;
     for (std::size_t column = 0; column < columns; ++column) {
         const auto first = static_cast<std::size_t>(columnStarts[column]);
@@ -349,12 +340,14 @@ void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t
         envelope.reset(top, bottom, end - first);
         for (std::size_t at = first; at < end; ++at)
             envelope.add(sourceRows[at], sourceHeights[at]);
-        envelope.read([&](std::int64_t y, std::int64_t value, std::int32_t site) {
+        std::int32_t *toLeast = down + column;
+        std::int16_t *toBelow = belowNearest + column;
+        envelope.read([=](std::int64_t y, std::int64_t value, std::int32_t site) {
             if (value >= nothing)
                 return;
-            const std::size_t at = static_cast<std::size_t>(y) * columns + column;
-            down[at] = static_cast<std::int32_t>(value);
-            belowNearest[at] = static_cast<std::int16_t>(y - site);
+            const std::size_t at = static_cast<std::size_t>(y) * columns;
+            toLeast[at] = static_cast<std::int32_t>(value);
+            toBelow[at] = static_cast<std::int16_t>(y - site);
         });
     }
 }
@@ -419,6 +412,8 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
     std::vector<std::int32_t> &along = scratch.alongRow;
     padded.resize(static_cast<std::size_t>(blocks + 2 * reach));
     along.resize(static_cast<std::size_t>(blocks));
+    const std::int32_t *paddedRow = padded.data();
+    const std::int32_t *alongRow = along.data();
     // Columns outside the region still reach into it.
     const int firstColumn = std::max(0, -reach - columnOffset);
     const int endColumn = std::min(static_cast<int>(columns), blocks + reach - columnOffset);
@@ -435,12 +430,12 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
         coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
         const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * columns;
         for (int x = 0; x < width; ++x) {
-            const std::int32_t value = along[static_cast<std::size_t>(x)];
+            const std::int32_t value = alongRow[x];
             if (value <= wholly || value >= nothing)
                 continue;
             // The nearest is the leftmost pixel of the window that gives the least.
             int k = -reach;
-            while (padded[static_cast<std::size_t>(x + reach + k)] +
+            while (paddedRow[x + reach + k] +
                        static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k !=
                    value)
                 ++k;
@@ -530,27 +525,49 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
     RoundRingSources sources;
     if (in.isEmpty())
         return sources;
+    // Rows with a zero on either side, and zero rows above and below.
     const int width = in.rect.width();
-    const std::vector<std::uint8_t> none(static_cast<std::size_t>(width), 0);
+    const auto padded = static_cast<std::size_t>(width) + 2;
+    std::vector<std::uint8_t> rows(3 * padded, 0);
+    const auto load = [&](int y, std::size_t slot) {
+        std::uint8_t *to = rows.data() + slot * padded + 1;
+        if (y >= in.rect.top() && y <= in.rect.bottom())
+            std::copy(in.row(y), in.row(y) + width, to);
+        else
+            std::fill(to, to + width, std::uint8_t{0});
+    };
+    load(in.rect.top() - 1, 0);
+    load(in.rect.top(), 1);
+    std::vector<RoundRingSources::EdgePixel> byRow;
     for (int y = in.rect.top(); y <= in.rect.bottom(); ++y) {
-        const std::uint8_t *rows[3] = {y > in.rect.top() ? in.row(y - 1) : none.data(), in.row(y),
-                                       y < in.rect.bottom() ? in.row(y + 1) : none.data()};
+        const auto above = static_cast<std::size_t>((y - in.rect.top()) % 3);
+        const std::size_t middle = (above + 1) % 3;
+        const std::size_t below = (above + 2) % 3;
+        load(y + 1, below);
+        const std::uint8_t *lines[3] = {rows.data() + above * padded, rows.data() + middle * padded,
+                                        rows.data() + below * padded};
         for (int x = 0; x < width; ++x) {
-            if (rows[1][x] == 0)
+            if (lines[1][x + 1] == 0)
                 continue;
-            std::array<std::uint8_t, 9> around{};
-            bool whollyInside = true;
+            std::array<std::uint8_t, 9> around;
+            unsigned lowest = 255;
             for (int k = 0; k < 9; ++k) {
-                const int column = x + k % 3 - 1;
-                const std::uint8_t value =
-                    column >= 0 && column < width ? rows[k / 3][column] : std::uint8_t{0};
-                around[static_cast<std::size_t>(k)] = value;
-                whollyInside = whollyInside && value == 255;
+                around[static_cast<std::size_t>(k)] = lines[k / 3][x + k % 3];
+                lowest &= around[static_cast<std::size_t>(k)];
             }
-            if (!whollyInside)
-                sources.pixels.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
+            if (lowest != 255)
+                byRow.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
         }
     }
+    // Column by column, as the pass down the columns takes them.
+    std::vector<std::size_t> columnStarts(static_cast<std::size_t>(width) + 1, 0);
+    for (const RoundRingSources::EdgePixel &pixel : byRow)
+        ++columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left()) + 1];
+    for (std::size_t column = 0; column < static_cast<std::size_t>(width); ++column)
+        columnStarts[column + 1] += columnStarts[column];
+    sources.pixels.resize(byRow.size());
+    for (const RoundRingSources::EdgePixel &pixel : byRow)
+        sources.pixels[columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left())]++] = pixel;
     return sources;
 }
 

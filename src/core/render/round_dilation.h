@@ -64,7 +64,7 @@ struct RoundRingSources
         int y = 0;
         double offset = 0.0;
     };
-    // Row by row, each row left to right.
+    // Column by column, each column from the top.
     std::vector<EdgePixel> pixels;
 };
 
