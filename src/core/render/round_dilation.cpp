@@ -9,6 +9,15 @@
 #include <optional>
 #include <vector>
 
+// The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
+// them in the baseline build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(GLYFANA_BASELINE_LOOPS)
+#include <immintrin.h>
+#define GLYFANA_ROUND_ROWS_AVX2 1
+#else
+#define GLYFANA_ROUND_ROWS_AVX2 0
+#endif
+
 namespace glyfana {
 
 namespace {
@@ -213,6 +222,7 @@ struct Scratch
     // One row of the least down the columns with kFar beside it, and the least along it.
     std::vector<std::int32_t> paddedRow;
     std::vector<std::int32_t> alongRow;
+    std::vector<std::uint8_t> bandedBlocks;
     ParabolaEnvelope envelope;
 };
 thread_local Scratch scratch;
@@ -365,31 +375,104 @@ constexpr int kWindowBlock = 32;
 // count − 1 (a whole number of blocks; row holds count + 2 · reach values). A block stops
 // searching once every pixel of it is known to lie wholly inside the ring (at most wholly),
 // or no wider step could lower any of the others: those left at nothing or above stay there,
-// the others are exact.
-GLYFANA_VECTOR_LOOP void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_t wholly,
-                                          std::int32_t nothing, std::int32_t *least)
+// the others are exact. Marks in banded the blocks that hold a pixel between the two.
+void leastWithinReachPlain(const std::int32_t *row, int count, int reach, std::int32_t wholly,
+                           std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
 {
     for (int first = 0; first < count; first += kWindowBlock) {
         const std::int32_t *centre = row + first + reach;
         std::int32_t *block = least + first;
-        std::int32_t windowLeast = kFar;
-        for (int i = 0; i < kWindowBlock + 2 * reach; ++i)
-            windowLeast = std::min(windowLeast, row[first + i]);
-        for (int i = 0; i < kWindowBlock; ++i)
-            block[i] = centre[i];
+        const std::int32_t windowLeast =
+            *std::min_element(row + first, row + first + kWindowBlock + 2 * reach);
+        std::copy(centre, centre + kWindowBlock, block);
         for (int k = 1; k <= reach; ++k) {
-            // The highest pixel that is neither known inside nor at nothing, if there is one.
-            std::int32_t highest = std::numeric_limits<std::int32_t>::min();
-            for (int i = 0; i < kWindowBlock; ++i)
-                highest = std::max(highest, std::min(block[i], nothing));
-            if (highest <= wholly ||
-                windowLeast + static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k >= highest)
+            const std::int32_t step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+            // Pixels above this are neither known inside nor shown to stay at nothing or above.
+            const std::int32_t open = std::max(wholly, windowLeast + step);
+            if (open >= nothing || *std::max_element(block, block + kWindowBlock) <= open)
                 break;
-            const auto step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
             for (int i = 0; i < kWindowBlock; ++i)
                 block[i] = std::min(block[i], std::min(centre[i - k], centre[i + k]) + step);
         }
+        banded[first / kWindowBlock] = std::any_of(block, block + kWindowBlock, [&](std::int32_t value) {
+            return value > wholly && value < nothing;
+        });
     }
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i load(const std::int32_t *from)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from));
+}
+
+// The same, a block as four vectors.
+__attribute__((target("avx2"))) void leastWithinReachAvx2(const std::int32_t *row, int count, int reach,
+                                                          std::int32_t wholly, std::int32_t nothing,
+                                                          std::int32_t *least, std::uint8_t *banded)
+{
+    static_assert(kWindowBlock == 32);
+    const __m256i whollies = _mm256_set1_epi32(wholly);
+    const __m256i nothings = _mm256_set1_epi32(nothing);
+    for (int first = 0; first < count; first += kWindowBlock) {
+        const std::int32_t *centre = row + first + reach;
+        const int window = kWindowBlock + 2 * reach;
+        __m256i lows = _mm256_set1_epi32(kFar);
+        int i = 0;
+        for (; i + 8 <= window; i += 8)
+            lows = _mm256_min_epi32(lows, load(row + first + i));
+        __m128i low = _mm_min_epi32(_mm256_castsi256_si128(lows), _mm256_extracti128_si256(lows, 1));
+        low = _mm_min_epi32(low, _mm_shuffle_epi32(low, 0x4E));
+        low = _mm_min_epi32(low, _mm_shuffle_epi32(low, 0xB1));
+        std::int32_t windowLeast = _mm_cvtsi128_si32(low);
+        for (; i < window; ++i)
+            windowLeast = std::min(windowLeast, row[first + i]);
+        __m256i block[4] = {load(centre), load(centre + 8), load(centre + 16), load(centre + 24)};
+        for (int k = 1; k <= reach; ++k) {
+            const std::int32_t step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+            const std::int32_t open = std::max(wholly, windowLeast + step);
+            if (open >= nothing)
+                break;
+            const __m256i opens = _mm256_set1_epi32(open);
+            const __m256i above = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpgt_epi32(block[0], opens), _mm256_cmpgt_epi32(block[1], opens)),
+                _mm256_or_si256(_mm256_cmpgt_epi32(block[2], opens), _mm256_cmpgt_epi32(block[3], opens)));
+            if (_mm256_testz_si256(above, above))
+                break;
+            const __m256i steps = _mm256_set1_epi32(step);
+            for (int part = 0; part < 4; ++part) {
+                const __m256i sides =
+                    _mm256_min_epi32(load(centre + 8 * part - k), load(centre + 8 * part + k));
+                block[part] = _mm256_min_epi32(block[part], _mm256_add_epi32(sides, steps));
+            }
+        }
+        __m256i between = _mm256_setzero_si256();
+        for (int part = 0; part < 4; ++part) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(least + first + 8 * part), block[part]);
+            between = _mm256_or_si256(between, _mm256_and_si256(_mm256_cmpgt_epi32(block[part], whollies),
+                                                                _mm256_cmpgt_epi32(nothings, block[part])));
+        }
+        banded[first / kWindowBlock] = _mm256_testz_si256(between, between) ? 0 : 1;
+    }
+}
+#endif
+
+void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_t wholly,
+                      std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        leastWithinReachAvx2(row, count, reach, wholly, nothing, least, banded);
+        return;
+    }
+#endif
+    leastWithinReachPlain(row, count, reach, wholly, nothing, least, banded);
 }
 
 // Full coverage where the least along the row is at most wholly.
@@ -412,6 +495,8 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
     std::vector<std::int32_t> &along = scratch.alongRow;
     padded.resize(static_cast<std::size_t>(blocks + 2 * reach));
     along.resize(static_cast<std::size_t>(blocks));
+    std::vector<std::uint8_t> &banded = scratch.bandedBlocks;
+    banded.resize(static_cast<std::size_t>(blocks / kWindowBlock));
     const std::int32_t *paddedRow = padded.data();
     const std::int32_t *alongRow = along.data();
     // Columns outside the region still reach into it.
@@ -425,11 +510,15 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
             std::copy(least + firstColumn, least + endColumn,
                       padded.begin() + (columnOffset + firstColumn + reach));
         leastWithinReach(padded.data(), blocks, reach, static_cast<std::int32_t>(wholly),
-                         static_cast<std::int32_t>(nothing), along.data());
+                         static_cast<std::int32_t>(nothing), along.data(), banded.data());
         std::uint8_t *to = out.row(region.top() + y);
         coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
         const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * columns;
         for (int x = 0; x < width; ++x) {
+            if (!banded[static_cast<std::size_t>(x / kWindowBlock)]) {
+                x |= kWindowBlock - 1;
+                continue;
+            }
             const std::int32_t value = alongRow[x];
             if (value <= wholly || value >= nothing)
                 continue;
