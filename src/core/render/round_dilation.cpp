@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -475,6 +476,41 @@ void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_
     leastWithinReachPlain(row, count, reach, wholly, nothing, least, banded);
 }
 
+// The first i below count where window[i] + squares[i] is value, which one of them is; window
+// and squares hold 8 values more, squares kFar there.
+int firstOfLeastPlain(const std::int32_t *window, const std::int32_t *squares, int count, std::int32_t value)
+{
+    int i = 0;
+    while (i + 1 < count && window[i] + squares[i] != value)
+        ++i;
+    return i;
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+__attribute__((target("avx2"))) int firstOfLeastAvx2(const std::int32_t *window, const std::int32_t *squares,
+                                                     int count, std::int32_t value)
+{
+    const __m256i values = _mm256_set1_epi32(value);
+    for (int i = 0; i < count; i += 8) {
+        // Past count, kFar on kFar wraps round to below every distance.
+        const __m256i sums = _mm256_add_epi32(load(window + i), load(squares + i));
+        const int found = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sums, values)));
+        if (found != 0)
+            return std::min(i + __builtin_ctz(static_cast<unsigned>(found)), count - 1);
+    }
+    return count - 1;
+}
+#endif
+
+int firstOfLeast(const std::int32_t *window, const std::int32_t *squares, int count, std::int32_t value)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2())
+        return firstOfLeastAvx2(window, squares, count, value);
+#endif
+    return firstOfLeastPlain(window, squares, count, value);
+}
+
 // Full coverage where the least along the row is at most wholly.
 GLYFANA_VECTOR_LOOP void coverWhollyInside(const std::int32_t *least, int count, std::int32_t wholly,
                                            std::uint8_t *to)
@@ -493,7 +529,8 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
     const int blocks = (width + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
     std::vector<std::int32_t> &padded = scratch.paddedRow;
     std::vector<std::int32_t> &along = scratch.alongRow;
-    padded.resize(static_cast<std::size_t>(blocks + 2 * reach));
+    // Room for a whole vector past the last window.
+    padded.resize(static_cast<std::size_t>(blocks + 2 * reach + 8));
     along.resize(static_cast<std::size_t>(blocks));
     std::vector<std::uint8_t> &banded = scratch.bandedBlocks;
     banded.resize(static_cast<std::size_t>(blocks / kWindowBlock));
@@ -503,6 +540,10 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
     const int firstColumn = std::max(0, -reach - columnOffset);
     const int endColumn = std::min(static_cast<int>(columns), blocks + reach - columnOffset);
     EdgeNormals normals(reach);
+    std::vector<std::int32_t> squares(static_cast<std::size_t>(2 * reach + 1 + 8), kFar);
+    for (int k = -reach; k <= reach; ++k)
+        squares[static_cast<std::size_t>(k + reach)] =
+            static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
     for (int y = 0; y < region.height(); ++y) {
         const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * columns;
         std::fill(padded.begin(), padded.end(), kFar);
@@ -523,11 +564,7 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
             if (value <= wholly || value >= nothing)
                 continue;
             // The nearest is the leftmost pixel of the window that gives the least.
-            int k = -reach;
-            while (paddedRow[x + reach + k] +
-                       static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k !=
-                   value)
-                ++k;
+            const int k = firstOfLeast(paddedRow + x, squares.data(), 2 * reach + 1, value) - reach;
             to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + k - columnOffset]));
         }
     }
@@ -579,6 +616,18 @@ void ringAlongRowsByEnvelope(CoverageRegion &out, std::size_t columns, int colum
     }
 }
 
+// Marks the covered pixels of a row that have a neighbour less than fully covered: the row and
+// those above and below it, each with a zero before its first pixel and after its last.
+GLYFANA_VECTOR_LOOP void markEdges(const std::uint8_t *above, const std::uint8_t *row,
+                                   const std::uint8_t *below, int width, std::uint8_t *edges)
+{
+    for (int x = 0; x < width; ++x) {
+        const unsigned fullAround = above[x] & above[x + 1] & above[x + 2] & row[x] & row[x + 1] &
+                                    row[x + 2] & below[x] & below[x + 1] & below[x + 2];
+        edges[x] = row[x + 1] != 0 && fullAround != 255 ? 1 : 0;
+    }
+}
+
 } // namespace
 
 std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
@@ -627,6 +676,7 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
     };
     load(in.rect.top() - 1, 0);
     load(in.rect.top(), 1);
+    std::vector<std::uint8_t> edges(static_cast<std::size_t>(width));
     std::vector<RoundRingSources::EdgePixel> byRow;
     for (int y = in.rect.top(); y <= in.rect.bottom(); ++y) {
         const auto above = static_cast<std::size_t>((y - in.rect.top()) % 3);
@@ -635,17 +685,19 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
         load(y + 1, below);
         const std::uint8_t *lines[3] = {rows.data() + above * padded, rows.data() + middle * padded,
                                         rows.data() + below * padded};
+        markEdges(lines[0], lines[1], lines[2], width, edges.data());
         for (int x = 0; x < width; ++x) {
-            if (lines[1][x + 1] == 0)
+            std::uint64_t eight = 0;
+            if (x + 8 <= width && (std::memcpy(&eight, edges.data() + x, sizeof eight), eight == 0)) {
+                x += 7;
+                continue;
+            }
+            if (!edges[static_cast<std::size_t>(x)])
                 continue;
             std::array<std::uint8_t, 9> around;
-            unsigned lowest = 255;
-            for (int k = 0; k < 9; ++k) {
+            for (int k = 0; k < 9; ++k)
                 around[static_cast<std::size_t>(k)] = lines[k / 3][x + k % 3];
-                lowest &= around[static_cast<std::size_t>(k)];
-            }
-            if (lowest != 255)
-                byRow.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
+            byRow.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
         }
     }
     // Column by column, as the pass down the columns takes them.
