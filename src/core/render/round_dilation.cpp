@@ -208,6 +208,16 @@ private:
 // squared reach of the row pass's windows within 32 bits.
 constexpr std::int32_t kFar = std::int32_t{1} << 30;
 
+// Where the least down the columns lies: column c of row y at y · stride + origin + c. Each row
+// holds the region's pixels from reach before its left to reach past its right, rounded up to
+// whole blocks of the search along the rows and a vector more, origin being the region's left
+// minus reach; what no column gives is kFar.
+struct ColumnLeastLayout
+{
+    std::size_t stride = 0;
+    std::size_t origin = 0;
+};
+
 // Working buffers kept per thread between calls: fresh ones for every ring cost more in page
 // faults than a good part of the passes.
 struct Scratch
@@ -220,8 +230,7 @@ struct Scratch
     // gives it each pixel lies.
     std::vector<std::int32_t> down;
     std::vector<std::int16_t> belowNearest;
-    // One row of the least down the columns with kFar beside it, and the least along it.
-    std::vector<std::int32_t> paddedRow;
+    // The least along one row, and which of its blocks hold pixels of the ring's edge.
     std::vector<std::int32_t> alongRow;
     std::vector<std::uint8_t> bandedBlocks;
     ParabolaEnvelope envelope;
@@ -247,8 +256,8 @@ void keepScratchSmall()
 {
     const std::size_t bytes = bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) +
                               bytesOf(scratch.sourceHeights) + bytesOf(scratch.down) +
-                              bytesOf(scratch.belowNearest) + bytesOf(scratch.paddedRow) +
-                              bytesOf(scratch.alongRow);
+                              bytesOf(scratch.belowNearest) + bytesOf(scratch.alongRow) +
+                              bytesOf(scratch.bandedBlocks);
     if (bytes <= kKeptScratchBytes)
         return;
     release(scratch.columnStarts);
@@ -256,8 +265,8 @@ void keepScratchSmall()
     release(scratch.sourceHeights);
     release(scratch.down);
     release(scratch.belowNearest);
-    release(scratch.paddedRow);
     release(scratch.alongRow);
+    release(scratch.bandedBlocks);
     scratch.envelope = ParabolaEnvelope();
 }
 
@@ -328,16 +337,18 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
 }
 
 // Down each column: the least over its edge pixels, for the rows of the region they reach.
-void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing)
+void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing,
+                      ColumnLeastLayout layout)
 {
     const std::int32_t *columnStarts = scratch.columnStarts.data();
     const std::int32_t *sourceRows = scratch.sourceRows.data();
     const std::int32_t *sourceHeights = scratch.sourceHeights.data();
     const int regionRows = region.height();
-    scratch.down.assign(static_cast<std::size_t>(regionRows) * columns, kFar);
+    scratch.down.assign(static_cast<std::size_t>(regionRows) * layout.stride, kFar);
     scratch.belowNearest.resize(scratch.down.size());
-    std::int32_t *down = scratch.down.data();
-    std::int16_t *belowNearest = scratch.belowNearest.data();
+    std::int32_t *down = scratch.down.data() + layout.origin;
+    std::int16_t *belowNearest = scratch.belowNearest.data() + layout.origin;
+    const std::size_t stride = layout.stride;
     ParabolaEnvelope &envelope = scratch.envelope;
     for (std::size_t column = 0; column < columns; ++column) {
         const auto first = static_cast<std::size_t>(columnStarts[column]);
@@ -354,10 +365,8 @@ void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t
         std::int32_t *toLeast = down + column;
         std::int16_t *toBelow = belowNearest + column;
         envelope.read([=](std::int64_t y, std::int64_t value, std::int32_t site) {
-            if (value >= nothing)
-                return;
-            const std::size_t at = static_cast<std::size_t>(y) * columns;
-            toLeast[at] = static_cast<std::int32_t>(value);
+            const std::size_t at = static_cast<std::size_t>(y) * stride;
+            toLeast[at] = value < nothing ? static_cast<std::int32_t>(value) : kFar;
             toBelow[at] = static_cast<std::int16_t>(y - site);
         });
     }
@@ -520,41 +529,31 @@ GLYFANA_VECTOR_LOOP void coverWhollyInside(const std::int32_t *least, int count,
 }
 
 // Along each row of the region: the least over the columns, and the ring's coverage from it.
-void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int columnOffset, int halfSide,
-                            std::int64_t wholly, std::int64_t nothing)
+void ringAlongRowsByWindows(CoverageRegion &out, ColumnLeastLayout layout, int halfSide, std::int64_t wholly,
+                            std::int64_t nothing)
 {
     const int reach = roundReach(halfSide);
     const QRect region = out.rect;
     const int width = region.width();
     const int blocks = (width + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
-    std::vector<std::int32_t> &padded = scratch.paddedRow;
     std::vector<std::int32_t> &along = scratch.alongRow;
-    // Room for a whole vector past the last window.
-    padded.resize(static_cast<std::size_t>(blocks + 2 * reach + 8));
     along.resize(static_cast<std::size_t>(blocks));
     std::vector<std::uint8_t> &banded = scratch.bandedBlocks;
     banded.resize(static_cast<std::size_t>(blocks / kWindowBlock));
-    const std::int32_t *paddedRow = padded.data();
     const std::int32_t *alongRow = along.data();
-    // Columns outside the region still reach into it.
-    const int firstColumn = std::max(0, -reach - columnOffset);
-    const int endColumn = std::min(static_cast<int>(columns), blocks + reach - columnOffset);
     EdgeNormals normals(reach);
     std::vector<std::int32_t> squares(static_cast<std::size_t>(2 * reach + 1 + 8), kFar);
     for (int k = -reach; k <= reach; ++k)
         squares[static_cast<std::size_t>(k + reach)] =
             static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
     for (int y = 0; y < region.height(); ++y) {
-        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * columns;
-        std::fill(padded.begin(), padded.end(), kFar);
-        if (firstColumn < endColumn)
-            std::copy(least + firstColumn, least + endColumn,
-                      padded.begin() + (columnOffset + firstColumn + reach));
-        leastWithinReach(padded.data(), blocks, reach, static_cast<std::int32_t>(wholly),
+        // Pixel x of the region is at x + reach in both rows.
+        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * layout.stride;
+        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * layout.stride;
+        leastWithinReach(least, blocks, reach, static_cast<std::int32_t>(wholly),
                          static_cast<std::int32_t>(nothing), along.data(), banded.data());
         std::uint8_t *to = out.row(region.top() + y);
         coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
-        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * columns;
         for (int x = 0; x < width; ++x) {
             if (!banded[static_cast<std::size_t>(x / kWindowBlock)]) {
                 x |= kWindowBlock - 1;
@@ -564,45 +563,43 @@ void ringAlongRowsByWindows(CoverageRegion &out, std::size_t columns, int column
             if (value <= wholly || value >= nothing)
                 continue;
             // The nearest is the leftmost pixel of the window that gives the least.
-            const int k = firstOfLeast(paddedRow + x, squares.data(), 2 * reach + 1, value) - reach;
-            to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + k - columnOffset]));
+            const int k = firstOfLeast(least + x, squares.data(), 2 * reach + 1, value) - reach;
+            to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + reach + k]));
         }
     }
 }
 
 // Along each row of the region: the least over the columns, and the ring's coverage from it.
-void ringAlongRowsByEnvelope(CoverageRegion &out, std::size_t columns, int columnOffset, int halfSide,
-                             std::int64_t wholly, std::int64_t nothing)
+void ringAlongRowsByEnvelope(CoverageRegion &out, ColumnLeastLayout layout, int halfSide, std::int64_t wholly,
+                             std::int64_t nothing)
 {
-    const std::int32_t far = kFar;
     const int reach = roundReach(halfSide);
     const QRect region = out.rect;
-    const int regionRows = region.height();
-    const std::vector<std::int32_t> &down = scratch.down;
-    const std::vector<std::int16_t> &belowNearest = scratch.belowNearest;
+    const int width = region.width();
     ParabolaEnvelope &envelope = scratch.envelope;
-    for (int y = 0; y < regionRows; ++y) {
-        const std::int32_t *least = down.data() + static_cast<std::size_t>(y) * columns;
-        std::size_t firstColumn = 0;
-        while (firstColumn < columns && least[firstColumn] == far)
-            ++firstColumn;
-        if (firstColumn == columns)
+    for (int y = 0; y < region.height(); ++y) {
+        // Pixel x of the region is at x + reach in both rows.
+        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * layout.stride;
+        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * layout.stride;
+        const int end = width + 2 * reach;
+        int first = 0;
+        while (first < end && least[first] == kFar)
+            ++first;
+        if (first == end)
             continue;
-        std::size_t lastColumn = columns - 1;
-        while (least[lastColumn] == far)
-            --lastColumn;
-        const std::int64_t left = std::max<std::int64_t>(0, columnOffset + std::int64_t(firstColumn) - reach);
-        const std::int64_t right =
-            std::min<std::int64_t>(region.width() - 1, columnOffset + std::int64_t(lastColumn) + reach);
+        int last = end - 1;
+        while (least[last] == kFar)
+            --last;
+        const std::int64_t left = std::max(0, first - 2 * reach);
+        const std::int64_t right = std::min(width - 1, last);
         if (left > right)
             continue;
-        envelope.reset(left, right, lastColumn - firstColumn + 1);
-        for (std::size_t column = firstColumn; column <= lastColumn; ++column) {
-            if (least[column] != far)
-                envelope.add(columnOffset + static_cast<std::int32_t>(column), least[column]);
+        envelope.reset(left, right, static_cast<std::size_t>(last - first + 1));
+        for (int at = first; at <= last; ++at) {
+            if (least[at] != kFar)
+                envelope.add(at - reach, least[at]);
         }
         std::uint8_t *to = out.row(region.top() + y);
-        const std::int16_t *below = belowNearest.data() + static_cast<std::size_t>(y) * columns;
         envelope.read([&](std::int64_t x, std::int64_t value, std::int32_t site) {
             if (value <= wholly) {
                 to[x] = 255;
@@ -610,7 +607,7 @@ void ringAlongRowsByEnvelope(CoverageRegion &out, std::size_t columns, int colum
             }
             if (value >= nothing)
                 return;
-            const QPoint fromNearest(static_cast<int>(x - site), below[site - columnOffset]);
+            const QPoint fromNearest(static_cast<int>(x - site), below[site + reach]);
             to[x] = ringCoverage(halfSide, value, fromNearest);
         });
     }
@@ -747,12 +744,14 @@ CoverageRegion roundDilation(const CoverageRegion &in, const RoundRingSources &s
 
     const auto columns = static_cast<std::size_t>(within.width());
     gatherEdgePixels(sources, within, region.top(), halfSide);
-    leastDownColumns(region, columns, reach, nothing);
-    const int columnOffset = within.left() - region.left();
+    const int blocks = (region.width() + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
+    const ColumnLeastLayout layout{static_cast<std::size_t>(blocks + 2 * reach + 8),
+                                   static_cast<std::size_t>(within.left() - region.left() + reach)};
+    leastDownColumns(region, columns, reach, nothing, layout);
     if (reach <= kWindowedReach)
-        ringAlongRowsByWindows(out, columns, columnOffset, halfSide, wholly, nothing);
+        ringAlongRowsByWindows(out, layout, halfSide, wholly, nothing);
     else
-        ringAlongRowsByEnvelope(out, columns, columnOffset, halfSide, wholly, nothing);
+        ringAlongRowsByEnvelope(out, layout, halfSide, wholly, nothing);
     keepScratchSmall();
     showText();
     return out;
