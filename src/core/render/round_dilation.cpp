@@ -287,11 +287,7 @@ std::int64_t roundedToWhole(double value)
 {
     const auto whole = static_cast<std::int64_t>(value);
     const double fraction = value - static_cast<double>(whole);
-    if (fraction >= 0.5)
-        return whole + 1;
-    if (fraction <= -0.5)
-        return whole - 1;
-    return whole;
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
 }
 
 std::int64_t heightFromOffset(int halfSide, double e)
@@ -323,15 +319,19 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     columnStarts.assign(columns + 1, 0);
     std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
     std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
-    sourceRows.clear();
-    sourceHeights.clear();
+    sourceRows.resize(sources.pixels.size());
+    sourceHeights.resize(sources.pixels.size());
+    std::size_t count = 0;
     for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
         if (!inside(within, pixel))
             continue;
         ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
-        sourceRows.push_back(pixel.y - top);
-        sourceHeights.push_back(static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset)));
+        sourceRows[count] = pixel.y - top;
+        sourceHeights[count] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
+        ++count;
     }
+    sourceRows.resize(count);
+    sourceHeights.resize(count);
     for (std::size_t column = 0; column < columns; ++column)
         columnStarts[column + 1] += columnStarts[column];
 }
