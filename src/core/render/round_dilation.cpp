@@ -374,7 +374,7 @@ void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t
 
 // Windows along the rows are searched pixel by pixel up to this reach; rings wider than that
 // take the envelope along the rows, whose cost does not grow with the reach.
-constexpr int kWindowedReach = 64;
+constexpr int kWindowedReach = 256;
 static_assert(kFar + kDistanceUnitsPerSquarePixel * kWindowedReach * kWindowedReach <
               std::numeric_limits<std::int32_t>::max());
 

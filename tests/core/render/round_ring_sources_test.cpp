@@ -122,12 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BlockCase{"oneWide", 1, QRect(-4, -4, 38, 30)},
                       BlockCase{"narrowerThanTheHole", 2, QRect(-5, -5, 40, 32)},
                       BlockCase{"asTheWorstCasesOuterRing", 18, QRect(-21, -21, 72, 64)},
-                      BlockCase{"widestSearchedAlongTheRows", 62, QRect(-65, -65, 160, 152)},
-                      BlockCase{"narrowestByTheEnvelope", 63, QRect(-66, -66, 162, 154)},
-                      BlockCase{"wideByTheEnvelope", 80, QRect(-83, -83, 196, 188)},
+                      BlockCase{"wide", 62, QRect(-65, -65, 160, 152)},
                       BlockCase{"regionInsideAndAbove", 18, QRect(10, -30, 15, 40)},
                       BlockCase{"regionPastACornerOnly", 62, QRect(40, 30, 60, 50)},
-                      BlockCase{"regionPastACornerByTheEnvelope", 70, QRect(-90, 30, 80, 70)}),
+                      // Reach 256, the widest searched along the rows, and one more.
+                      BlockCase{"widestSearchedAlongTheRows", 254, QRect(-20, -262, 320, 40)},
+                      BlockCase{"narrowestByTheEnvelope", 255, QRect(-20, -10, 310, 30)},
+                      BlockCase{"regionPastACornerByTheEnvelope", 270, QRect(-280, 60, 100, 250)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The sources are the covered pixels with some neighbour less than fully covered, each once.
