@@ -37,8 +37,8 @@ CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect 
 // dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
 // picture's size, not the rings' half-sides or the extrusion depth, and the pixels are the ones
 // literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels. A
-// rounded layer grows the raster by a disc through a distance transform, also at a cost
-// independent of the half-side, and drags that ring along the diagonal.
+// rounded layer grows the raster by a disc through a distance transform, at a cost that grows
+// with the half-side only along the ring's edge, and drags that ring along the diagonal.
 class FastRingEngine
 {
 public:

@@ -71,9 +71,12 @@ struct RoundRingSources
 RoundRingSources roundRingSources(const CoverageRegion &in);
 
 // The round ring of half-width halfSide around the coverage, for the pixels of region. The least
-// squared distances come from two passes of parabola envelopes (down the columns, then along the
-// rows), so the cost follows the region's size and not the half-width. A negative half-width
-// gives zero.
+// squared distances come from a pass of parabola envelopes down the columns, then along the rows
+// from a search of the window within reach, which for most pixels stops after a few steps once
+// they are known to lie wholly inside the ring or beyond it; only blocks of pixels that hold the
+// ring's edge search the whole window. Rings wider than a reach of 256 take parabola envelopes
+// along the rows too, whose cost does not grow with the half-width. A negative half-width gives
+// zero.
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region);
 
 // The same from the coverage's sources, found beforehand by roundRingSources(in).
