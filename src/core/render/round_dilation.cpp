@@ -55,7 +55,6 @@ struct EdgeNormal
 {
     bool level = true;
     double nx = 0.0;
-    double ny = 0.0;
     double band = 0.0;
     double corner = 0.0;
     double twiceProduct = 0.0;
@@ -72,7 +71,7 @@ EdgeNormal edgeNormal(double nx, double ny)
         return {};
     nx /= length;
     ny /= length;
-    return {false, nx, ny, 0.5 * (nx - ny), 0.5 * (nx + ny), 2.0 * nx * ny};
+    return {false, nx, 0.5 * (nx - ny), 0.5 * (nx + ny), 2.0 * nx * ny};
 }
 
 // The share of a pixel that a straight edge covers whose normal points away from the covered
@@ -103,26 +102,27 @@ std::uint8_t ringEdgeCoverage(int halfSide, std::int64_t squaredDistance, const 
 }
 
 // The normals from the nearest edge pixel to pixels within reach of it, by how far across and
-// down they lie, each found once.
+// down they lie, each found once. The normal does not change with the signs or the order of the
+// two, so each pair is kept once, the longer first.
 class EdgeNormals
 {
 public:
-    explicit EdgeNormals(int reach) : m_side(reach + 1), m_normals(static_cast<std::size_t>(m_side * m_side))
+    explicit EdgeNormals(int reach)
+        : m_normals(static_cast<std::size_t>(reach + 1) * static_cast<std::size_t>(reach + 2) / 2)
     {
     }
 
     const EdgeNormal &at(int across, int down)
     {
-        across = std::abs(across);
-        down = std::abs(down);
-        std::optional<EdgeNormal> &normal = m_normals[static_cast<std::size_t>(down * m_side + across)];
+        const auto longer = static_cast<std::size_t>(std::max(std::abs(across), std::abs(down)));
+        const auto shorter = static_cast<std::size_t>(std::min(std::abs(across), std::abs(down)));
+        std::optional<EdgeNormal> &normal = m_normals[longer * (longer + 1) / 2 + shorter];
         if (!normal)
-            normal = edgeNormal(across, down);
+            normal = edgeNormal(static_cast<double>(longer), static_cast<double>(shorter));
         return *normal;
     }
 
 private:
-    int m_side;
     std::vector<std::optional<EdgeNormal>> m_normals;
 };
 
