@@ -208,10 +208,10 @@ private:
 // squared reach of the row pass's windows within 32 bits.
 constexpr std::int32_t kFar = std::int32_t{1} << 30;
 
-// Where the least down the columns lies: column c of row y at y · stride + origin + c. Each row
-// holds the region's pixels from reach before its left to reach past its right, rounded up to
-// whole blocks of the search along the rows and a vector more, origin being the region's left
-// minus reach; what no column gives is kFar.
+// Where the least down the columns lies: column c of the sources in row y at y · stride +
+// origin + c, pixel x of the region at y · stride + reach + x. Each row holds the region's
+// pixels from reach before its left to reach past its right, rounded up to whole blocks of the
+// search along the rows, and a vector more; what no column gives is kFar.
 struct ColumnLeastLayout
 {
     std::size_t stride = 0;
@@ -297,21 +297,21 @@ std::int64_t heightFromOffset(int halfSide, double e)
 }
 
 // Squared distances from this one on give no coverage in any direction: the pixel's centre lies
-// past the edge by more than half its diagonal (0.7072 pixels, 256 · 0.7072² < 129).
+// past the edge by more than half its diagonal, as 256 · (w + 0.7072)² < 256w² + 363w + 129.
 std::int64_t ringCoversNothing(int halfSide)
 {
     const std::int64_t w = std::min(halfSide, kMaxRoundHalfWidth);
     return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
 }
 
-// The edge pixels within the rectangle, column by column, each column's top first, with their
-// rows counted from top and their heights in a ring of half-width halfSide.
 bool inside(QRect rect, const RoundRingSources::EdgePixel &pixel)
 {
     return pixel.x >= rect.left() && pixel.x <= rect.right() && pixel.y >= rect.top() &&
            pixel.y <= rect.bottom();
 }
 
+// The edge pixels within the rectangle, column by column, each column's top first, with their
+// rows counted from top and their heights in a ring of half-width halfSide.
 void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
 {
     const auto columns = static_cast<std::size_t>(within.width());
