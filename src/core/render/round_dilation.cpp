@@ -270,7 +270,15 @@ void keepScratchSmall()
     scratch.envelope = ParabolaEnvelope();
 }
 
-double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
+// What edgeOffset takes from a pixel's 3 × 3 neighbourhood.
+struct EdgeSlope
+{
+    double gx;
+    double gy;
+    double share;
+};
+
+EdgeSlope slopeAround(const std::array<std::uint8_t, 9> &around)
 {
     // Weights of √2 at the sides make the direction of a straight edge come out true.
     const auto at = [&around](int k) { return static_cast<double>(around[static_cast<std::size_t>(k)]); };
@@ -278,7 +286,75 @@ double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
         (at(2) + std::numbers::sqrt2 * at(5) + at(8)) - (at(0) + std::numbers::sqrt2 * at(3) + at(6));
     const double gy =
         (at(6) + std::numbers::sqrt2 * at(7) + at(8)) - (at(0) + std::numbers::sqrt2 * at(1) + at(2));
-    return edgeOffset(gx, gy, at(4) / 255.0);
+    return {gx, gy, at(4) / 255.0};
+}
+
+double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
+{
+    const EdgeSlope slope = slopeAround(around);
+    return edgeOffset(slope.gx, slope.gy, slope.share);
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// edgeOffset for four slopes at once: every case worked out in the same operations, and the
+// slope's own chosen.
+__attribute__((target("avx2"))) void edgeOffsetsAvx2(const EdgeSlope *slopes, std::size_t count,
+                                                     double *offsets)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d minusHalf = _mm256_set1_pd(-0.5);
+    const __m256d signless = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d gx = _mm256_set_pd(slopes[i + 3].gx, slopes[i + 2].gx, slopes[i + 1].gx, slopes[i].gx);
+        const __m256d gy = _mm256_set_pd(slopes[i + 3].gy, slopes[i + 2].gy, slopes[i + 1].gy, slopes[i].gy);
+        const __m256d a =
+            _mm256_set_pd(slopes[i + 3].share, slopes[i + 2].share, slopes[i + 1].share, slopes[i].share);
+        const __m256d level =
+            _mm256_or_pd(_mm256_cmp_pd(gx, zero, _CMP_EQ_OQ), _mm256_cmp_pd(gy, zero, _CMP_EQ_OQ));
+        const __m256d length = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)));
+        const __m256d across = _mm256_div_pd(_mm256_and_pd(gx, signless), length);
+        const __m256d down = _mm256_div_pd(_mm256_and_pd(gy, signless), length);
+        // The larger part first, as edgeOffset swaps them.
+        const __m256d larger = _mm256_blendv_pd(across, down, _mm256_cmp_pd(across, down, _CMP_LT_OQ));
+        const __m256d smaller = _mm256_blendv_pd(down, across, _mm256_cmp_pd(across, down, _CMP_LT_OQ));
+        const __m256d corner = _mm256_div_pd(_mm256_mul_pd(half, smaller), larger);
+        const __m256d sum = _mm256_add_pd(larger, smaller);
+        const __m256d twice = _mm256_mul_pd(_mm256_mul_pd(two, larger), smaller);
+        const __m256d low = _mm256_sub_pd(_mm256_mul_pd(half, sum), _mm256_sqrt_pd(_mm256_mul_pd(twice, a)));
+        const __m256d middle = _mm256_mul_pd(_mm256_sub_pd(half, a), larger);
+        const __m256d high = _mm256_add_pd(_mm256_mul_pd(minusHalf, sum),
+                                           _mm256_sqrt_pd(_mm256_mul_pd(twice, _mm256_sub_pd(one, a))));
+        __m256d offset =
+            _mm256_blendv_pd(high, middle, _mm256_cmp_pd(a, _mm256_sub_pd(one, corner), _CMP_LT_OQ));
+        offset = _mm256_blendv_pd(offset, low, _mm256_cmp_pd(a, corner, _CMP_LT_OQ));
+        offset = _mm256_blendv_pd(offset, _mm256_sub_pd(half, a), level);
+        _mm256_storeu_pd(offsets + i, offset);
+    }
+    for (; i < count; ++i)
+        offsets[i] = edgeOffset(slopes[i].gx, slopes[i].gy, slopes[i].share);
+}
+#endif
+
+void edgeOffsets(const EdgeSlope *slopes, std::size_t count, double *offsets)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        edgeOffsetsAvx2(slopes, count, offsets);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        offsets[i] = edgeOffset(slopes[i].gx, slopes[i].gy, slopes[i].share);
 }
 
 // std::llround, halves away from zero, for values far within 64 bits: the fraction left by
@@ -411,12 +487,6 @@ void leastWithinReachPlain(const std::int32_t *row, int count, int reach, std::i
 }
 
 #if GLYFANA_ROUND_ROWS_AVX2
-bool haveAvx2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-
 __attribute__((target("avx2"), always_inline)) inline __m256i load(const std::int32_t *from)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from));
@@ -675,7 +745,12 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
     load(in.rect.top(), 1);
     std::vector<std::uint8_t> edges(static_cast<std::size_t>(width));
     std::vector<RoundRingSources::EdgePixel> byRow;
+    // One row's edge pixels: where they are and their slopes, then their offsets.
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    std::vector<EdgeSlope> slopes(static_cast<std::size_t>(width));
+    std::vector<double> offsets(static_cast<std::size_t>(width));
     for (int y = in.rect.top(); y <= in.rect.bottom(); ++y) {
+        std::size_t found = 0;
         const auto above = static_cast<std::size_t>((y - in.rect.top()) % 3);
         const std::size_t middle = (above + 1) % 3;
         const std::size_t below = (above + 2) % 3;
@@ -694,8 +769,12 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
             std::array<std::uint8_t, 9> around;
             for (int k = 0; k < 9; ++k)
                 around[static_cast<std::size_t>(k)] = lines[k / 3][x + k % 3];
-            byRow.push_back({in.rect.left() + x, y, edgeOffsetAround(around)});
+            slopes[found] = slopeAround(around);
+            columns[found++] = x;
         }
+        edgeOffsets(slopes.data(), found, offsets.data());
+        for (std::size_t k = 0; k < found; ++k)
+            byRow.push_back({in.rect.left() + columns[k], y, offsets[k]});
     }
     // Column by column, as the pass down the columns takes them.
     std::vector<std::size_t> columnStarts(static_cast<std::size_t>(width) + 1, 0);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,32 @@ TEST(RoundRingSources, edgePixels_areTheCoveredOnesBesideLessCoverage)
         EXPECT_TRUE(before.x < pixel.x || (before.x == pixel.x && before.y < pixel.y)) << k;
     }
     EXPECT_TRUE(roundRingSources(CoverageRegion{}).pixels.empty());
+}
+
+// Each edge pixel's offset gives the heights edgeHeight gives its neighbourhood, for grey ink of
+// every slope: levels, corners and the bands between, read in fours and one by one.
+TEST(RoundRingSources, offsets_giveTheHeightsOfTheirNeighbourhoods)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::bernoulli_distribution full(0.3);
+    CoverageRegion ink = CoverageRegion::zero(QRect(-3, 5, 41, 23));
+    for (std::uint8_t &value : ink.values)
+        value = full(random) ? std::uint8_t{255} : static_cast<std::uint8_t>(level(random) / 2 * 2 % 256);
+    const RoundRingSources sources = roundRingSources(ink);
+    ASSERT_GT(sources.pixels.size(), 400u);
+    for (const auto &pixel : sources.pixels) {
+        std::array<std::uint8_t, 9> around{};
+        for (int k = 0; k < 9; ++k)
+            around[static_cast<std::size_t>(k)] = ink.at(pixel.x + k % 3 - 1, pixel.y + k / 3 - 1);
+        for (const int halfSide : {1, 7, 18, 300}) {
+            const double e = pixel.offset;
+            const auto height = static_cast<std::int64_t>(std::llround(
+                (2.0 * halfSide * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+            ASSERT_EQ(height, edgeHeight(halfSide, around))
+                << pixel.x << ", " << pixel.y << " at " << halfSide;
+        }
+    }
 }
 
 } // namespace
