@@ -178,7 +178,7 @@ CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
     return squareDilation(dragged, run.halfSide, region);
 }
 
-CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture) const
+CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture)
 {
     // A round ring is not the ring of the dragged text, whose edges lie elsewhere than each
     // stamp's: the ring of one stamp is dragged instead, as every stamp of the run draws it.
@@ -187,7 +187,9 @@ CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture) const
     const QRect region = m_text->rect.adjusted(-reach, -reach, reach + along, reach + along) & picture;
     const QRect ringRegion =
         region.adjusted(-along, -along, 0, 0) & m_text->rect.adjusted(-reach, -reach, reach, reach);
-    const CoverageRegion ring = roundDilation(*m_text, run.halfSide, ringRegion);
+    if (!m_roundSources)
+        m_roundSources = roundRingSources(*m_text);
+    const CoverageRegion ring = roundDilation(*m_text, *m_roundSources, run.halfSide, ringRegion);
     return run.steps == 1 ? ring : diagonalRun(ring, run.steps, region);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/render/coverage_region.h"
 #include "core/render/layers.h"
+#include "core/render/round_dilation.h"
 #include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
 
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace glyfana {
@@ -35,8 +37,8 @@ CoverageRegion rasteriseText(const TextOutlines &outlines, QPoint anchor, QRect 
 // dragged along the diagonal, then grown. Both are sliding maxima, so the cost follows the
 // picture's size, not the rings' half-sides or the extrusion depth, and the pixels are the ones
 // literal stamping gives: the raster is drawn exactly as a stamp is, moved by whole pixels. A
-// rounded layer grows the raster by a disc through a distance transform, also at a cost
-// independent of the half-side, and drags that ring along the diagonal.
+// rounded layer grows the raster by a disc through a distance transform, at a cost that grows
+// with the half-side only along the ring's edge, and drags that ring along the diagonal.
 class FastRingEngine
 {
 public:
@@ -71,7 +73,7 @@ private:
 
     // A run's coverage in the raster's frame, over the part that lands in the picture.
     CoverageRegion squareRun(const RingRun &run, QPoint shift);
-    CoverageRegion roundRun(const RingRun &run, QRect picture) const;
+    CoverageRegion roundRun(const RingRun &run, QRect picture);
 
     const CoverageRegion &draggedText(int steps);
 
@@ -82,6 +84,8 @@ private:
     std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
     std::vector<ColourPicture> m_pictures;
+    // Found with the first round ring, for all of them.
+    std::optional<RoundRingSources> m_roundSources;
     bool m_beyond = false;
 };
 

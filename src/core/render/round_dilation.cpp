@@ -1,17 +1,27 @@
 #include "core/render/round_dilation.h"
 
+#include "core/render/vector_loops.h"
+
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
+
+// The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
+// them in the baseline build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(GLYFANA_BASELINE_LOOPS)
+#include <immintrin.h>
+#define GLYFANA_ROUND_ROWS_AVX2 1
+#else
+#define GLYFANA_ROUND_ROWS_AVX2 0
+#endif
 
 namespace glyfana {
 
 namespace {
-
-constexpr std::int64_t kFar = std::numeric_limits<std::int32_t>::max();
 
 std::int64_t floorDivide(std::int64_t numerator, std::int64_t denominator)
 {
@@ -40,9 +50,17 @@ double edgeOffset(double gx, double gy, double a)
     return -0.5 * (gx + gy) + std::sqrt(2.0 * gx * gy * (1.0 - a));
 }
 
-// The share of a pixel that a straight edge covers whose normal (nx, ny) points away from the
-// covered side and which lies inside past the pixel's centre by depth: edgeOffset turned round.
-double coveredShare(double nx, double ny, double depth)
+// What the share of a pixel that a straight edge covers takes from the edge's normal.
+struct EdgeNormal
+{
+    bool level = true;
+    double nx = 0.0;
+    double band = 0.0;
+    double corner = 0.0;
+    double twiceProduct = 0.0;
+};
+
+EdgeNormal edgeNormal(double nx, double ny)
 {
     nx = std::abs(nx);
     ny = std::abs(ny);
@@ -50,33 +68,80 @@ double coveredShare(double nx, double ny, double depth)
         std::swap(nx, ny);
     const double length = std::hypot(nx, ny);
     if (length == 0.0 || ny == 0.0)
-        return std::clamp(0.5 + depth, 0.0, 1.0);
+        return {};
     nx /= length;
     ny /= length;
-    const double band = 0.5 * (nx - ny);
-    const double corner = 0.5 * (nx + ny);
+    return {false, nx, 0.5 * (nx - ny), 0.5 * (nx + ny), 2.0 * nx * ny};
+}
+
+// The share of a pixel that a straight edge covers whose normal points away from the covered
+// side and which lies inside past the pixel's centre by depth: edgeOffset turned round.
+double coveredShare(const EdgeNormal &normal, double depth)
+{
+    if (normal.level)
+        return std::clamp(0.5 + depth, 0.0, 1.0);
+    const double corner = normal.corner;
     if (depth <= -corner)
         return 0.0;
     if (depth >= corner)
         return 1.0;
-    if (depth < -band)
-        return (corner + depth) * (corner + depth) / (2.0 * nx * ny);
-    if (depth > band)
-        return 1.0 - (corner - depth) * (corner - depth) / (2.0 * nx * ny);
-    return 0.5 + depth / nx;
+    if (depth < -normal.band)
+        return (corner + depth) * (corner + depth) / normal.twiceProduct;
+    if (depth > normal.band)
+        return 1.0 - (corner - depth) * (corner - depth) / normal.twiceProduct;
+    return 0.5 + depth / normal.nx;
 }
 
+// ringCoverage beyond the wholly covered distances, halfSide at most kMaxRoundHalfWidth.
+std::uint8_t ringEdgeCoverage(int halfSide, std::int64_t squaredDistance, const EdgeNormal &normal)
+{
+    const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
+                                      static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const double share = coveredShare(normal, halfSide - distance);
+    return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
+}
+
+// The normals from the nearest edge pixel to pixels within reach of it, by how far across and
+// down they lie, each found once. The normal does not change with the signs or the order of the
+// two, so each pair is kept once, the longer first.
+class EdgeNormals
+{
+public:
+    explicit EdgeNormals(int reach)
+        : m_normals(static_cast<std::size_t>(reach + 1) * static_cast<std::size_t>(reach + 2) / 2)
+    {
+    }
+
+    const EdgeNormal &at(int across, int down)
+    {
+        const auto longer = static_cast<std::size_t>(std::max(std::abs(across), std::abs(down)));
+        const auto shorter = static_cast<std::size_t>(std::min(std::abs(across), std::abs(down)));
+        std::optional<EdgeNormal> &normal = m_normals[longer * (longer + 1) / 2 + shorter];
+        if (!normal)
+            normal = edgeNormal(static_cast<double>(longer), static_cast<double>(shorter));
+        return *normal;
+    }
+
+private:
+    std::vector<std::optional<EdgeNormal>> m_normals;
+};
+
 // The lower envelope of the parabolas units · (x − site)² + height, sites added in increasing
-// order, read at every whole x from 0 to last. Each parabola takes over from the one before at
-// the first x where it is strictly lower; whole-number division keeps the envelope exact.
+// order, read at every whole x from first to last. Each parabola takes over from the one before
+// at the first x where it is strictly lower; whole-number division keeps the envelope exact.
 class ParabolaEnvelope
 {
 public:
-    ParabolaEnvelope(std::size_t capacity, std::int64_t last) : m_pieces(capacity), m_last(last) {}
+    void reset(std::int64_t first, std::int64_t last, std::size_t capacity)
+    {
+        m_first = first;
+        m_last = last;
+        m_count = 0;
+        if (m_pieces.size() < capacity)
+            m_pieces.resize(capacity);
+    }
 
-    void clear() { m_count = 0; }
-
-    void add(std::int64_t site, std::int64_t height)
+    void add(std::int32_t site, std::int32_t height)
     {
         while (m_count > 0) {
             const Piece &top = m_pieces[m_count - 1];
@@ -85,58 +150,90 @@ public:
             --m_count;
         }
         if (m_count == 0) {
-            m_pieces[m_count++] = {site, height, 0};
+            m_pieces[m_count++] = {site, height, static_cast<std::int32_t>(m_first)};
             return;
         }
         const Piece &top = m_pieces[m_count - 1];
-        const std::int64_t takeOver =
-            1 + floorDivide(kDistanceUnitsPerSquarePixel * (site * site - top.site * top.site) + height -
-                                top.height,
-                            2 * kDistanceUnitsPerSquarePixel * (site - top.site));
+        // units · (site² − top²) + height − top's height over 2 · units · (site − top), floored:
+        // the division by 2 · units is a shift, and neighbouring sites need no other.
+        const std::int64_t apart = std::int64_t{site} - top.site;
+        const std::int64_t numerator =
+            kDistanceUnitsPerSquarePixel * apart * (std::int64_t{site} + top.site) + height - top.height;
+        static_assert(2 * kDistanceUnitsPerSquarePixel == 512);
+        std::int64_t quotient = numerator >> 9;
+        if (apart > 1)
+            quotient = floorDivide(quotient, apart);
+        const std::int64_t takeOver = quotient + 1;
         if (takeOver <= m_last)
-            m_pieces[m_count++] = {site, height, std::max<std::int64_t>(takeOver, 0)};
+            m_pieces[m_count++] = {site, height, static_cast<std::int32_t>(std::max(takeOver, m_first))};
     }
 
-    bool empty() const { return m_count == 0; }
-
-    // Hands each x from 0 to last with the envelope's value there and the site that gives it
+    // Hands each x from first to last with the envelope's value there and the site that gives it
     // to visit, left to right. Where parabolas tie, the one of the lowest site gives the value.
     template <typename Visit> void read(Visit visit) const
     {
         for (std::size_t i = 0; i < m_count; ++i) {
             const Piece &piece = m_pieces[i];
             const std::int64_t end = i + 1 < m_count ? m_pieces[i + 1].start - 1 : m_last;
-            for (std::int64_t x = piece.start; x <= end; ++x)
-                visit(x, valueOf(piece, x), piece.site);
+            std::int64_t apart = piece.start - piece.site;
+            std::int64_t value = valueOf(piece, piece.start);
+            for (std::int64_t x = piece.start; x <= end; ++x) {
+                visit(x, value, piece.site);
+                value += kDistanceUnitsPerSquarePixel * (2 * apart + 1);
+                ++apart;
+            }
         }
     }
 
 private:
     struct Piece
     {
-        std::int64_t site;
-        std::int64_t height;
-        std::int64_t start;
+        std::int32_t site;
+        std::int32_t height;
+        std::int32_t start;
     };
     static std::int64_t valueOf(const Piece &piece, std::int64_t x)
     {
-        return kDistanceUnitsPerSquarePixel * (x - piece.site) * (x - piece.site) + piece.height;
+        const std::int64_t apart = x - piece.site;
+        return kDistanceUnitsPerSquarePixel * apart * apart + piece.height;
     }
 
     std::vector<Piece> m_pieces;
     std::size_t m_count = 0;
-    std::int64_t m_last;
+    std::int64_t m_first = 0;
+    std::int64_t m_last = 0;
+};
+
+// Stands for no distance: above every distance that gives coverage, with room to add the
+// squared reach of the row pass's windows within 32 bits.
+constexpr std::int32_t kFar = std::int32_t{1} << 30;
+
+// Where the least down the columns lies: column c of the sources in row y at y · stride +
+// origin + c, pixel x of the region at y · stride + reach + x. Each row holds the region's
+// pixels from reach before its left to reach past its right, rounded up to whole blocks of the
+// search along the rows, and a vector more; what no column gives is kFar.
+struct ColumnLeastLayout
+{
+    std::size_t stride = 0;
+    std::size_t origin = 0;
 };
 
 // Working buffers kept per thread between calls: fresh ones for every ring cost more in page
 // faults than a good part of the passes.
 struct Scratch
 {
-    std::vector<std::int32_t> heights;
+    // Per column of the sources, where its edge pixels start in the lists below.
+    std::vector<std::int32_t> columnStarts;
+    std::vector<std::int32_t> sourceRows;
+    std::vector<std::int32_t> sourceHeights;
+    // The least down the columns, per row of the region; and how far below the edge pixel that
+    // gives it each pixel lies.
     std::vector<std::int32_t> down;
-    std::vector<std::int32_t> nearestRow;
-    std::vector<std::int32_t> blockLeast;
-    std::vector<std::int32_t> blockRow;
+    std::vector<std::int16_t> belowNearest;
+    // The least along one row, and which of its blocks hold pixels of the ring's edge.
+    std::vector<std::int32_t> alongRow;
+    std::vector<std::uint8_t> bandedBlocks;
+    ParabolaEnvelope envelope;
 };
 thread_local Scratch scratch;
 
@@ -144,66 +241,44 @@ thread_local Scratch scratch;
 // use, so that a worker thread keeps little between pictures.
 constexpr std::size_t kKeptScratchBytes = std::size_t{8} << 20;
 
+template <typename Value> std::size_t bytesOf(const std::vector<Value> &buffer)
+{
+    return buffer.capacity() * sizeof(Value);
+}
+
+template <typename Value> void release(std::vector<Value> &buffer)
+{
+    buffer.clear();
+    buffer.shrink_to_fit();
+}
+
 void keepScratchSmall()
 {
-    const std::initializer_list<std::vector<std::int32_t> *> buffers = {
-        &scratch.heights, &scratch.down, &scratch.nearestRow, &scratch.blockLeast, &scratch.blockRow};
-    std::size_t bytes = 0;
-    for (const std::vector<std::int32_t> *buffer : buffers)
-        bytes += buffer->capacity() * sizeof(std::int32_t);
+    const std::size_t bytes = bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) +
+                              bytesOf(scratch.sourceHeights) + bytesOf(scratch.down) +
+                              bytesOf(scratch.belowNearest) + bytesOf(scratch.alongRow) +
+                              bytesOf(scratch.bandedBlocks);
     if (bytes <= kKeptScratchBytes)
         return;
-    for (std::vector<std::int32_t> *buffer : buffers) {
-        buffer->clear();
-        buffer->shrink_to_fit();
-    }
+    release(scratch.columnStarts);
+    release(scratch.sourceRows);
+    release(scratch.sourceHeights);
+    release(scratch.down);
+    release(scratch.belowNearest);
+    release(scratch.alongRow);
+    release(scratch.bandedBlocks);
+    scratch.envelope = ParabolaEnvelope();
 }
 
-// The edge heights of the covered pixels of sources, column by column (each column's rows
-// together, for the pass down the columns), kFar where nothing is covered. Heights stay far
-// within 32 bits: the edge lies within a pixel's half-diagonal of a covered pixel's centre.
-const std::vector<std::int32_t> &edgeHeights(const CoverageRegion &in, QRect sources, int halfSide)
+// What edgeOffset takes from a pixel's 3 × 3 neighbourhood.
+struct EdgeSlope
 {
-    std::vector<std::int32_t> &heights = scratch.heights;
-    heights.assign(static_cast<std::size_t>(sources.width()) * static_cast<std::size_t>(sources.height()),
-                   static_cast<std::int32_t>(kFar));
-    // Most covered pixels lie wholly inside, among wholly covered neighbours: they all add the
-    // same height.
-    std::array<std::uint8_t, 9> full;
-    full.fill(255);
-    const auto inside = static_cast<std::int32_t>(edgeHeight(halfSide, full));
-    const std::uint8_t none = 0;
-    const auto rowsPerColumn = static_cast<std::size_t>(sources.height());
-    for (int y = sources.top(); y <= sources.bottom(); ++y) {
-        const std::uint8_t *rows[3];
-        for (int k = 0; k < 3; ++k) {
-            const int row = y + k - 1;
-            rows[k] = row >= in.rect.top() && row <= in.rect.bottom() ? in.row(row) : nullptr;
-        }
-        const auto value = [&](int k, int x) -> std::uint8_t {
-            return rows[k] && x >= in.rect.left() && x <= in.rect.right() ? rows[k][x - in.rect.left()]
-                                                                          : none;
-        };
-        for (int x = sources.left(); x <= sources.right(); ++x) {
-            if (value(1, x) == 0)
-                continue;
-            const std::size_t at = static_cast<std::size_t>(x - sources.left()) * rowsPerColumn +
-                                   static_cast<std::size_t>(y - sources.top());
-            std::array<std::uint8_t, 9> around{};
-            bool whollyInside = true;
-            for (int k = 0; k < 9; ++k) {
-                around[static_cast<std::size_t>(k)] = value(k / 3, x + k % 3 - 1);
-                whollyInside = whollyInside && around[static_cast<std::size_t>(k)] == 255;
-            }
-            heights[at] = whollyInside ? inside : static_cast<std::int32_t>(edgeHeight(halfSide, around));
-        }
-    }
-    return heights;
-}
+    double gx;
+    double gy;
+    double share;
+};
 
-} // namespace
-
-std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
+EdgeSlope slopeAround(const std::array<std::uint8_t, 9> &around)
 {
     // Weights of √2 at the sides make the direction of a straight edge come out true.
     const auto at = [&around](int k) { return static_cast<double>(around[static_cast<std::size_t>(k)]); };
@@ -211,10 +286,420 @@ std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
         (at(2) + std::numbers::sqrt2 * at(5) + at(8)) - (at(0) + std::numbers::sqrt2 * at(3) + at(6));
     const double gy =
         (at(6) + std::numbers::sqrt2 * at(7) + at(8)) - (at(0) + std::numbers::sqrt2 * at(1) + at(2));
-    const double e = edgeOffset(gx, gy, at(4) / 255.0);
+    return {gx, gy, at(4) / 255.0};
+}
+
+double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
+{
+    const EdgeSlope slope = slopeAround(around);
+    return edgeOffset(slope.gx, slope.gy, slope.share);
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// edgeOffset for four slopes at once: every case worked out in the same operations, and the
+// slope's own chosen.
+__attribute__((target("avx2"))) void edgeOffsetsAvx2(const EdgeSlope *slopes, std::size_t count,
+                                                     double *offsets)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d minusHalf = _mm256_set1_pd(-0.5);
+    const __m256d signless = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d gx = _mm256_set_pd(slopes[i + 3].gx, slopes[i + 2].gx, slopes[i + 1].gx, slopes[i].gx);
+        const __m256d gy = _mm256_set_pd(slopes[i + 3].gy, slopes[i + 2].gy, slopes[i + 1].gy, slopes[i].gy);
+        const __m256d a =
+            _mm256_set_pd(slopes[i + 3].share, slopes[i + 2].share, slopes[i + 1].share, slopes[i].share);
+        const __m256d level =
+            _mm256_or_pd(_mm256_cmp_pd(gx, zero, _CMP_EQ_OQ), _mm256_cmp_pd(gy, zero, _CMP_EQ_OQ));
+        const __m256d length = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(gx, gx), _mm256_mul_pd(gy, gy)));
+        const __m256d across = _mm256_div_pd(_mm256_and_pd(gx, signless), length);
+        const __m256d down = _mm256_div_pd(_mm256_and_pd(gy, signless), length);
+        // The larger part first, as edgeOffset swaps them.
+        const __m256d larger = _mm256_blendv_pd(across, down, _mm256_cmp_pd(across, down, _CMP_LT_OQ));
+        const __m256d smaller = _mm256_blendv_pd(down, across, _mm256_cmp_pd(across, down, _CMP_LT_OQ));
+        const __m256d corner = _mm256_div_pd(_mm256_mul_pd(half, smaller), larger);
+        const __m256d sum = _mm256_add_pd(larger, smaller);
+        const __m256d twice = _mm256_mul_pd(_mm256_mul_pd(two, larger), smaller);
+        const __m256d low = _mm256_sub_pd(_mm256_mul_pd(half, sum), _mm256_sqrt_pd(_mm256_mul_pd(twice, a)));
+        const __m256d middle = _mm256_mul_pd(_mm256_sub_pd(half, a), larger);
+        const __m256d high = _mm256_add_pd(_mm256_mul_pd(minusHalf, sum),
+                                           _mm256_sqrt_pd(_mm256_mul_pd(twice, _mm256_sub_pd(one, a))));
+        __m256d offset =
+            _mm256_blendv_pd(high, middle, _mm256_cmp_pd(a, _mm256_sub_pd(one, corner), _CMP_LT_OQ));
+        offset = _mm256_blendv_pd(offset, low, _mm256_cmp_pd(a, corner, _CMP_LT_OQ));
+        offset = _mm256_blendv_pd(offset, _mm256_sub_pd(half, a), level);
+        _mm256_storeu_pd(offsets + i, offset);
+    }
+    for (; i < count; ++i)
+        offsets[i] = edgeOffset(slopes[i].gx, slopes[i].gy, slopes[i].share);
+}
+#endif
+
+void edgeOffsets(const EdgeSlope *slopes, std::size_t count, double *offsets)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        edgeOffsetsAvx2(slopes, count, offsets);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        offsets[i] = edgeOffset(slopes[i].gx, slopes[i].gy, slopes[i].share);
+}
+
+// std::llround, halves away from zero, for values far within 64 bits: the fraction left by
+// truncation is exact.
+std::int64_t roundedToWhole(double value)
+{
+    const auto whole = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
+std::int64_t heightFromOffset(int halfSide, double e)
+{
     const double radius = std::min(halfSide, kMaxRoundHalfWidth);
-    return static_cast<std::int64_t>(
-        std::llround((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel)));
+    return roundedToWhole((2.0 * radius * e - e * e) * static_cast<double>(kDistanceUnitsPerSquarePixel));
+}
+
+// Squared distances from this one on give no coverage in any direction: the pixel's centre lies
+// past the edge by more than half its diagonal, as 256 · (w + 0.7072)² < 256w² + 363w + 129.
+std::int64_t ringCoversNothing(int halfSide)
+{
+    const std::int64_t w = std::min(halfSide, kMaxRoundHalfWidth);
+    return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
+}
+
+bool inside(QRect rect, const RoundRingSources::EdgePixel &pixel)
+{
+    return pixel.x >= rect.left() && pixel.x <= rect.right() && pixel.y >= rect.top() &&
+           pixel.y <= rect.bottom();
+}
+
+// The edge pixels within the rectangle, column by column, each column's top first, with their
+// rows counted from top and their heights in a ring of half-width halfSide.
+void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
+{
+    const auto columns = static_cast<std::size_t>(within.width());
+    std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
+    columnStarts.assign(columns + 1, 0);
+    std::vector<std::int32_t> &sourceRows = scratch.sourceRows;
+    std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
+    sourceRows.resize(sources.pixels.size());
+    sourceHeights.resize(sources.pixels.size());
+    std::size_t count = 0;
+    for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
+        if (!inside(within, pixel))
+            continue;
+        ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
+        sourceRows[count] = pixel.y - top;
+        sourceHeights[count] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
+        ++count;
+    }
+    sourceRows.resize(count);
+    sourceHeights.resize(count);
+    for (std::size_t column = 0; column < columns; ++column)
+        columnStarts[column + 1] += columnStarts[column];
+}
+
+// Down each column: the least over its edge pixels, for the rows of the region they reach.
+void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing,
+                      ColumnLeastLayout layout)
+{
+    const std::int32_t *columnStarts = scratch.columnStarts.data();
+    const std::int32_t *sourceRows = scratch.sourceRows.data();
+    const std::int32_t *sourceHeights = scratch.sourceHeights.data();
+    const int regionRows = region.height();
+    scratch.down.assign(static_cast<std::size_t>(regionRows) * layout.stride, kFar);
+    scratch.belowNearest.resize(scratch.down.size());
+    std::int32_t *down = scratch.down.data() + layout.origin;
+    std::int16_t *belowNearest = scratch.belowNearest.data() + layout.origin;
+    const std::size_t stride = layout.stride;
+    ParabolaEnvelope &envelope = scratch.envelope;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const auto first = static_cast<std::size_t>(columnStarts[column]);
+        const auto end = static_cast<std::size_t>(columnStarts[column + 1]);
+        if (first == end)
+            continue;
+        const std::int64_t top = std::max(0, sourceRows[first] - reach);
+        const std::int64_t bottom = std::min(regionRows - 1, sourceRows[end - 1] + reach);
+        if (top > bottom)
+            continue;
+        envelope.reset(top, bottom, end - first);
+        for (std::size_t at = first; at < end; ++at)
+            envelope.add(sourceRows[at], sourceHeights[at]);
+        std::int32_t *toLeast = down + column;
+        std::int16_t *toBelow = belowNearest + column;
+        envelope.read([=](std::int64_t y, std::int64_t value, std::int32_t site) {
+            const std::size_t at = static_cast<std::size_t>(y) * stride;
+            toLeast[at] = value < nothing ? static_cast<std::int32_t>(value) : kFar;
+            toBelow[at] = static_cast<std::int16_t>(y - site);
+        });
+    }
+}
+
+// Windows along the rows are searched pixel by pixel up to this reach; rings wider than that
+// take the envelope along the rows, whose cost does not grow with the reach.
+constexpr int kWindowedReach = 256;
+static_assert(kFar + kDistanceUnitsPerSquarePixel * kWindowedReach * kWindowedReach <
+              std::numeric_limits<std::int32_t>::max());
+
+// Pixels of a row taken together by the windowed search.
+constexpr int kWindowBlock = 32;
+
+// The least of row[x + reach + k] + units · k² over |k| ≤ reach, into least[x] for x from 0 to
+// count − 1 (a whole number of blocks; row holds count + 2 · reach values). A block stops
+// searching once every pixel of it is known to lie wholly inside the ring (at most wholly),
+// or no wider step could lower any of the others: those left at nothing or above stay there,
+// the others are exact. Marks in banded the blocks that hold a pixel between the two.
+void leastWithinReachPlain(const std::int32_t *row, int count, int reach, std::int32_t wholly,
+                           std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
+{
+    for (int first = 0; first < count; first += kWindowBlock) {
+        const std::int32_t *centre = row + first + reach;
+        std::int32_t *block = least + first;
+        const std::int32_t windowLeast =
+            *std::min_element(row + first, row + first + kWindowBlock + 2 * reach);
+        std::copy(centre, centre + kWindowBlock, block);
+        for (int k = 1; k <= reach; ++k) {
+            const std::int32_t step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+            // Pixels above this are neither known inside nor shown to stay at nothing or above.
+            const std::int32_t open = std::max(wholly, windowLeast + step);
+            if (open >= nothing || *std::max_element(block, block + kWindowBlock) <= open)
+                break;
+            for (int i = 0; i < kWindowBlock; ++i)
+                block[i] = std::min(block[i], std::min(centre[i - k], centre[i + k]) + step);
+        }
+        banded[first / kWindowBlock] = std::any_of(block, block + kWindowBlock, [&](std::int32_t value) {
+            return value > wholly && value < nothing;
+        });
+    }
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+__attribute__((target("avx2"), always_inline)) inline __m256i load(const std::int32_t *from)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from));
+}
+
+// The same, a block as four vectors.
+__attribute__((target("avx2"))) void leastWithinReachAvx2(const std::int32_t *row, int count, int reach,
+                                                          std::int32_t wholly, std::int32_t nothing,
+                                                          std::int32_t *least, std::uint8_t *banded)
+{
+    static_assert(kWindowBlock == 32);
+    const __m256i whollies = _mm256_set1_epi32(wholly);
+    const __m256i nothings = _mm256_set1_epi32(nothing);
+    for (int first = 0; first < count; first += kWindowBlock) {
+        const std::int32_t *centre = row + first + reach;
+        const int window = kWindowBlock + 2 * reach;
+        __m256i lows = _mm256_set1_epi32(kFar);
+        int i = 0;
+        for (; i + 8 <= window; i += 8)
+            lows = _mm256_min_epi32(lows, load(row + first + i));
+        __m128i low = _mm_min_epi32(_mm256_castsi256_si128(lows), _mm256_extracti128_si256(lows, 1));
+        low = _mm_min_epi32(low, _mm_shuffle_epi32(low, 0x4E));
+        low = _mm_min_epi32(low, _mm_shuffle_epi32(low, 0xB1));
+        std::int32_t windowLeast = _mm_cvtsi128_si32(low);
+        for (; i < window; ++i)
+            windowLeast = std::min(windowLeast, row[first + i]);
+        __m256i block[4] = {load(centre), load(centre + 8), load(centre + 16), load(centre + 24)};
+        for (int k = 1; k <= reach; ++k) {
+            const std::int32_t step = static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+            const std::int32_t open = std::max(wholly, windowLeast + step);
+            if (open >= nothing)
+                break;
+            const __m256i opens = _mm256_set1_epi32(open);
+            const __m256i above = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpgt_epi32(block[0], opens), _mm256_cmpgt_epi32(block[1], opens)),
+                _mm256_or_si256(_mm256_cmpgt_epi32(block[2], opens), _mm256_cmpgt_epi32(block[3], opens)));
+            if (_mm256_testz_si256(above, above))
+                break;
+            const __m256i steps = _mm256_set1_epi32(step);
+            for (int part = 0; part < 4; ++part) {
+                const __m256i sides =
+                    _mm256_min_epi32(load(centre + 8 * part - k), load(centre + 8 * part + k));
+                block[part] = _mm256_min_epi32(block[part], _mm256_add_epi32(sides, steps));
+            }
+        }
+        __m256i between = _mm256_setzero_si256();
+        for (int part = 0; part < 4; ++part) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(least + first + 8 * part), block[part]);
+            between = _mm256_or_si256(between, _mm256_and_si256(_mm256_cmpgt_epi32(block[part], whollies),
+                                                                _mm256_cmpgt_epi32(nothings, block[part])));
+        }
+        banded[first / kWindowBlock] = _mm256_testz_si256(between, between) ? 0 : 1;
+    }
+}
+#endif
+
+void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_t wholly,
+                      std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        leastWithinReachAvx2(row, count, reach, wholly, nothing, least, banded);
+        return;
+    }
+#endif
+    leastWithinReachPlain(row, count, reach, wholly, nothing, least, banded);
+}
+
+// The first i below count where window[i] + squares[i] is value, which one of them is; window
+// and squares hold 8 values more, squares kFar there.
+int firstOfLeastPlain(const std::int32_t *window, const std::int32_t *squares, int count, std::int32_t value)
+{
+    int i = 0;
+    while (i + 1 < count && window[i] + squares[i] != value)
+        ++i;
+    return i;
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+__attribute__((target("avx2"))) int firstOfLeastAvx2(const std::int32_t *window, const std::int32_t *squares,
+                                                     int count, std::int32_t value)
+{
+    const __m256i values = _mm256_set1_epi32(value);
+    for (int i = 0; i < count; i += 8) {
+        // Past count, kFar on kFar wraps round to below every distance.
+        const __m256i sums = _mm256_add_epi32(load(window + i), load(squares + i));
+        const int found = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(sums, values)));
+        if (found != 0)
+            return std::min(i + __builtin_ctz(static_cast<unsigned>(found)), count - 1);
+    }
+    return count - 1;
+}
+#endif
+
+int firstOfLeast(const std::int32_t *window, const std::int32_t *squares, int count, std::int32_t value)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2())
+        return firstOfLeastAvx2(window, squares, count, value);
+#endif
+    return firstOfLeastPlain(window, squares, count, value);
+}
+
+// Full coverage where the least along the row is at most wholly.
+GLYFANA_VECTOR_LOOP void coverWhollyInside(const std::int32_t *least, int count, std::int32_t wholly,
+                                           std::uint8_t *to)
+{
+    for (int x = 0; x < count; ++x)
+        to[x] = least[x] <= wholly ? std::uint8_t{255} : to[x];
+}
+
+// Along each row of the region: the least over the columns, and the ring's coverage from it.
+void ringAlongRowsByWindows(CoverageRegion &out, ColumnLeastLayout layout, int halfSide, std::int64_t wholly,
+                            std::int64_t nothing)
+{
+    const int reach = roundReach(halfSide);
+    const QRect region = out.rect;
+    const int width = region.width();
+    const int blocks = (width + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
+    std::vector<std::int32_t> &along = scratch.alongRow;
+    along.resize(static_cast<std::size_t>(blocks));
+    std::vector<std::uint8_t> &banded = scratch.bandedBlocks;
+    banded.resize(static_cast<std::size_t>(blocks / kWindowBlock));
+    const std::int32_t *alongRow = along.data();
+    EdgeNormals normals(reach);
+    std::vector<std::int32_t> squares(static_cast<std::size_t>(2 * reach + 1 + 8), kFar);
+    for (int k = -reach; k <= reach; ++k)
+        squares[static_cast<std::size_t>(k + reach)] =
+            static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k;
+    for (int y = 0; y < region.height(); ++y) {
+        // Pixel x of the region is at x + reach in both rows.
+        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * layout.stride;
+        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * layout.stride;
+        leastWithinReach(least, blocks, reach, static_cast<std::int32_t>(wholly),
+                         static_cast<std::int32_t>(nothing), along.data(), banded.data());
+        std::uint8_t *to = out.row(region.top() + y);
+        coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
+        for (int x = 0; x < width; ++x) {
+            if (!banded[static_cast<std::size_t>(x / kWindowBlock)]) {
+                x |= kWindowBlock - 1;
+                continue;
+            }
+            const std::int32_t value = alongRow[x];
+            if (value <= wholly || value >= nothing)
+                continue;
+            // The nearest is the leftmost pixel of the window that gives the least.
+            const int k = firstOfLeast(least + x, squares.data(), 2 * reach + 1, value) - reach;
+            to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + reach + k]));
+        }
+    }
+}
+
+// Along each row of the region: the least over the columns, and the ring's coverage from it.
+void ringAlongRowsByEnvelope(CoverageRegion &out, ColumnLeastLayout layout, int halfSide, std::int64_t wholly,
+                             std::int64_t nothing)
+{
+    const int reach = roundReach(halfSide);
+    const QRect region = out.rect;
+    const int width = region.width();
+    ParabolaEnvelope &envelope = scratch.envelope;
+    for (int y = 0; y < region.height(); ++y) {
+        // Pixel x of the region is at x + reach in both rows.
+        const std::int32_t *least = scratch.down.data() + static_cast<std::size_t>(y) * layout.stride;
+        const std::int16_t *below = scratch.belowNearest.data() + static_cast<std::size_t>(y) * layout.stride;
+        const int end = width + 2 * reach;
+        int first = 0;
+        while (first < end && least[first] == kFar)
+            ++first;
+        if (first == end)
+            continue;
+        int last = end - 1;
+        while (least[last] == kFar)
+            --last;
+        const std::int64_t left = std::max(0, first - 2 * reach);
+        const std::int64_t right = std::min(width - 1, last);
+        if (left > right)
+            continue;
+        envelope.reset(left, right, static_cast<std::size_t>(last - first + 1));
+        for (int at = first; at <= last; ++at) {
+            if (least[at] != kFar)
+                envelope.add(at - reach, least[at]);
+        }
+        std::uint8_t *to = out.row(region.top() + y);
+        envelope.read([&](std::int64_t x, std::int64_t value, std::int32_t site) {
+            if (value <= wholly) {
+                to[x] = 255;
+                return;
+            }
+            if (value >= nothing)
+                return;
+            const QPoint fromNearest(static_cast<int>(x - site), below[site + reach]);
+            to[x] = ringCoverage(halfSide, value, fromNearest);
+        });
+    }
+}
+
+// Marks the covered pixels of a row that have a neighbour less than fully covered: the row and
+// those above and below it, each with a zero before its first pixel and after its last.
+GLYFANA_VECTOR_LOOP void markEdges(const std::uint8_t *above, const std::uint8_t *row,
+                                   const std::uint8_t *below, int width, std::uint8_t *edges)
+{
+    for (int x = 0; x < width; ++x) {
+        const unsigned fullAround = above[x] & above[x + 1] & above[x + 2] & row[x] & row[x + 1] &
+                                    row[x + 2] & below[x] & below[x + 1] & below[x + 2];
+        edges[x] = row[x + 1] != 0 && fullAround != 255 ? 1 : 0;
+    }
+}
+
+} // namespace
+
+std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
+{
+    return heightFromOffset(halfSide, edgeOffsetAround(around));
 }
 
 std::int64_t ringWhollyCovers(int halfSide)
@@ -237,13 +722,79 @@ std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fro
         squaredDistance <=
             static_cast<std::int64_t>(wholly * wholly * static_cast<double>(kDistanceUnitsPerSquarePixel)))
         return 255;
-    const double distance = std::sqrt(static_cast<double>(std::max<std::int64_t>(squaredDistance, 0)) /
-                                      static_cast<double>(kDistanceUnitsPerSquarePixel));
-    const double share = coveredShare(fromNearest.x(), fromNearest.y(), halfSide - distance);
-    return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
+    return ringEdgeCoverage(halfSide, squaredDistance, edgeNormal(fromNearest.x(), fromNearest.y()));
+}
+
+RoundRingSources roundRingSources(const CoverageRegion &in)
+{
+    RoundRingSources sources;
+    if (in.isEmpty())
+        return sources;
+    // Rows with a zero on either side, and zero rows above and below.
+    const int width = in.rect.width();
+    const auto padded = static_cast<std::size_t>(width) + 2;
+    std::vector<std::uint8_t> rows(3 * padded, 0);
+    const auto load = [&](int y, std::size_t slot) {
+        std::uint8_t *to = rows.data() + slot * padded + 1;
+        if (y >= in.rect.top() && y <= in.rect.bottom())
+            std::copy(in.row(y), in.row(y) + width, to);
+        else
+            std::fill(to, to + width, std::uint8_t{0});
+    };
+    load(in.rect.top() - 1, 0);
+    load(in.rect.top(), 1);
+    std::vector<std::uint8_t> edges(static_cast<std::size_t>(width));
+    std::vector<RoundRingSources::EdgePixel> byRow;
+    // One row's edge pixels: where they are and their slopes, then their offsets.
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    std::vector<EdgeSlope> slopes(static_cast<std::size_t>(width));
+    std::vector<double> offsets(static_cast<std::size_t>(width));
+    for (int y = in.rect.top(); y <= in.rect.bottom(); ++y) {
+        std::size_t found = 0;
+        const auto above = static_cast<std::size_t>((y - in.rect.top()) % 3);
+        const std::size_t middle = (above + 1) % 3;
+        const std::size_t below = (above + 2) % 3;
+        load(y + 1, below);
+        const std::uint8_t *lines[3] = {rows.data() + above * padded, rows.data() + middle * padded,
+                                        rows.data() + below * padded};
+        markEdges(lines[0], lines[1], lines[2], width, edges.data());
+        for (int x = 0; x < width; ++x) {
+            std::uint64_t eight = 0;
+            if (x + 8 <= width && (std::memcpy(&eight, edges.data() + x, sizeof eight), eight == 0)) {
+                x += 7;
+                continue;
+            }
+            if (!edges[static_cast<std::size_t>(x)])
+                continue;
+            std::array<std::uint8_t, 9> around;
+            for (int k = 0; k < 9; ++k)
+                around[static_cast<std::size_t>(k)] = lines[k / 3][x + k % 3];
+            slopes[found] = slopeAround(around);
+            columns[found++] = x;
+        }
+        edgeOffsets(slopes.data(), found, offsets.data());
+        for (std::size_t k = 0; k < found; ++k)
+            byRow.push_back({in.rect.left() + columns[k], y, offsets[k]});
+    }
+    // Column by column, as the pass down the columns takes them.
+    std::vector<std::size_t> columnStarts(static_cast<std::size_t>(width) + 1, 0);
+    for (const RoundRingSources::EdgePixel &pixel : byRow)
+        ++columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left()) + 1];
+    for (std::size_t column = 0; column < static_cast<std::size_t>(width); ++column)
+        columnStarts[column + 1] += columnStarts[column];
+    sources.pixels.resize(byRow.size());
+    for (const RoundRingSources::EdgePixel &pixel : byRow)
+        sources.pixels[columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left())]++] = pixel;
+    return sources;
 }
 
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region)
+{
+    return roundDilation(in, roundRingSources(in), halfSide, region);
+}
+
+CoverageRegion roundDilation(const CoverageRegion &in, const RoundRingSources &sources, int halfSide,
+                             QRect region)
 {
     CoverageRegion out = CoverageRegion::zero(region);
     if (out.isEmpty() || halfSide < 0 || in.isEmpty())
@@ -259,83 +810,27 @@ CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect regio
         }
     };
     const int reach = roundReach(halfSide);
-    const QRect sources = region.adjusted(-reach, -reach, reach, reach) & in.rect;
-    if (halfSide == 0 || sources.isEmpty()) {
+    const QRect within = region.adjusted(-reach, -reach, reach, reach) & in.rect;
+    if (halfSide == 0 || within.isEmpty()) {
         showText();
         return out;
     }
-    const std::vector<std::int32_t> &heights = edgeHeights(in, sources, halfSide);
-    const std::int64_t nothing = std::int64_t{reach} * reach * kDistanceUnitsPerSquarePixel;
-
-    // Down each column of the sources: the least over its rows, for every row of the region.
-    const auto columns = static_cast<std::size_t>(sources.width());
-    std::vector<std::int32_t> &down = scratch.down;
-    down.assign(static_cast<std::size_t>(region.height()) * columns, static_cast<std::int32_t>(kFar));
-    // The row of the sources that gives each least, for the direction to the nearest edge.
-    std::vector<std::int32_t> &nearestRow = scratch.nearestRow;
-    nearestRow.assign(down.size(), 0);
-    ParabolaEnvelope alongColumn(static_cast<std::size_t>(sources.height()), region.height() - 1);
-    // Columns are read a block at a time and their results laid into the rows together, so that
-    // neither the reading nor the writing strides across the whole plane pixel by pixel.
-    constexpr std::size_t kBlock = 32;
-    const auto regionRows = static_cast<std::size_t>(region.height());
-    std::vector<std::int32_t> &blockLeast = scratch.blockLeast;
-    blockLeast.resize(kBlock * regionRows);
-    std::vector<std::int32_t> &blockRow = scratch.blockRow;
-    blockRow.assign(kBlock * regionRows, 0);
-    for (std::size_t first = 0; first < columns; first += kBlock) {
-        const std::size_t count = std::min(kBlock, columns - first);
-        std::fill(blockLeast.begin(), blockLeast.end(), static_cast<std::int32_t>(kFar));
-        for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
-            alongColumn.clear();
-            const std::int32_t *column =
-                heights.data() + (first + inBlock) * static_cast<std::size_t>(sources.height());
-            for (int row = 0; row < sources.height(); ++row) {
-                if (column[row] != kFar)
-                    alongColumn.add(sources.top() + row - region.top(), column[row]);
-            }
-            alongColumn.read([&](std::int64_t y, std::int64_t value, std::int64_t site) {
-                if (value >= nothing)
-                    return;
-                blockLeast[inBlock * regionRows + static_cast<std::size_t>(y)] =
-                    static_cast<std::int32_t>(value);
-                blockRow[inBlock * regionRows + static_cast<std::size_t>(y)] =
-                    static_cast<std::int32_t>(site);
-            });
-        }
-        for (std::size_t y = 0; y < regionRows; ++y) {
-            for (std::size_t inBlock = 0; inBlock < count; ++inBlock) {
-                down[y * columns + first + inBlock] = blockLeast[inBlock * regionRows + y];
-                nearestRow[y * columns + first + inBlock] = blockRow[inBlock * regionRows + y];
-            }
-        }
-    }
-
-    // Along each row of the region: the least over the columns. Pixels wholly inside the ring
-    // are told by their distance alone, as ringCoverage tells them.
+    // Pixels wholly inside the ring are told by their distance alone, as ringCoverage tells them,
+    // and so are those it leaves untouched; least distances from there on are left out
+    // altogether, as they give nothing wherever they are least.
     const std::int64_t wholly = ringWhollyCovers(halfSide);
-    ParabolaEnvelope alongRow(columns, region.width() - 1);
-    for (int y = 0; y < region.height(); ++y) {
-        alongRow.clear();
-        const std::int32_t *least = down.data() + static_cast<std::size_t>(y) * columns;
-        for (std::size_t column = 0; column < columns; ++column) {
-            if (least[column] != kFar)
-                alongRow.add(sources.left() + static_cast<int>(column) - region.left(), least[column]);
-        }
-        std::uint8_t *to = out.row(region.top() + y);
-        const std::int32_t *rows = nearestRow.data() + static_cast<std::size_t>(y) * columns;
-        alongRow.read([&](std::int64_t x, std::int64_t value, std::int64_t site) {
-            if (value >= nothing)
-                return;
-            if (value <= wholly) {
-                to[x] = 255;
-                return;
-            }
-            const auto column = static_cast<std::size_t>(site - (sources.left() - region.left()));
-            const QPoint fromNearest(static_cast<int>(x - site), static_cast<int>(y - rows[column]));
-            to[x] = ringCoverage(halfSide, value, fromNearest);
-        });
-    }
+    const std::int64_t nothing = ringCoversNothing(halfSide);
+
+    const auto columns = static_cast<std::size_t>(within.width());
+    gatherEdgePixels(sources, within, region.top(), halfSide);
+    const int blocks = (region.width() + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
+    const ColumnLeastLayout layout{static_cast<std::size_t>(blocks + 2 * reach + 8),
+                                   static_cast<std::size_t>(within.left() - region.left() + reach)};
+    leastDownColumns(region, columns, reach, nothing, layout);
+    if (reach <= kWindowedReach)
+        ringAlongRowsByWindows(out, layout, halfSide, wholly, nothing);
+    else
+        ringAlongRowsByEnvelope(out, layout, halfSide, wholly, nothing);
     keepScratchSmall();
     showText();
     return out;

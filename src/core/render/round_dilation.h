@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace glyfana {
 
@@ -50,10 +51,36 @@ std::int64_t ringWhollyCovers(int halfSide);
 // edge, straight across that direction, leaves covered.
 std::uint8_t ringCoverage(int halfSide, std::int64_t squaredDistance, QPoint fromNearest);
 
+// The covered pixels a ring can be nearest to, each with how far its centre lies from the edge
+// (e above). A covered pixel among wholly covered neighbours is never the nearest one of any
+// other pixel, since its neighbour towards that pixel lies nearer by a square pixel and adds no
+// more height, so only the pixels along the edges count. Their offsets do not depend on the
+// half-width: found once, they serve the rings of every half-width grown from one coverage.
+struct RoundRingSources
+{
+    struct EdgePixel
+    {
+        int x = 0;
+        int y = 0;
+        double offset = 0.0;
+    };
+    // Column by column, each column from the top.
+    std::vector<EdgePixel> pixels;
+};
+
+RoundRingSources roundRingSources(const CoverageRegion &in);
+
 // The round ring of half-width halfSide around the coverage, for the pixels of region. The least
-// squared distances come from two passes of parabola envelopes (down the columns, then along the
-// rows), so the cost follows the region's size and not the half-width. A negative half-width
-// gives zero.
+// squared distances come from a pass of parabola envelopes down the columns, then along the rows
+// from a search of the window within reach, which for most pixels stops after a few steps once
+// they are known to lie wholly inside the ring or beyond it; only blocks of pixels that hold the
+// ring's edge search the whole window. Rings wider than a reach of 256 take parabola envelopes
+// along the rows too, whose cost does not grow with the half-width. A negative half-width gives
+// zero.
 CoverageRegion roundDilation(const CoverageRegion &in, int halfSide, QRect region);
+
+// The same from the coverage's sources, found beforehand by roundRingSources(in).
+CoverageRegion roundDilation(const CoverageRegion &in, const RoundRingSources &sources, int halfSide,
+                             QRect region);
 
 } // namespace glyfana
