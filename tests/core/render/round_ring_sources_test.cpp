@@ -13,10 +13,11 @@
 #include <vector>
 
 using namespace glyfana;
-using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
 
 namespace {
+
+using glyfana::testing::PrintTo;
 
 // Round rings against their definition, over ink that takes every way through the passes: a
 // solid block whose inner pixels the passes leave out, a grey rim, a hole, faint pixels, regions
