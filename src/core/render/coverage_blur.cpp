@@ -91,12 +91,12 @@ void blurLines(std::uint8_t *const *lines, int lineCount, std::uint32_t *totals,
     }
 }
 
-// One box blur down the columns of a block of rows: each column's window sum slides down the
-// rows, a row's sums updated in one loop along it in memory order, rows outside the block read
-// as the zeros given.
-GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *to,
+// One box blur down the columns of a block of rows, rows outside it read as the zeros given:
+// each column's window sum slides down the rows, a row's sums updated in one loop along it in
+// memory order. Only rows first to last are written, first at out.
+GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *out,
                                      std::uint16_t *__restrict sums, const std::uint8_t *zeros, int width,
-                                     int height, int halfWidth)
+                                     int height, int first, int last, int halfWidth)
 {
     const BoxDivision division = boxDivision(halfWidth);
     const auto rowOf = [&](int y) {
@@ -104,14 +104,14 @@ GLYFANA_VECTOR_LOOP void blurColumns(const std::uint8_t *from, std::uint8_t *to,
                                     : zeros;
     };
     std::fill(sums, sums + width, std::uint16_t{0});
-    for (int y = 0; y < std::min(halfWidth, height); ++y) {
+    for (int y = std::max(first - halfWidth, 0); y < std::min(first + halfWidth, height); ++y) {
         const std::uint8_t *__restrict row = rowOf(y);
         for (int x = 0; x < width; ++x)
             sums[x] = static_cast<std::uint16_t>(sums[x] + row[x]);
     }
-    for (int y = 0; y < height; ++y)
+    for (int y = first; y <= last; ++y)
         slideColumns(rowOf(y + halfWidth), rowOf(y - halfWidth),
-                     to + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), sums, width,
+                     out + static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width), sums, width,
                      division);
 }
 
@@ -128,50 +128,98 @@ std::array<int, 3> boxHalfWidths(int radius)
 
 CoverageRegion blurCoverage(const CoverageRegion &source, int radius)
 {
+    return blurCoverage(source, radius, source.rect.adjusted(-radius, -radius, radius, radius));
+}
+
+CoverageRegion blurCoverage(const CoverageRegion &source, int radius, QRect within)
+{
     if (source.isEmpty() || radius <= 0)
         return source;
-    CoverageRegion blurred = CoverageRegion::zero(source.rect.adjusted(-radius, -radius, radius, radius));
-    const int width = blurred.rect.width();
-    const int height = blurred.rect.height();
-    const QRect inner = source.rect.translated(-blurred.rect.topLeft());
+    const QRect whole = source.rect.adjusted(-radius, -radius, radius, radius);
+    CoverageRegion blurred = CoverageRegion::zero(whole & within);
+    if (blurred.isEmpty())
+        return blurred;
     const std::array<int, 3> halves = boxHalfWidths(radius);
+    const QRect &out = blurred.rect;
 
-    // Rows: only those holding source values are non-zero before the column passes.
-    std::vector<std::uint32_t> totals(static_cast<std::size_t>(width + 2 * radius + 1) * kLinesTogether);
-    for (int first = inner.top(); first <= inner.bottom(); first += kLinesTogether) {
-        const int lineCount = std::min(kLinesTogether, inner.bottom() + 1 - first);
+    // Each pass reads its window around the pixels it writes, so values radius pixels beyond the
+    // wanted ones are enough, and past the whole rectangle all are zero. Where the lines stop short
+    // of the whole rectangle, the passes' first and last values are wrong, less so pass by pass,
+    // and those radius pixels in are exact.
+    const int left = std::max(out.left() - radius, whole.left());
+    const int right = std::min(out.right() + radius, whole.right());
+    const int top = std::max(out.top() - radius, whole.top());
+    const int bottom = std::min(out.bottom() + radius, whole.bottom());
+    const int lineWidth = right - left + 1;
+    const int width = out.width();
+    const int height = bottom - top + 1;
+
+    // Rows: only those holding source values are non-zero before the column passes, and each is
+    // blurred along the lines' width, then its wanted columns kept.
+    thread_local std::vector<std::uint8_t> block;
+    block.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> lineValues(static_cast<std::size_t>(lineWidth) * kLinesTogether);
+    std::vector<std::uint32_t> totals(static_cast<std::size_t>(lineWidth + 2 * radius + 1) * kLinesTogether);
+    const QRect copied = source.rect & QRect(left, top, lineWidth, height);
+    const auto blockRow = [&](int y) {
+        return block.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width);
+    };
+    std::fill(block.data(), blockRow(copied.top()), std::uint8_t{0});
+    std::fill(blockRow(copied.bottom() + 1), block.data() + block.size(), std::uint8_t{0});
+    for (int first = copied.top(); first <= copied.bottom(); first += kLinesTogether) {
+        const int lineCount = std::min(kLinesTogether, copied.bottom() + 1 - first);
         std::array<std::uint8_t *, kLinesTogether> lines{};
         for (int line = 0; line < lineCount; ++line) {
-            const int y = first + line;
-            lines[static_cast<std::size_t>(line)] =
-                blurred.values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            std::memcpy(lines[static_cast<std::size_t>(line)] + inner.left(),
-                        source.row(y + blurred.rect.top()), static_cast<std::size_t>(inner.width()));
+            std::uint8_t *values =
+                lineValues.data() + static_cast<std::size_t>(line) * static_cast<std::size_t>(lineWidth);
+            lines[static_cast<std::size_t>(line)] = values;
+            std::fill(values, values + (copied.left() - left), std::uint8_t{0});
+            std::memcpy(values + (copied.left() - left),
+                        source.row(first + line) + (copied.left() - source.rect.left()),
+                        static_cast<std::size_t>(copied.width()));
+            std::fill(values + (copied.right() + 1 - left), values + lineWidth, std::uint8_t{0});
         }
         for (int halfWidth : halves) {
             if (halfWidth > 0)
-                blurLines(lines.data(), lineCount, totals.data(), width, halfWidth);
+                blurLines(lines.data(), lineCount, totals.data(), lineWidth, halfWidth);
         }
+        for (int line = 0; line < lineCount; ++line)
+            std::memcpy(blockRow(first + line), lines[static_cast<std::size_t>(line)] + (out.left() - left),
+                        static_cast<std::size_t>(width));
     }
 
-    // The passes take turns between the region and a buffer this thread keeps: a fresh one of
+    // Columns: each pass writes the rows the passes after it read, the last only the wanted ones,
+    // into the result. The passes take turns between two buffers this thread keeps: fresh ones of
     // this size would be fresh pages from the system, each faulted in, on every call.
     thread_local std::vector<std::uint8_t> other;
-    if (other.size() != blurred.values.size())
-        other.resize(blurred.values.size());
+    if (other.size() < block.size())
+        other.resize(block.size());
     std::vector<std::uint16_t> sums(static_cast<std::size_t>(width));
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width));
-    bool inOther = false;
+    std::array<int, 3> passes{};
+    int passCount = 0;
     for (int halfWidth : halves) {
-        if (halfWidth == 0)
-            continue;
-        std::uint8_t *from = inOther ? other.data() : blurred.values.data();
-        std::uint8_t *to = inOther ? blurred.values.data() : other.data();
-        blurColumns(from, to, sums.data(), zeros.data(), width, height, halfWidth);
-        inOther = !inOther;
+        if (halfWidth > 0)
+            passes[static_cast<std::size_t>(passCount++)] = halfWidth;
     }
-    if (inOther)
-        blurred.values.swap(other);
+    std::uint8_t *from = block.data();
+    std::uint8_t *to = other.data();
+    // How far the passes after this one still reach.
+    int still = radius;
+    for (int pass = 0; pass < passCount; ++pass) {
+        const int halfWidth = passes[static_cast<std::size_t>(pass)];
+        still -= halfWidth;
+        const int firstRow = std::max(out.top() - still, top) - top;
+        const int lastRow = std::min(out.bottom() + still, bottom) - top;
+        if (pass + 1 == passCount) {
+            blurColumns(from, blurred.values.data(), sums.data(), zeros.data(), width, height, firstRow,
+                        lastRow, halfWidth);
+        } else {
+            blurColumns(from, to + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(width),
+                        sums.data(), zeros.data(), width, height, firstRow, lastRow, halfWidth);
+            std::swap(from, to);
+        }
+    }
     return blurred;
 }
 

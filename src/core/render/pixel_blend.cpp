@@ -96,17 +96,27 @@ enum class RunCoverage
     return any != 0 ? RunCoverage::Mixed : RunCoverage::Empty;
 }
 
+// Whether the later coverage is full over the whole run from column on.
+[[gnu::always_inline]] inline bool paintedOverRun(PaintedOver over, int column)
+{
+    return column >= over.begin && column + kRun <= over.end &&
+           coverageOfRun(over.values + (column - over.begin)) == RunCoverage::Full;
+}
+
 // Most coverage is nothing or full, so runs of 32 coverage bytes that agree are skipped or
 // filled with the colour; only the rest is blended, a whole run at once, which the vector builds
 // blend far faster than runs of eight. Always inlined, so that each build of a row loop walks and
 // blends as wide as that build.
 template <Ground ground>
-[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                                 PaintedOver over)
 {
     const Channels channels = channelsOf(colour);
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
+        if (paintedOverRun(over, column))
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full)
             std::fill(pixel + column, pixel + column + kRun, solid);
@@ -193,13 +203,15 @@ template <Ground ground, bool solid, typename Weight>
 // colours as they are and the rest is blended a whole run at once.
 template <Ground ground, typename Weight>
 [[gnu::always_inline]] inline void compositeRampRuns(QRgb *pixel, const uchar *alpha, int width,
-                                                     const RampRow &ramp)
+                                                     const RampRow &ramp, PaintedOver over)
 {
     const RampMix mix = rampMix(ramp.from, ramp.to);
     const auto perColumn = static_cast<Weight>(ramp.perColumn);
     auto weight = static_cast<Weight>(ramp.start);
     int column = 0;
     for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
+        if (paintedOverRun(over, column))
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full)
             blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, mix, weight,
@@ -222,17 +234,18 @@ bool rampFitsNarrowLanes(int width, const RampRow &ramp)
 
 template <Ground ground>
 [[gnu::always_inline]] inline void compositeRamp(QRgb *pixel, const uchar *alpha, int width,
-                                                 const RampRow &ramp)
+                                                 const RampRow &ramp, PaintedOver over)
 {
     if (rampFitsNarrowLanes(width, ramp))
-        compositeRampRuns<ground, std::int32_t>(pixel, alpha, width, ramp);
+        compositeRampRuns<ground, std::int32_t>(pixel, alpha, width, ramp, over);
     else
-        compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp);
+        compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp, over);
 }
 
-GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                              PaintedOver over)
 {
-    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour);
+    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour, over);
 }
 
 #if GLYFANA_BLEND_AVX2
@@ -276,13 +289,15 @@ __attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb
 
 // compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time.
 __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *alpha, int width,
-                                                      Colour colour)
+                                                      Colour colour, PaintedOver over)
 {
     const Channels channels = channelsOf(colour);
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     const __m256i lanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(solid)));
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
+        if (paintedOverRun(over, column))
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full) {
             std::fill(pixel + column, pixel + column + kRun, solid);
@@ -299,30 +314,33 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
 
 } // namespace
 
-GLYFANA_VECTOR_LOOP void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+GLYFANA_VECTOR_LOOP void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp,
+                                          PaintedOver over)
 {
-    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp);
+    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp, over);
 }
 
-GLYFANA_VECTOR_LOOP void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+GLYFANA_VECTOR_LOOP void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp,
+                                              PaintedOver over)
 {
-    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp);
+    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
 }
 
-void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, PaintedOver over)
 {
 #if GLYFANA_BLEND_AVX2
     if (haveAvx2()) {
-        compositeRowAvx2(pixel, alpha, width, colour);
+        compositeRowAvx2(pixel, alpha, width, colour, over);
         return;
     }
 #endif
-    compositeRowPortably(pixel, alpha, width, colour);
+    compositeRowPortably(pixel, alpha, width, colour, over);
 }
 
-GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                          PaintedOver over)
 {
-    compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour);
+    compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour, over);
 }
 
 } // namespace glyfana

@@ -46,11 +46,11 @@ QImage printFont(const ImageDesign &design, int decorationType, QSize picture, Q
                          imageReferencePoint(picture, pictureOffsetTwips), design.Rounded);
     if (design.effects.ground)
         drawGround(image, *design.effects.ground);
-    forEachPaintedCoverage(font, design.ImageText, layers, decorationType, design.colours, design.effects,
-                           image.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(image, coverage, paint, PictureKind::Opaque);
-                           });
+    forEachPaintedCoverage(
+        font, design.ImageText, layers, decorationType, design.colours, design.effects, image.size(), engine,
+        cache, [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+            paintCoverage(image, coverage, paint, PictureKind::Opaque, LaterCoverages::PaintedOver);
+        });
     paintColourGlyphs(image, font, design.ImageText, layers);
     return image;
 }

@@ -53,11 +53,11 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
     const LetteringLayers lettering = letteringLayers(design, decorationType, picture, pictureOffsetTwips);
     if (design.effects.ground)
         drawGround(image, *design.effects.ground);
-    forEachPaintedCoverage(lettering.font, design.ImageText, lettering.layers, decorationType, design.colours,
-                           design.effects, image.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(image, coverage, paint, PictureKind::Premultiplied);
-                           });
+    forEachPaintedCoverage(
+        lettering.font, design.ImageText, lettering.layers, decorationType, design.colours, design.effects,
+        image.size(), engine, cache, [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+            paintCoverage(image, coverage, paint, PictureKind::Premultiplied, LaterCoverages::PaintedOver);
+        });
     paintColourGlyphs(image, lettering.font, design.ImageText, lettering.layers);
     return image;
 }
