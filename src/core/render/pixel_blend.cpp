@@ -242,6 +242,18 @@ template <Ground ground>
         compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp, over);
 }
 
+GLYFANA_VECTOR_LOOP void compositeRampRowPortably(QRgb *pixel, const uchar *alpha, int width,
+                                                  const RampRow &ramp, PaintedOver over)
+{
+    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp, over);
+}
+
+GLYFANA_VECTOR_LOOP void compositeRampOverRowPortably(QRgb *pixel, const uchar *alpha, int width,
+                                                      const RampRow &ramp, PaintedOver over)
+{
+    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
+}
+
 GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour,
                                               PaintedOver over)
 {
@@ -310,20 +322,127 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
         blendEightOpaque(pixel + column, alpha + column, lanes);
     blendPixels<Ground::Opaque>(pixel + column, alpha + column, width - column, channels);
 }
+
+// Eight pixels blended each with its own colour as blendByte blends each channel, all four bytes
+// of a pixel in sixteen-bit lanes at once; the colours are opaque, so a premultiplied pixel's
+// alpha blends as its coverage says, and an opaque one's is set opaque.
+template <Ground ground>
+__attribute__((target("avx2"), always_inline)) inline void blendEightColours(QRgb *pixel, const uchar *alpha,
+                                                                             __m256i colours)
+{
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha, sizeof eight);
+    const __m128i coverage = _mm_cvtsi64_si128(static_cast<long long>(eight));
+    const __m128i firstFour = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m128i lastFour = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    const auto blendFour = [&](__m128i colour, __m128i under, __m128i spread) __attribute__((target("avx2")))
+    {
+        const __m256i a = _mm256_cvtepu8_epi16(spread);
+        const __m256i rest = _mm256_sub_epi16(most, a);
+        const __m256i rounded =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(colour), a),
+                                              _mm256_mullo_epi16(_mm256_cvtepu8_epi16(under), rest)),
+                             half);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(rounded, one), _mm256_srli_epi16(rounded, 8)), 8);
+    };
+    const __m256i low = blendFour(_mm256_castsi256_si128(colours), _mm256_castsi256_si128(old),
+                                  _mm_shuffle_epi8(coverage, firstFour));
+    const __m256i high = blendFour(_mm256_extracti128_si256(colours, 1), _mm256_extracti128_si256(old, 1),
+                                   _mm_shuffle_epi8(coverage, lastFour));
+    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    if constexpr (ground == Ground::Opaque)
+        packed = _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), packed);
+}
+
+// compositeRampRuns with the ramp's colours looked up, eight pixels at a time. The steps only
+// rise or only fall along a row, so when a run's first and last lie less than eight apart, the
+// eight colours from the lower one hold the whole run, and one permutation picks each pixel's;
+// otherwise each is gathered from the table.
+template <Ground ground>
+__attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, const uchar *alpha, int width,
+                                                               const RampRow &ramp, PaintedOver over)
+{
+    const QRgb *colours = ramp.colours->data();
+    const auto perColumn = static_cast<std::int32_t>(ramp.perColumn);
+    const __m256i offsets =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(perColumn));
+    const __m256i eightColumns = _mm256_set1_epi32(perColumn * 8);
+    const __m256i lowest = _mm256_setzero_si256();
+    const __m256i highest = _mm256_set1_epi32((256 << 16) - 1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    auto weight = static_cast<std::int32_t>(ramp.start);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
+        if (paintedOverRun(over, column))
+            continue;
+        const RunCoverage run = coverageOfRun(alpha + column);
+        if (run == RunCoverage::Empty)
+            continue;
+        const int first = rampStep<std::int32_t>(weight);
+        const int last = rampStep<std::int32_t>(weight + perColumn * (kRun - 1));
+        const bool withinEight = std::abs(last - first) < 8;
+        const int from = std::min(std::min(first, last), 256 - 8);
+        const __m256i nearby = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colours + from));
+        __m256i weights = _mm256_add_epi32(_mm256_set1_epi32(weight), offsets);
+        for (int word = 0; word < kRun; word += 8, weights = _mm256_add_epi32(weights, eightColumns)) {
+            const __m256i steps =
+                _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(weights, lowest), highest), 16);
+            const __m256i eight =
+                withinEight
+                    ? _mm256_permutevar8x32_epi32(nearby, _mm256_sub_epi32(steps, _mm256_set1_epi32(from)))
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int *>(colours), steps, 4);
+            if (run == RunCoverage::Full)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel + column + word),
+                                    _mm256_or_si256(eight, opaque));
+            else
+                blendEightColours<ground>(pixel + column + word, alpha + column + word, eight);
+        }
+    }
+    blendRampPixels<ground, false, std::int32_t>(pixel + column, alpha + column, width - column,
+                                                 rampMix(ramp.from, ramp.to), weight, perColumn);
+}
 #endif
 
 } // namespace
 
-GLYFANA_VECTOR_LOOP void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp,
-                                          PaintedOver over)
+RampColours rampColours(Colour from, Colour to)
 {
-    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp, over);
+    const RampMix mix = rampMix(from, to);
+    RampColours colours{};
+    for (std::size_t step = 0; step < colours.size(); ++step) {
+        const auto at = static_cast<std::uint16_t>(step);
+        colours[step] = 0xFF000000u | (std::uint32_t{mixChannel(mix.red, at)} << 16) |
+                        (std::uint32_t{mixChannel(mix.green, at)} << 8) | mixChannel(mix.blue, at);
+    }
+    return colours;
 }
 
-GLYFANA_VECTOR_LOOP void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp,
-                                              PaintedOver over)
+void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp, PaintedOver over)
 {
-    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
+#if GLYFANA_BLEND_AVX2
+    if (ramp.colours != nullptr && haveAvx2() && rampFitsNarrowLanes(width, ramp)) {
+        compositeRampLookedUpAvx2<Ground::Opaque>(pixel, alpha, width, ramp, over);
+        return;
+    }
+#endif
+    compositeRampRowPortably(pixel, alpha, width, ramp, over);
+}
+
+void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp, PaintedOver over)
+{
+#if GLYFANA_BLEND_AVX2
+    if (ramp.colours != nullptr && haveAvx2() && rampFitsNarrowLanes(width, ramp)) {
+        compositeRampLookedUpAvx2<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
+        return;
+    }
+#endif
+    compositeRampOverRowPortably(pixel, alpha, width, ramp, over);
 }
 
 void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, PaintedOver over)

@@ -5,6 +5,7 @@
 #include <QRgb>
 #include <QtGlobal>
 
+#include <array>
 #include <cstdint>
 
 namespace glyfana {
@@ -27,6 +28,9 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, Pai
 // becomes (255 × a + under × (255 − a) + 127) / 255 and each channel blends as above.
 void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, PaintedOver over = {});
 
+// A ramp's 256 colours, one for each step, opaque.
+using RampColours = std::array<QRgb, 256>;
+
 // One row of a gradient: its two colours, and the weight (0 … 255) of the row's first pixel and
 // its step per column, both in weights × 65536 and rounded already. A pixel takes the mix at its
 // weight clamped to 0 … 255.
@@ -36,7 +40,12 @@ struct RampRow
     Colour to;
     std::int64_t start;
     std::int64_t perColumn;
+    // The mix at each step, opaque, when the ramp keeps them: the blends may look them up.
+    const RampColours *colours = nullptr;
 };
+
+// The mix at each of a ramp's steps, as the blends mix it.
+RampColours rampColours(Colour from, Colour to);
 
 // The two blends with the gradient's colour at each pixel.
 void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp, PaintedOver over = {});
