@@ -96,11 +96,25 @@ enum class RunCoverage
     return any != 0 ? RunCoverage::Mixed : RunCoverage::Empty;
 }
 
+// The later coverage's values over the whole run from column on, where it reaches that far.
+[[gnu::always_inline]] inline const uchar *paintedOverValues(PaintedOver over, int column)
+{
+    return column >= over.begin && column + kRun <= over.end ? over.values + (column - over.begin) : nullptr;
+}
+
 // Whether the later coverage is full over the whole run from column on.
 [[gnu::always_inline]] inline bool paintedOverRun(PaintedOver over, int column)
 {
-    return column >= over.begin && column + kRun <= over.end &&
-           coverageOfRun(over.values + (column - over.begin)) == RunCoverage::Full;
+    const uchar *values = paintedOverValues(over, column);
+    return values != nullptr && coverageOfRun(values) == RunCoverage::Full;
+}
+
+// Whether eight values are all full.
+[[gnu::always_inline]] inline bool fullEight(const uchar *values)
+{
+    std::uint64_t eight;
+    std::memcpy(&eight, values, sizeof eight);
+    return eight == ~std::uint64_t{0};
 }
 
 // Most coverage is nothing or full, so runs of 32 coverage bytes that agree are skipped or
@@ -299,7 +313,9 @@ __attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), opaque);
 }
 
-// compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time.
+// compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time; a row without a
+// later coverage is walked without looking for one.
+template <bool paintedOver>
 __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *alpha, int width,
                                                       Colour colour, PaintedOver over)
 {
@@ -308,14 +324,18 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
     const __m256i lanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(solid)));
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
-        if (paintedOverRun(over, column))
+        // Eight pixels a later coverage paints over fully need no blend either.
+        const uchar *later = paintedOver ? paintedOverValues(over, column) : nullptr;
+        if (later != nullptr && coverageOfRun(later) == RunCoverage::Full)
             continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full) {
             std::fill(pixel + column, pixel + column + kRun, solid);
         } else if (run == RunCoverage::Mixed) {
-            for (int word = 0; word < kRun; word += 8)
-                blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
+            for (int word = 0; word < kRun; word += 8) {
+                if (!paintedOver || later == nullptr || !fullEight(later + word))
+                    blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
+            }
         }
     }
     for (; column + 8 <= width; column += 8)
@@ -325,7 +345,9 @@ __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *
 
 // Eight pixels blended each with its own colour as blendByte blends each channel, all four bytes
 // of a pixel in sixteen-bit lanes at once; the colours are opaque, so a premultiplied pixel's
-// alpha blends as its coverage says, and an opaque one's is set opaque.
+// alpha blends as its coverage says, and an opaque one's is set opaque. The bytes are widened
+// within each half of the vector, pixels 0, 1, 4 and 5 in one set of lanes and 2, 3, 6 and 7 in
+// the other, so that packing them back keeps their order.
 template <Ground ground>
 __attribute__((target("avx2"), always_inline)) inline void blendEightColours(QRgb *pixel, const uchar *alpha,
                                                                              __m256i colours)
@@ -333,28 +355,31 @@ __attribute__((target("avx2"), always_inline)) inline void blendEightColours(QRg
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
     std::uint64_t eight;
     std::memcpy(&eight, alpha, sizeof eight);
-    const __m128i coverage = _mm_cvtsi64_si128(static_cast<long long>(eight));
-    const __m128i firstFour = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    const __m128i lastFour = _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    const __m256i coverage = _mm256_set1_epi64x(static_cast<long long>(eight));
+    constexpr char kZero = static_cast<char>(0x80);
+    const __m256i firstPairs =
+        _mm256_setr_epi8(0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero, 4,
+                         kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+    const __m256i secondPairs =
+        _mm256_setr_epi8(2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero, 6,
+                         kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i most = _mm256_set1_epi16(255);
     const __m256i half = _mm256_set1_epi16(127);
     const __m256i one = _mm256_set1_epi16(1);
-    const auto blendFour = [&](__m128i colour, __m128i under, __m128i spread) __attribute__((target("avx2")))
+    const auto blend = [&](__m256i colour, __m256i under, __m256i a) __attribute__((target("avx2")))
     {
-        const __m256i a = _mm256_cvtepu8_epi16(spread);
         const __m256i rest = _mm256_sub_epi16(most, a);
-        const __m256i rounded =
-            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(colour), a),
-                                              _mm256_mullo_epi16(_mm256_cvtepu8_epi16(under), rest)),
-                             half);
+        const __m256i rounded = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(under, rest)), half);
         return _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_add_epi16(rounded, one), _mm256_srli_epi16(rounded, 8)), 8);
     };
-    const __m256i low = blendFour(_mm256_castsi256_si128(colours), _mm256_castsi256_si128(old),
-                                  _mm_shuffle_epi8(coverage, firstFour));
-    const __m256i high = blendFour(_mm256_extracti128_si256(colours, 1), _mm256_extracti128_si256(old, 1),
-                                   _mm_shuffle_epi8(coverage, lastFour));
-    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    const __m256i first = blend(_mm256_unpacklo_epi8(colours, zero), _mm256_unpacklo_epi8(old, zero),
+                                _mm256_shuffle_epi8(coverage, firstPairs));
+    const __m256i second = blend(_mm256_unpackhi_epi8(colours, zero), _mm256_unpackhi_epi8(old, zero),
+                                 _mm256_shuffle_epi8(coverage, secondPairs));
+    __m256i packed = _mm256_packus_epi16(first, second);
     if constexpr (ground == Ground::Opaque)
         packed = _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), packed);
@@ -379,7 +404,9 @@ __attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, cons
     auto weight = static_cast<std::int32_t>(ramp.start);
     int column = 0;
     for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
-        if (paintedOverRun(over, column))
+        // As in compositeRowAvx2, down to eight pixels.
+        const uchar *later = paintedOverValues(over, column);
+        if (later != nullptr && coverageOfRun(later) == RunCoverage::Full)
             continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Empty)
@@ -391,6 +418,8 @@ __attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, cons
         const __m256i nearby = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colours + from));
         __m256i weights = _mm256_add_epi32(_mm256_set1_epi32(weight), offsets);
         for (int word = 0; word < kRun; word += 8, weights = _mm256_add_epi32(weights, eightColumns)) {
+            if (later != nullptr && fullEight(later + word))
+                continue;
             const __m256i steps =
                 _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(weights, lowest), highest), 16);
             const __m256i eight =
@@ -449,7 +478,10 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, Pai
 {
 #if GLYFANA_BLEND_AVX2
     if (haveAvx2()) {
-        compositeRowAvx2(pixel, alpha, width, colour, over);
+        if (over.values != nullptr)
+            compositeRowAvx2<true>(pixel, alpha, width, colour, over);
+        else
+            compositeRowAvx2<false>(pixel, alpha, width, colour, over);
         return;
     }
 #endif
