@@ -75,81 +75,109 @@ bool haveAvx2()
     return have;
 }
 
-// One box blur along a line into another, sixteen values at a time: each window's sum is the
-// one before plus the value entering less the value leaving, so the sums are running totals of
-// those differences, taken inside a vector by shifted adds and carried from vector to vector by
-// one add. Both lines are read as zeros for halfWidth + 1 values either side, which they hold;
-// the sums and their division fit sixteen bits for windows up to kNarrowBoxWidthLimit wide.
-__attribute__((target("avx2"))) void boxLineAvx2(const std::uint8_t *in, std::uint8_t *out, int count,
-                                                 int halfWidth)
+// Sixteen rows of sixteen bytes turned into sixteen columns: out[c] holds byte c of every row.
+__attribute__((target("avx2"), always_inline)) inline void transposeSixteen(const __m128i *rows, __m128i *out)
+{
+    __m128i bytes[16];
+    for (int k = 0; k < 8; ++k) {
+        bytes[2 * k] = _mm_unpacklo_epi8(rows[2 * k], rows[2 * k + 1]);
+        bytes[2 * k + 1] = _mm_unpackhi_epi8(rows[2 * k], rows[2 * k + 1]);
+    }
+    __m128i pairs[16];
+    for (int quad = 0; quad < 4; ++quad) {
+        const __m128i *at = bytes + 4 * quad;
+        pairs[4 * quad] = _mm_unpacklo_epi16(at[0], at[2]);
+        pairs[4 * quad + 1] = _mm_unpackhi_epi16(at[0], at[2]);
+        pairs[4 * quad + 2] = _mm_unpacklo_epi16(at[1], at[3]);
+        pairs[4 * quad + 3] = _mm_unpackhi_epi16(at[1], at[3]);
+    }
+    // pairs[4q + j]: rows 4q … 4q + 3 of columns 4j … 4j + 3.
+    __m128i quads[16];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i *upper = pairs + 8 * half;
+        for (int j = 0; j < 4; ++j) {
+            quads[8 * half + 2 * j] = _mm_unpacklo_epi32(upper[j], upper[4 + j]);
+            quads[8 * half + 2 * j + 1] = _mm_unpackhi_epi32(upper[j], upper[4 + j]);
+        }
+    }
+    // quads[8h + k]: rows 8h … 8h + 7 of columns 2k and 2k + 1.
+    for (int k = 0; k < 8; ++k) {
+        out[2 * k] = _mm_unpacklo_epi64(quads[k], quads[8 + k]);
+        out[2 * k + 1] = _mm_unpackhi_epi64(quads[k], quads[8 + k]);
+    }
+}
+
+constexpr int kLinesAcross = 16;
+
+// One box blur down a block of columns sixteen bytes wide, rows -halfWidth - 1 … count + halfWidth
+// readable and zero outside 0 … count - 1; rows 0 … count - 1 written.
+__attribute__((target("avx2"))) void boxDownSixteen(const std::uint8_t *from, std::uint8_t *to, int count,
+                                                    int halfWidth)
 {
     const NarrowBoxDivision division = narrowBoxDivision(2 * halfWidth + 1);
     const __m256i half = _mm256_set1_epi16(static_cast<short>(division.half));
     const __m256i multiplier = _mm256_set1_epi16(static_cast<short>(division.multiplier));
     const __m128i shift = _mm_cvtsi32_si128(division.shift);
-    const __m256i lastWord = _mm256_setr_epi8(14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15,
-                                              14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15, 14, 15);
-    // The window's sum just before the first value.
-    std::uint32_t sum = 0;
-    for (int k = 0; k < halfWidth; ++k)
-        sum += in[k];
-    __m256i carry = _mm256_set1_epi16(static_cast<short>(sum));
-    int x = 0;
-    for (; x + 16 <= count; x += 16) {
-        const __m256i entering =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x + halfWidth)));
-        const __m256i leaving =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x - halfWidth - 1)));
-        __m256i totals = _mm256_sub_epi16(entering, leaving);
-        totals = _mm256_add_epi16(totals, _mm256_slli_si256(totals, 2));
-        totals = _mm256_add_epi16(totals, _mm256_slli_si256(totals, 4));
-        totals = _mm256_add_epi16(totals, _mm256_slli_si256(totals, 8));
-        // The upper eight take the lower eight's total.
-        totals = _mm256_add_epi16(
-            totals, _mm256_shuffle_epi8(_mm256_permute2x128_si256(totals, totals, 0x08), lastWord));
-        const __m256i sums = _mm256_add_epi16(totals, carry);
-        carry = _mm256_add_epi16(
-            carry, _mm256_shuffle_epi8(_mm256_permute2x128_si256(totals, totals, 0x11), lastWord));
+    const auto rowAt = [&](int x) __attribute__((target("avx2")))
+    {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(
+            reinterpret_cast<const __m128i *>(from + static_cast<std::ptrdiff_t>(x) * kLinesAcross)));
+    };
+    __m256i sum = _mm256_setzero_si256();
+    for (int x = 0; x < halfWidth; ++x)
+        sum = _mm256_add_epi16(sum, rowAt(x));
+    for (int x = 0; x < count; ++x) {
+        sum = _mm256_add_epi16(sum, rowAt(x + halfWidth));
         const __m256i values =
-            _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(sums, half), multiplier), shift);
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(values, values), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm256_castsi256_si128(bytes));
-    }
-    sum = static_cast<std::uint16_t>(_mm256_extract_epi16(carry, 0));
-    for (; x < count; ++x) {
-        sum = sum + in[x + halfWidth] - in[x - halfWidth - 1];
-        out[x] = boxValue(static_cast<std::uint16_t>(sum), division);
+            _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(sum, half), multiplier), shift);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i *>(to + static_cast<std::ptrdiff_t>(x) * kLinesAcross),
+            _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(values, values), 0x08)));
+        sum = _mm256_sub_epi16(sum, rowAt(x - halfWidth));
     }
 }
-#endif
 
-// The box blurs along a few lines, all three in the first lines or, on processors with AVX2,
-// taking turns between the first and the second: the lines that hold the result.
-std::uint8_t *const *blurRows(std::uint8_t *const *first, std::uint8_t *const *second, int lineCount,
-                              std::uint32_t *totals, int count, const std::array<int, 3> &halves)
+// The box blurs along sixteen lines at once: the lines turned into columns sixteen bytes wide,
+// so that each window slides down them, all sixteen in one vector, and turned back into the
+// second lines. The lines are read in blocks of sixteen, up to count rounded up, zeros past count.
+__attribute__((target("avx2"))) void blurSixteenLines(std::uint8_t *const *lines, std::uint8_t *const *into,
+                                                      int count, const std::array<int, 3> &halves,
+                                                      std::vector<std::uint8_t> &across, int margin)
 {
-#if GLYFANA_BLUR_AVX2
-    if (haveAvx2() && 2 * std::max({halves[0], halves[1], halves[2]}) + 1 <= kNarrowBoxWidthLimit) {
-        std::uint8_t *const *from = first;
-        std::uint8_t *const *to = second;
-        for (int halfWidth : halves) {
-            if (halfWidth == 0)
-                continue;
-            for (int line = 0; line < lineCount; ++line)
-                boxLineAvx2(from[line], to[line], count, halfWidth);
-            std::swap(from, to);
-        }
-        return from;
+    const int blocks = (count + 15) / 16;
+    const auto rowOf = [&](int buffer, int x) {
+        return across.data() +
+               (static_cast<std::size_t>(buffer) * static_cast<std::size_t>(count + 16 + 2 * margin) +
+                static_cast<std::size_t>(x + margin)) *
+                   kLinesAcross;
+    };
+    __m128i rows[16];
+    __m128i columns[16];
+    for (int block = 0; block < blocks; ++block) {
+        for (int line = 0; line < 16; ++line)
+            rows[line] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lines[line] + 16 * block));
+        transposeSixteen(rows, columns);
+        for (int x = 0; x < 16; ++x)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(rowOf(0, 16 * block + x)), columns[x]);
     }
-#else
-    (void)second;
-#endif
+    // Past count the columns must read as zeros for the passes.
+    std::fill(rowOf(0, count), rowOf(0, 16 * blocks), std::uint8_t{0});
+    int buffer = 0;
     for (int halfWidth : halves) {
-        if (halfWidth > 0)
-            blurLines(first, lineCount, totals, count, halfWidth);
+        if (halfWidth == 0)
+            continue;
+        boxDownSixteen(rowOf(buffer, 0), rowOf(1 - buffer, 0), count, halfWidth);
+        buffer = 1 - buffer;
     }
-    return first;
+    for (int block = 0; block < blocks; ++block) {
+        for (int x = 0; x < 16; ++x)
+            columns[x] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rowOf(buffer, 16 * block + x)));
+        transposeSixteen(columns, rows);
+        for (int line = 0; line < 16; ++line)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(into[line] + 16 * block), rows[line]);
+    }
 }
+#endif
 
 // One row of the column blur: the entering row joins each column's sum, the row's values are
 // the windows, and the leaving row drops out.
@@ -304,15 +332,25 @@ CoverageRegion blurCoverage(const CoverageRegion &source, int radius, QRect with
     const int width = out.width();
     const int height = bottom - top + 1;
 
-    // Rows: only those holding source values are non-zero before the column passes, and each is
-    // blurred along the lines' width, then its wanted columns kept.
     thread_local std::vector<std::uint8_t> block;
     block.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // Two sets of lines, each line with zeros either side as far as a window reaches.
-    const int pad = radius + 1;
+    // Rows: only those holding source values are non-zero before the column passes. They are
+    // blurred a few lines at a time along the lines' width (sixteen at a time, turned into
+    // columns, on processors with AVX2), then their wanted columns kept. Each line has zeros
+    // either side as far as a window reaches, and on the right up to a block of sixteen more.
+#if GLYFANA_BLUR_AVX2
+    const bool across =
+        haveAvx2() && 2 * std::max({halves[0], halves[1], halves[2]}) + 1 <= kNarrowBoxWidthLimit;
+    const int linesTogether = across ? kLinesAcross : kLinesTogether;
+    std::vector<std::uint8_t> turned(
+        across ? static_cast<std::size_t>(2 * (lineWidth + 16 + 2 * (radius + 1))) * kLinesAcross : 0);
+#else
+    const int linesTogether = kLinesTogether;
+#endif
+    const int pad = radius + 16;
     const auto stride = static_cast<std::size_t>(lineWidth + 2 * pad);
-    std::vector<std::uint8_t> lineValues(stride * 2 * kLinesTogether);
-    std::array<std::uint8_t *, 2 * kLinesTogether> lines{};
+    std::vector<std::uint8_t> lineValues(stride * 2 * static_cast<std::size_t>(linesTogether));
+    std::vector<std::uint8_t *> lines(2 * static_cast<std::size_t>(linesTogether));
     for (std::size_t line = 0; line < lines.size(); ++line)
         lines[line] = lineValues.data() + line * stride + pad;
     std::vector<std::uint32_t> totals(static_cast<std::size_t>(lineWidth + 2 * radius + 1) * kLinesTogether);
@@ -322,8 +360,8 @@ CoverageRegion blurCoverage(const CoverageRegion &source, int radius, QRect with
     };
     std::fill(block.data(), blockRow(copied.top()), std::uint8_t{0});
     std::fill(blockRow(copied.bottom() + 1), block.data() + block.size(), std::uint8_t{0});
-    for (int first = copied.top(); first <= copied.bottom(); first += kLinesTogether) {
-        const int lineCount = std::min(kLinesTogether, copied.bottom() + 1 - first);
+    for (int first = copied.top(); first <= copied.bottom(); first += linesTogether) {
+        const int lineCount = std::min(linesTogether, copied.bottom() + 1 - first);
         for (int line = 0; line < lineCount; ++line) {
             std::uint8_t *values = lines[static_cast<std::size_t>(line)];
             std::fill(values, values + (copied.left() - left), std::uint8_t{0});
@@ -332,8 +370,20 @@ CoverageRegion blurCoverage(const CoverageRegion &source, int radius, QRect with
                         static_cast<std::size_t>(copied.width()));
             std::fill(values + (copied.right() + 1 - left), values + lineWidth, std::uint8_t{0});
         }
-        std::uint8_t *const *blurredLines = blurRows(lines.data(), lines.data() + kLinesTogether, lineCount,
-                                                     totals.data(), lineWidth, halves);
+        std::uint8_t *const *blurredLines = lines.data();
+#if GLYFANA_BLUR_AVX2
+        if (across) {
+            blurSixteenLines(lines.data(), lines.data() + kLinesAcross, lineWidth, halves, turned,
+                             radius + 1);
+            blurredLines = lines.data() + kLinesAcross;
+        } else
+#endif
+        {
+            for (int halfWidth : halves) {
+                if (halfWidth > 0)
+                    blurLines(lines.data(), lineCount, totals.data(), lineWidth, halfWidth);
+            }
+        }
         for (int line = 0; line < lineCount; ++line)
             std::memcpy(blockRow(first + line), blurredLines[line] + (out.left() - left),
                         static_cast<std::size_t>(width));
