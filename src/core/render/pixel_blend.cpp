@@ -433,6 +433,13 @@ __attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, cons
                 blendEightColours<ground>(pixel + column + word, alpha + column + word, eight);
         }
     }
+    for (; column + 8 <= width; column += 8, weight += perColumn * 8) {
+        const __m256i weights = _mm256_add_epi32(_mm256_set1_epi32(weight), offsets);
+        const __m256i steps =
+            _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(weights, lowest), highest), 16);
+        blendEightColours<ground>(pixel + column, alpha + column,
+                                  _mm256_i32gather_epi32(reinterpret_cast<const int *>(colours), steps, 4));
+    }
     blendRampPixels<ground, false, std::int32_t>(pixel + column, alpha + column, width - column,
                                                  rampMix(ramp.from, ramp.to), weight, perColumn);
 }
