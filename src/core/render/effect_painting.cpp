@@ -85,8 +85,11 @@ void forEachPaintedCoverage(const TextFont &font, const QString &text, const std
             paint(coverage, layerPaint);
             return;
         }
-        const CoverageRegion shadow =
-            softShadow > 0 ? blurCoverage(coverage, softShadow, pictureRect) : CoverageRegion{};
+        // A gradient spans the blurred shadow's own bounds, beyond the picture too, so that one is
+        // blurred whole.
+        const CoverageRegion shadow = softShadow == 0       ? CoverageRegion{}
+                                      : layerPaint.gradient ? blurCoverage(coverage, softShadow)
+                                                            : blurCoverage(coverage, softShadow, pictureRect);
         const CoverageRegion &outermost = softShadow > 0 ? shadow : coverage;
         if (glowRadius > 0)
             paint(blurCoverage(coverage, glowRadius, pictureRect),
