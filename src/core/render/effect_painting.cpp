@@ -34,6 +34,30 @@ bool worthPaintingHiddenPixelsOnce(const LetteringEffects &effects, int decorati
     return anyGradient || effects.glow || (decorationType == 4 && effects.softShadow > 0);
 }
 
+// The coverage's covered bounds, without reading it all when its ink touches every side of its
+// rectangle, as the ring engine's mostly does.
+QRect inkBounds(const CoverageRegion &coverage)
+{
+    const QRect &rect = coverage.rect;
+    if (rect.isEmpty())
+        return {};
+    const auto rowInked = [&](int y) {
+        const std::uint8_t *row = coverage.row(y);
+        return std::any_of(row, row + rect.width(), [](std::uint8_t value) { return value != 0; });
+    };
+    const auto columnInked = [&](int x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (coverage.row(y)[x - rect.left()] != 0)
+                return true;
+        }
+        return false;
+    };
+    if (rowInked(rect.top()) && rowInked(rect.bottom()) && columnInked(rect.left()) &&
+        columnInked(rect.right()))
+        return rect;
+    return coveredBounds(coverage);
+}
+
 } // namespace
 
 void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
@@ -57,7 +81,7 @@ void paintCoverage(QImage &picture, const CoverageRegion &coverage, const Covera
         }
         return;
     }
-    const GradientRamp ramp(paint.colour, *paint.gradient, coveredBounds(coverage));
+    const GradientRamp ramp(paint.colour, *paint.gradient, inkBounds(coverage));
     for (int row = area.top(); row <= area.bottom(); ++row) {
         const PaintedOver over = paintedOverRow(next, area, row);
         if (kind == PictureKind::Opaque)
