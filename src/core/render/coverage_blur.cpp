@@ -126,14 +126,16 @@ __attribute__((target("avx2"))) void boxDownSixteen(const std::uint8_t *from, st
     __m256i sum = _mm256_setzero_si256();
     for (int x = 0; x < halfWidth; ++x)
         sum = _mm256_add_epi16(sum, rowAt(x));
+    // The sum carried from row to row takes one add, the entering row less the leaving one.
     for (int x = 0; x < count; ++x) {
-        sum = _mm256_add_epi16(sum, rowAt(x + halfWidth));
+        const __m256i entering = rowAt(x + halfWidth);
+        const __m256i window = _mm256_add_epi16(sum, entering);
+        sum = _mm256_add_epi16(sum, _mm256_sub_epi16(entering, rowAt(x - halfWidth)));
         const __m256i values =
-            _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(sum, half), multiplier), shift);
+            _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(window, half), multiplier), shift);
         _mm_storeu_si128(
             reinterpret_cast<__m128i *>(to + static_cast<std::ptrdiff_t>(x) * kLinesAcross),
             _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(values, values), 0x08)));
-        sum = _mm256_sub_epi16(sum, rowAt(x - halfWidth));
     }
 }
 
