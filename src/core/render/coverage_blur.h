@@ -10,4 +10,8 @@ namespace glyfana {
 // covers that rectangle grown by the radius, so nothing it spreads is lost at the source's edges.
 CoverageRegion blurCoverage(const CoverageRegion &source, int radius);
 
+// The same blur over only the part of that grown rectangle inside within: the values there are the
+// whole blur's, and the work follows that part, not the source.
+CoverageRegion blurCoverage(const CoverageRegion &source, int radius, QRect within);
+
 } // namespace glyfana

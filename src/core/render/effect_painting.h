@@ -22,6 +22,16 @@ struct CoveragePaint
 {
     Colour colour = 0;
     std::optional<Gradient> gradient;
+    // The coverage painted next, when it is known already: where it is full it hides this one.
+    const CoverageRegion *paintedNext = nullptr;
+};
+
+// Whether the caller paints every coverage it is handed in turn over the same picture, so that
+// pixels the next one covers fully are painted over anyway and may be left.
+enum class LaterCoverages
+{
+    NotPainted,
+    PaintedOver
 };
 
 // Opaque pictures stay opaque; premultiplied ones take the coverage as the paint's alpha.
@@ -33,11 +43,12 @@ enum class PictureKind
 
 // Paints the coverage over the picture once, where the two overlap.
 void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
-                   PictureKind kind);
+                   PictureKind kind, LaterCoverages later = LaterCoverages::NotPainted);
 
 // The lettering as it is painted: every layer in order, each in its slot's colour or gradient,
 // preceded by the glow (the outermost layer blurred) and with type 4's shadow blurred when the
-// effects ask. A coverage may reach past the picture by the effects' reach.
+// effects ask. Only the blurred coverages' parts inside the picture are computed; the layers'
+// own coverages lie inside it already.
 void forEachPaintedCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
                             int decorationType, const ColourSet &colours, const LetteringEffects &effects,
                             QSize picture, RingEngine engine, TextRasterCache *cache,

@@ -49,7 +49,7 @@ std::pair<double, double> spanAlong(QRect bounds, double dx, double dy)
 } // namespace
 
 GradientRamp::GradientRamp(Colour from, const Gradient &gradient, QRect bounds)
-    : m_from(from), m_to(gradient.to)
+    : m_from(from), m_to(gradient.to), m_colours(rampColours(from, gradient.to))
 {
     if (bounds.isEmpty())
         return;
@@ -81,8 +81,8 @@ QLineF gradientLine(const Gradient &gradient, QRect bounds)
 RampRow GradientRamp::row(int x, int y) const
 {
     return {m_from, m_to,
-            m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2),
-            m_perColumn};
+            m_origin + m_perColumn * x + m_perRow * y + static_cast<std::int64_t>(kFixedOne / 2), m_perColumn,
+            &m_colours};
 }
 
 } // namespace glyfana

@@ -24,6 +24,7 @@ public:
 private:
     Colour m_from;
     Colour m_to;
+    RampColours m_colours;
     // Weights in steps × 65536, whole numbers so that every build adds them alike: at (x, y)
     // the weight is m_origin + x × m_perColumn + y × m_perRow.
     std::int64_t m_origin = 0;

@@ -95,11 +95,11 @@ QImage legendPicture(const LegendInputs &inputs, QSize size, RingEngine engine, 
                          inputs.solid * scale, kLegendAnchor * scale, inputs.rounded);
     LetteringEffects gradientsOnly;
     gradientsOnly.gradients = inputs.gradients;
-    forEachPaintedCoverage(font, legendSample(), layers, inputs.decorationType, inputs.colours, gradientsOnly,
-                           picture.size(), engine, nullptr,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
-                           });
+    forEachPaintedCoverage(
+        font, legendSample(), layers, inputs.decorationType, inputs.colours, gradientsOnly, picture.size(),
+        engine, nullptr, [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+            paintCoverage(picture, coverage, paint, PictureKind::Opaque, LaterCoverages::PaintedOver);
+        });
     paintColourGlyphs(picture, font, legendSample(), layers);
 
     // The numbers are printed as plain screen text, crisp in their colour.

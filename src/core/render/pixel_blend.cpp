@@ -96,17 +96,41 @@ enum class RunCoverage
     return any != 0 ? RunCoverage::Mixed : RunCoverage::Empty;
 }
 
+// The later coverage's values over the whole run from column on, where it reaches that far.
+[[gnu::always_inline]] inline const uchar *paintedOverValues(PaintedOver over, int column)
+{
+    return column >= over.begin && column + kRun <= over.end ? over.values + (column - over.begin) : nullptr;
+}
+
+// Whether the later coverage is full over the whole run from column on.
+[[gnu::always_inline]] inline bool paintedOverRun(PaintedOver over, int column)
+{
+    const uchar *values = paintedOverValues(over, column);
+    return values != nullptr && coverageOfRun(values) == RunCoverage::Full;
+}
+
+// Whether eight values are all full.
+[[gnu::always_inline]] inline bool fullEight(const uchar *values)
+{
+    std::uint64_t eight;
+    std::memcpy(&eight, values, sizeof eight);
+    return eight == ~std::uint64_t{0};
+}
+
 // Most coverage is nothing or full, so runs of 32 coverage bytes that agree are skipped or
 // filled with the colour; only the rest is blended, a whole run at once, which the vector builds
 // blend far faster than runs of eight. Always inlined, so that each build of a row loop walks and
 // blends as wide as that build.
 template <Ground ground>
-[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+[[gnu::always_inline]] inline void compositeRuns(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                                 PaintedOver over)
 {
     const Channels channels = channelsOf(colour);
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
+        if (paintedOverRun(over, column))
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full)
             std::fill(pixel + column, pixel + column + kRun, solid);
@@ -193,13 +217,15 @@ template <Ground ground, bool solid, typename Weight>
 // colours as they are and the rest is blended a whole run at once.
 template <Ground ground, typename Weight>
 [[gnu::always_inline]] inline void compositeRampRuns(QRgb *pixel, const uchar *alpha, int width,
-                                                     const RampRow &ramp)
+                                                     const RampRow &ramp, PaintedOver over)
 {
     const RampMix mix = rampMix(ramp.from, ramp.to);
     const auto perColumn = static_cast<Weight>(ramp.perColumn);
     auto weight = static_cast<Weight>(ramp.start);
     int column = 0;
     for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
+        if (paintedOverRun(over, column))
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full)
             blendRampPixels<ground, true, Weight>(pixel + column, alpha + column, kRun, mix, weight,
@@ -222,17 +248,30 @@ bool rampFitsNarrowLanes(int width, const RampRow &ramp)
 
 template <Ground ground>
 [[gnu::always_inline]] inline void compositeRamp(QRgb *pixel, const uchar *alpha, int width,
-                                                 const RampRow &ramp)
+                                                 const RampRow &ramp, PaintedOver over)
 {
     if (rampFitsNarrowLanes(width, ramp))
-        compositeRampRuns<ground, std::int32_t>(pixel, alpha, width, ramp);
+        compositeRampRuns<ground, std::int32_t>(pixel, alpha, width, ramp, over);
     else
-        compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp);
+        compositeRampRuns<ground, std::int64_t>(pixel, alpha, width, ramp, over);
 }
 
-GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+GLYFANA_VECTOR_LOOP void compositeRampRowPortably(QRgb *pixel, const uchar *alpha, int width,
+                                                  const RampRow &ramp, PaintedOver over)
 {
-    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour);
+    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp, over);
+}
+
+GLYFANA_VECTOR_LOOP void compositeRampOverRowPortably(QRgb *pixel, const uchar *alpha, int width,
+                                                      const RampRow &ramp, PaintedOver over)
+{
+    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
+}
+
+GLYFANA_VECTOR_LOOP void compositeRowPortably(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                              PaintedOver over)
+{
+    compositeRuns<Ground::Opaque>(pixel, alpha, width, colour, over);
 }
 
 #if GLYFANA_BLEND_AVX2
@@ -274,55 +313,192 @@ __attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), opaque);
 }
 
-// compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time.
+// compositeRuns for opaque pixels, the mixed runs blended eight pixels at a time; a row without a
+// later coverage is walked without looking for one.
+template <bool paintedOver>
 __attribute__((target("avx2"))) void compositeRowAvx2(QRgb *pixel, const uchar *alpha, int width,
-                                                      Colour colour)
+                                                      Colour colour, PaintedOver over)
 {
     const Channels channels = channelsOf(colour);
     const QRgb solid = qRgb(channels.red, channels.green, channels.blue);
     const __m256i lanes = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(solid)));
     int column = 0;
     for (; column + kRun <= width; column += kRun) {
+        // Eight pixels a later coverage paints over fully need no blend either.
+        const uchar *later = paintedOver ? paintedOverValues(over, column) : nullptr;
+        if (later != nullptr && coverageOfRun(later) == RunCoverage::Full)
+            continue;
         const RunCoverage run = coverageOfRun(alpha + column);
         if (run == RunCoverage::Full) {
             std::fill(pixel + column, pixel + column + kRun, solid);
         } else if (run == RunCoverage::Mixed) {
-            for (int word = 0; word < kRun; word += 8)
-                blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
+            for (int word = 0; word < kRun; word += 8) {
+                if (!paintedOver || later == nullptr || !fullEight(later + word))
+                    blendEightOpaque(pixel + column + word, alpha + column + word, lanes);
+            }
         }
     }
     for (; column + 8 <= width; column += 8)
         blendEightOpaque(pixel + column, alpha + column, lanes);
     blendPixels<Ground::Opaque>(pixel + column, alpha + column, width - column, channels);
 }
+
+// Eight pixels blended each with its own colour as blendByte blends each channel, all four bytes
+// of a pixel in sixteen-bit lanes at once; the colours are opaque, so a premultiplied pixel's
+// alpha blends as its coverage says, and an opaque one's is set opaque. The bytes are widened
+// within each half of the vector, pixels 0, 1, 4 and 5 in one set of lanes and 2, 3, 6 and 7 in
+// the other, so that packing them back keeps their order.
+template <Ground ground>
+__attribute__((target("avx2"), always_inline)) inline void blendEightColours(QRgb *pixel, const uchar *alpha,
+                                                                             __m256i colours)
+{
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha, sizeof eight);
+    const __m256i coverage = _mm256_set1_epi64x(static_cast<long long>(eight));
+    constexpr char kZero = static_cast<char>(0x80);
+    const __m256i firstPairs =
+        _mm256_setr_epi8(0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero, 4,
+                         kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+    const __m256i secondPairs =
+        _mm256_setr_epi8(2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero, 6,
+                         kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    const auto blend = [&](__m256i colour, __m256i under, __m256i a) __attribute__((target("avx2")))
+    {
+        const __m256i rest = _mm256_sub_epi16(most, a);
+        const __m256i rounded = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(under, rest)), half);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(rounded, one), _mm256_srli_epi16(rounded, 8)), 8);
+    };
+    const __m256i first = blend(_mm256_unpacklo_epi8(colours, zero), _mm256_unpacklo_epi8(old, zero),
+                                _mm256_shuffle_epi8(coverage, firstPairs));
+    const __m256i second = blend(_mm256_unpackhi_epi8(colours, zero), _mm256_unpackhi_epi8(old, zero),
+                                 _mm256_shuffle_epi8(coverage, secondPairs));
+    __m256i packed = _mm256_packus_epi16(first, second);
+    if constexpr (ground == Ground::Opaque)
+        packed = _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), packed);
+}
+
+// compositeRampRuns with the ramp's colours looked up, eight pixels at a time. The steps only
+// rise or only fall along a row, so when a run's first and last lie less than eight apart, the
+// eight colours from the lower one hold the whole run, and one permutation picks each pixel's;
+// otherwise each is gathered from the table.
+template <Ground ground>
+__attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, const uchar *alpha, int width,
+                                                               const RampRow &ramp, PaintedOver over)
+{
+    const QRgb *colours = ramp.colours->data();
+    const auto perColumn = static_cast<std::int32_t>(ramp.perColumn);
+    const __m256i offsets =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(perColumn));
+    const __m256i eightColumns = _mm256_set1_epi32(perColumn * 8);
+    const __m256i lowest = _mm256_setzero_si256();
+    const __m256i highest = _mm256_set1_epi32((256 << 16) - 1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    auto weight = static_cast<std::int32_t>(ramp.start);
+    int column = 0;
+    for (; column + kRun <= width; column += kRun, weight += perColumn * kRun) {
+        // As in compositeRowAvx2, down to eight pixels.
+        const uchar *later = paintedOverValues(over, column);
+        if (later != nullptr && coverageOfRun(later) == RunCoverage::Full)
+            continue;
+        const RunCoverage run = coverageOfRun(alpha + column);
+        if (run == RunCoverage::Empty)
+            continue;
+        const int first = rampStep<std::int32_t>(weight);
+        const int last = rampStep<std::int32_t>(weight + perColumn * (kRun - 1));
+        const bool withinEight = std::abs(last - first) < 8;
+        const int from = std::min(std::min(first, last), 256 - 8);
+        const __m256i nearby = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(colours + from));
+        __m256i weights = _mm256_add_epi32(_mm256_set1_epi32(weight), offsets);
+        for (int word = 0; word < kRun; word += 8, weights = _mm256_add_epi32(weights, eightColumns)) {
+            if (later != nullptr && fullEight(later + word))
+                continue;
+            const __m256i steps =
+                _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(weights, lowest), highest), 16);
+            const __m256i eight =
+                withinEight
+                    ? _mm256_permutevar8x32_epi32(nearby, _mm256_sub_epi32(steps, _mm256_set1_epi32(from)))
+                    : _mm256_i32gather_epi32(reinterpret_cast<const int *>(colours), steps, 4);
+            if (run == RunCoverage::Full)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel + column + word),
+                                    _mm256_or_si256(eight, opaque));
+            else
+                blendEightColours<ground>(pixel + column + word, alpha + column + word, eight);
+        }
+    }
+    for (; column + 8 <= width; column += 8, weight += perColumn * 8) {
+        const __m256i weights = _mm256_add_epi32(_mm256_set1_epi32(weight), offsets);
+        const __m256i steps =
+            _mm256_srli_epi32(_mm256_min_epi32(_mm256_max_epi32(weights, lowest), highest), 16);
+        blendEightColours<ground>(pixel + column, alpha + column,
+                                  _mm256_i32gather_epi32(reinterpret_cast<const int *>(colours), steps, 4));
+    }
+    blendRampPixels<ground, false, std::int32_t>(pixel + column, alpha + column, width - column,
+                                                 rampMix(ramp.from, ramp.to), weight, perColumn);
+}
 #endif
 
 } // namespace
 
-GLYFANA_VECTOR_LOOP void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
+RampColours rampColours(Colour from, Colour to)
 {
-    compositeRamp<Ground::Opaque>(pixel, alpha, width, ramp);
+    const RampMix mix = rampMix(from, to);
+    RampColours colours{};
+    for (std::size_t step = 0; step < colours.size(); ++step) {
+        const auto at = static_cast<std::uint16_t>(step);
+        colours[step] = 0xFF000000u | (std::uint32_t{mixChannel(mix.red, at)} << 16) |
+                        (std::uint32_t{mixChannel(mix.green, at)} << 8) | mixChannel(mix.blue, at);
+    }
+    return colours;
 }
 
-GLYFANA_VECTOR_LOOP void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp)
-{
-    compositeRamp<Ground::Premultiplied>(pixel, alpha, width, ramp);
-}
-
-void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+void compositeRampRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp, PaintedOver over)
 {
 #if GLYFANA_BLEND_AVX2
-    if (haveAvx2()) {
-        compositeRowAvx2(pixel, alpha, width, colour);
+    if (ramp.colours != nullptr && haveAvx2() && rampFitsNarrowLanes(width, ramp)) {
+        compositeRampLookedUpAvx2<Ground::Opaque>(pixel, alpha, width, ramp, over);
         return;
     }
 #endif
-    compositeRowPortably(pixel, alpha, width, colour);
+    compositeRampRowPortably(pixel, alpha, width, ramp, over);
 }
 
-GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour)
+void compositeRampOverRow(QRgb *pixel, const uchar *alpha, int width, const RampRow &ramp, PaintedOver over)
 {
-    compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour);
+#if GLYFANA_BLEND_AVX2
+    if (ramp.colours != nullptr && haveAvx2() && rampFitsNarrowLanes(width, ramp)) {
+        compositeRampLookedUpAvx2<Ground::Premultiplied>(pixel, alpha, width, ramp, over);
+        return;
+    }
+#endif
+    compositeRampOverRowPortably(pixel, alpha, width, ramp, over);
+}
+
+void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, PaintedOver over)
+{
+#if GLYFANA_BLEND_AVX2
+    if (haveAvx2()) {
+        if (over.values != nullptr)
+            compositeRowAvx2<true>(pixel, alpha, width, colour, over);
+        else
+            compositeRowAvx2<false>(pixel, alpha, width, colour, over);
+        return;
+    }
+#endif
+    compositeRowPortably(pixel, alpha, width, colour, over);
+}
+
+GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour,
+                                          PaintedOver over)
+{
+    compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour, over);
 }
 
 } // namespace glyfana

@@ -91,11 +91,11 @@ QImage drawPreview(const PreviewInputs &inputs, QSize inner, RingEngine engine, 
     effects.softShadow *= scale;
     if (effects.ground)
         drawGround(picture, *effects.ground);
-    forEachPaintedCoverage(font, previewSample(), layers, inputs.decorationType, inputs.colours, effects,
-                           picture.size(), engine, cache,
-                           [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
-                               paintCoverage(picture, coverage, paint, PictureKind::Opaque);
-                           });
+    forEachPaintedCoverage(
+        font, previewSample(), layers, inputs.decorationType, inputs.colours, effects, picture.size(), engine,
+        cache, [&](const CoverageRegion &coverage, const CoveragePaint &paint) {
+            paintCoverage(picture, coverage, paint, PictureKind::Opaque, LaterCoverages::PaintedOver);
+        });
     paintColourGlyphs(picture, font, previewSample(), layers);
     return picture;
 }

@@ -48,7 +48,7 @@ void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, 
     if (design.effects.ground)
         drawGround(image, *design.effects.ground);
     const auto paint = [&](const CoverageRegion &coverage, const CoveragePaint &how) {
-        paintCoverage(image, coverage, how, kind);
+        paintCoverage(image, coverage, how, kind, LaterCoverages::PaintedOver);
     };
     if (cache != nullptr || !cutToldByRaster(design, decorationType, engine) || image.isNull()) {
         if (cut != nullptr)
@@ -59,11 +59,17 @@ void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, 
         return;
     }
     // Nothing blurred is painted: each layer is its coverage in its slot's colour, and the raster
-    // they grow from tells the cut as well.
+    // they grow from tells the cut as well. Each layer's coverage is taken before the one under it
+    // is painted, so that the pixels it covers fully are not painted underneath.
     FastRingEngine fast(font, design.ImageText, layers, image.size());
-    for (const Layer &layer : layers) {
-        const auto slot = static_cast<std::size_t>(layer.colourSlot);
-        paint(fast.layerCoverage(layer), CoveragePaint{design.colours[slot], design.effects.gradients[slot]});
+    CoverageRegion current = layers.empty() ? CoverageRegion{} : fast.layerCoverage(layers.front());
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        const bool last = index + 1 == layers.size();
+        CoverageRegion next = last ? CoverageRegion{} : fast.layerCoverage(layers[index + 1]);
+        const auto slot = static_cast<std::size_t>(layers[index].colourSlot);
+        paint(current,
+              CoveragePaint{design.colours[slot], design.effects.gradients[slot], last ? nullptr : &next});
+        current = std::move(next);
     }
     if (cut != nullptr)
         *cut = layersRunPastPicture(fast, layers, image.size());

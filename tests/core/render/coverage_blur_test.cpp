@@ -101,6 +101,43 @@ INSTANTIATE_TEST_SUITE_P(Radii, CoverageBlur,
                                            BlurRow{"seventeen", 17}, BlurRow{"fifty", 50}),
                          RowName());
 
+// Blurring only within a window: the window's part of the whole blur, whichever edges it cuts.
+struct WindowRow
+{
+    const char *name;
+    int radius;
+    QRect within;
+};
+
+class CoverageBlurWithin : public ::testing::TestWithParam<WindowRow>
+{
+};
+
+TEST_P(CoverageBlurWithin, givesTheWholeBlursValuesInsideTheWindow)
+{
+    const CoverageRegion shape = sampleShape();
+    const WindowRow &row = GetParam();
+    const CoverageRegion whole = literalBlur(shape, row.radius);
+    const CoverageRegion part = blurCoverage(shape, row.radius, row.within);
+    ASSERT_EQ(part.rect, whole.rect & row.within);
+    for (int y = part.rect.top(); y <= part.rect.bottom(); ++y) {
+        for (int x = part.rect.left(); x <= part.rect.right(); ++x)
+            ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << ", " << y;
+    }
+}
+
+// The sample shape covers columns 7 … 15 and rows -3 … 2.
+INSTANTIATE_TEST_SUITE_P(Windows, CoverageBlurWithin,
+                         ::testing::Values(WindowRow{"cutOnTheLeft", 5, QRect(10, -20, 40, 40)},
+                                           WindowRow{"cutOnTheRight", 5, QRect(-20, -20, 32, 40)},
+                                           WindowRow{"cutAboveAndBelow", 17, QRect(-40, -1, 100, 2)},
+                                           WindowRow{"oneColumnInTheHalo", 17, QRect(20, -30, 1, 60)},
+                                           WindowRow{"oneCornerOfTheHalo", 50, QRect(40, 30, 100, 100)},
+                                           WindowRow{"insideTheShape", 2, QRect(9, -2, 4, 3)},
+                                           WindowRow{"aroundTheWhole", 5, QRect(-100, -100, 200, 200)},
+                                           WindowRow{"beyondTheHalo", 5, QRect(40, 0, 10, 10)}),
+                         RowName());
+
 TEST(CoverageBlurEdges, fullAreaStaysFullInsideAndNothingIsLeftForRadiusZero)
 {
     CoverageRegion block = CoverageRegion::zero(QRect(0, 0, 80, 60));

@@ -1,6 +1,9 @@
 #include "render_test_support.h"
 
+#include "core/render/coverage_blur.h"
+#include "core/render/effect_painting.h"
 #include "core/render/ground_picture.h"
+#include "core/render/layers.h"
 #include "core/render/legend.h"
 #include "core/render/lettering_fit.h"
 #include "core/render/print_font.h"
@@ -229,6 +232,44 @@ TEST(Glow, boundsFittingAndTheCutWarningReachAsFarAsTheGlow)
     const QSize tight = *tightBox;
     EXPECT_FALSE(letteringCutByPicture(without, 1, tight, {0, 0}));
     EXPECT_TRUE(letteringCutByPicture(design, 1, tight, {0, 0}));
+}
+
+// A gradient on a soft shadow spans the blurred shadow's own bounds, past the picture's edge where
+// the shadow crosses it: the picture is the hard shadow blurred whole and painted with its
+// gradient, then the face.
+TEST(SoftShadow, gradientSpansTheWholeBlurredShadowWhereItCrossesThePictureEdge)
+{
+    ImageDesign design = designOf(QStringLiteral("I"), 60, 5, 20);
+    design.effects.softShadow = 15;
+    design.effects.gradients[1] = Gradient{rgbColour(255, 255, 255), 45};
+    // The letter is taller than the picture, so its shadow runs off the upper edge.
+    const QSize size{90, 70};
+    const QImage drawn = PrintFont(design, 4, size);
+
+    const TextFont font = letteringFont(design);
+    const std::vector<Layer> layers =
+        decorationLayers(4, ringWidths(design.Bordering), extrusionSteps(design.Solid, 60), design.Solid,
+                         imageReferencePoint(size, kImagePictureOffsetTwips));
+    const std::vector<QImage> coverages =
+        layerCoverages(font, design.ImageText, layers, size, RingEngine::Fast);
+    const auto regionOf = [](const QImage &coverage) {
+        CoverageRegion region = CoverageRegion::zero(coverage.rect());
+        for (int y = 0; y < coverage.height(); ++y) {
+            for (int x = 0; x < coverage.width(); ++x)
+                region.row(y)[x] = coverage.constScanLine(y)[x];
+        }
+        return region;
+    };
+    const CoverageRegion hardShadow = regionOf(coverages[0]);
+    ASSERT_FALSE(QRect(QPoint(1, 1), size - QSize(2, 2)).contains(coveredBounds(hardShadow)))
+        << "the shadow must cross the edge";
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(toQColor(design.colours[0]));
+    paintCoverage(expected, blurCoverage(hardShadow, 15),
+                  CoveragePaint{design.colours[1], design.effects.gradients[1]}, PictureKind::Opaque);
+    paintCoverage(expected, regionOf(coverages[1]), CoveragePaint{design.colours[2], {}},
+                  PictureKind::Opaque);
+    EXPECT_TRUE(drawn == expected);
 }
 
 TEST(SoftShadow, softensTypeFoursShadowOnly)

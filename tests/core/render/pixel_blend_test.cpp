@@ -122,11 +122,46 @@ TEST_P(RampBlend, opaqueRow_mixesEachColumnsStepAndBlendsItAsThePlainDivision)
     }
 }
 
+// The same rows with the ramp's colours looked up, over an opaque ground and over premultiplied
+// pixels of every alpha: the same bytes as the colours mixed pixel by pixel.
+TEST_P(RampBlend, lookedUpColours_giveTheMixedColoursBytesOnEitherGround)
+{
+    const RampCase &ramp = GetParam();
+    std::vector<uchar> alpha = everyCoverage();
+    alpha.insert(alpha.begin() + 40, 70, 255);
+    alpha.insert(alpha.begin() + 200, 70, 0);
+    const Colour from = rgbColour(250, 3, 128);
+    const Colour to = rgbColour(7, 255, 60);
+    const RampColours colours = rampColours(from, to);
+    const RampRow mixed{from, to, ramp.start, ramp.perColumn};
+    RampRow lookedUp = mixed;
+    lookedUp.colours = &colours;
+    const int width = static_cast<int>(alpha.size());
+
+    std::vector<QRgb> opaque(alpha.size(), qRgb(10, 200, 40));
+    std::vector<QRgb> opaqueLookedUp = opaque;
+    compositeRampRow(opaque.data(), alpha.data(), width, mixed);
+    compositeRampRow(opaqueLookedUp.data(), alpha.data(), width, lookedUp);
+    EXPECT_TRUE(opaque == opaqueLookedUp);
+
+    std::vector<QRgb> premultiplied(alpha.size());
+    for (std::size_t x = 0; x < premultiplied.size(); ++x) {
+        const auto a = static_cast<int>((x * 7) % 256);
+        premultiplied[x] = qRgba(a / 2, a, a / 3, a);
+    }
+    std::vector<QRgb> premultipliedLookedUp = premultiplied;
+    compositeRampOverRow(premultiplied.data(), alpha.data(), width, mixed);
+    compositeRampOverRow(premultipliedLookedUp.data(), alpha.data(), width, lookedUp);
+    EXPECT_TRUE(premultiplied == premultipliedLookedUp);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ramps, RampBlend,
     ::testing::Values(RampCase{"flat", 100 << 16, 0}, RampCase{"rising", 0, 65536 / 3},
                       RampCase{"falling", 255 << 16, -(65536 / 2)},
                       RampCase{"fromBelowToAbove", -(40 << 16), 65536 * 3 / 2},
+                      RampCase{"gentlyRising", 3 << 16, 65536 / 7},
+                      RampCase{"gentlyFallingFromTheTop", 270 << 16, -(65536 / 6)},
                       RampCase{"steepFarBelow", -(std::int64_t{1} << 40), std::int64_t{1} << 33},
                       RampCase{"steepFarAbove", std::int64_t{1} << 40, -(std::int64_t{1} << 31)}),
     RowName());
