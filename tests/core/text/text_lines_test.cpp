@@ -125,6 +125,17 @@ TEST(TextBlockCentring, shortAndLongLines_eachCentredAlongItsDirection)
 // Texts of many lines drawn for a small area around the reference: only the lines near it are
 // looked at, as many for 600 lines as for 60,000; the area's pixels are those of the whole text
 // drawn; lines left out with ink are told, as far apart as they lie.
+// The text drawn on the canvas as far as reach lets it, then the area it was meant for.
+QImage drawnNear(const TextFont &font, const QString &text, TextReach &reach, QRect area)
+{
+    QImage coverage(kCanvas, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
+    painter.setPen(Qt::black);
+    drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
+    return coverage.copy(area);
+}
+
 struct NearLinesCase
 {
     const char *name;
@@ -151,18 +162,10 @@ TEST_P(NearLines, onlyLinesNearTheAreaAreLookedAt_andTheAreaIsDrawnAsTheWholeTex
         lines[half] = QStringLiteral("AB");
         return lines.join(QLatin1Char('\n'));
     };
-    const auto drawnNear = [&](const QString &text, TextReach &reach) {
-        QImage coverage(kCanvas, QImage::Format_Alpha8);
-        coverage.fill(0);
-        QPainter painter(&coverage);
-        painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
-        return coverage.copy(area);
-    };
     TextReach fewer{area, {}};
     TextReach more{area, {}};
-    const QImage fewerDrawn = drawnNear(textOf(300), fewer);
-    const QImage moreDrawn = drawnNear(textOf(30000), more);
+    const QImage fewerDrawn = drawnNear(font, textOf(300), fewer, area);
+    const QImage moreDrawn = drawnNear(font, textOf(30000), more, area);
     EXPECT_GT(fewer.linesLookedAt, 0);
     EXPECT_LE(fewer.linesLookedAt, 12);
     EXPECT_EQ(more.linesLookedAt, fewer.linesLookedAt);
@@ -204,19 +207,11 @@ TEST_P(LongColumn, onlyCharactersNearTheAreaAreDrawn_andTheAreaIsDrawnAsTheWhole
     const TextFont font =
         madeFont(QStringLiteral("IPAPGothic"), 20.0f, [](FontSpec &fontSpec) { fontSpec.UpToDown = true; });
     const QRect area(270, 250, 60, 100);
-    const auto drawnNear = [&](const QString &text, TextReach &reach) {
-        QImage coverage(kCanvas, QImage::Format_Alpha8);
-        coverage.fill(0);
-        QPainter painter(&coverage);
-        painter.setPen(Qt::black);
-        drawAnchoredText(painter, font, text, kReference, OutlinesTaken::WhereQtTakesThem, &reach);
-        return coverage.copy(area);
-    };
     const QString unit = QString::fromUtf16(GetParam().unit);
     TextReach shorter{area, {}};
     TextReach longer{area, {}};
-    const QImage near = drawnNear(unit.repeated(2000), shorter);
-    drawnNear(unit.repeated(20000), longer);
+    const QImage near = drawnNear(font, unit.repeated(2000), shorter, area);
+    drawnNear(font, unit.repeated(20000), longer, area);
     EXPECT_GT(shorter.uprightDrawn, 0);
     EXPECT_LE(shorter.uprightDrawn, 16);
     EXPECT_EQ(longer.uprightDrawn, shorter.uprightDrawn);
