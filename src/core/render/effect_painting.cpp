@@ -25,15 +25,6 @@ PaintedOver paintedOverRow(const CoverageRegion *next, QRect area, int row)
     return {next->row(row) + (begin - next->rect.left()), begin - area.left(), end - area.left()};
 }
 
-// Whether the effects make painting a pixel cost more than a plain fill or blend, so that knowing
-// which pixels the next layer hides pays for holding two layers' coverages at once.
-bool worthPaintingHiddenPixelsOnce(const LetteringEffects &effects, int decorationType)
-{
-    const bool anyGradient = std::any_of(effects.gradients.begin(), effects.gradients.end(),
-                                         [](const auto &gradient) { return gradient.has_value(); });
-    return anyGradient || effects.glow || (decorationType == 4 && effects.softShadow > 0);
-}
-
 // The coverage's covered bounds, without reading it all when its ink touches every side of its
 // rectangle, as the ring engine's mostly does.
 QRect inkBounds(const CoverageRegion &coverage)
@@ -59,6 +50,13 @@ QRect inkBounds(const CoverageRegion &coverage)
 }
 
 } // namespace
+
+bool worthPaintingHiddenPixelsOnce(const LetteringEffects &effects, int decorationType)
+{
+    const bool anyGradient = std::any_of(effects.gradients.begin(), effects.gradients.end(),
+                                         [](const auto &gradient) { return gradient.has_value(); });
+    return anyGradient || effects.glow || (decorationType == 4 && effects.softShadow > 0);
+}
 
 void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
                    PictureKind kind, LaterCoverages later)

@@ -41,6 +41,10 @@ enum class PictureKind
     Premultiplied
 };
 
+// Whether the effects make painting a pixel cost more than a plain fill or blend, so that knowing
+// which pixels the next layer hides pays for holding two layers' coverages at once.
+bool worthPaintingHiddenPixelsOnce(const LetteringEffects &effects, int decorationType);
+
 // Paints the coverage over the picture once, where the two overlap.
 void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
                    PictureKind kind, LaterCoverages later = LaterCoverages::NotPainted);

@@ -60,15 +60,17 @@ void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, 
     }
     // Nothing blurred is painted: each layer is its coverage in its slot's colour, and the raster
     // they grow from tells the cut as well. Each layer's coverage is taken before the one under it
-    // is painted, so that the pixels it covers fully are not painted underneath.
+    // is painted, so that where painting costs more than a blend the pixels it covers fully are not
+    // painted underneath.
+    const bool hidesCovered = worthPaintingHiddenPixelsOnce(design.effects, decorationType);
     FastRingEngine fast(font, design.ImageText, layers, image.size());
     CoverageRegion current = layers.empty() ? CoverageRegion{} : fast.layerCoverage(layers.front());
     for (std::size_t index = 0; index < layers.size(); ++index) {
         const bool last = index + 1 == layers.size();
         CoverageRegion next = last ? CoverageRegion{} : fast.layerCoverage(layers[index + 1]);
         const auto slot = static_cast<std::size_t>(layers[index].colourSlot);
-        paint(current,
-              CoveragePaint{design.colours[slot], design.effects.gradients[slot], last ? nullptr : &next});
+        paint(current, CoveragePaint{design.colours[slot], design.effects.gradients[slot],
+                                     last || !hidesCovered ? nullptr : &next});
         current = std::move(next);
     }
     if (cut != nullptr)
