@@ -34,8 +34,8 @@ constexpr std::array kInputRows{
                       "/dev/stdout, /dev/fd/N and an existing device or FIFO are written\n"
                       "where they are"},
     OptionDeclaration{"--format", "", Choice, "FMT", "bmp png jpg webp tiff svg pdf", "the output format",
-                      "bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it: for -o -\n"
-                      "(default png) and for the --batch pictures"},
+                      "bmp, png, jpg, webp, tiff, svg or pdf, where no extension says it:\n"
+                      "for -o - (default png) and for the --batch pictures"},
     OptionDeclaration{"--quality",
                       "",
                       Number,

@@ -6,17 +6,17 @@ namespace glyfana {
 
 FontSpec fontSpecOf(const Design &design)
 {
-    FontSpec spec;
-    spec.FaceName = design.FaceName;
-    spec.Size = static_cast<float>(design.Size);
-    spec.Aspect = static_cast<std::int16_t>(design.Aspect);
-    spec.Escape = static_cast<float>(design.Escape);
-    spec.Bold = design.Bold;
-    spec.Italic = design.Italic;
-    spec.Underline = design.Underline;
-    spec.StrikeOut = design.StrikeOut;
-    spec.UpToDown = design.UpToDown;
-    return spec;
+    FontSpec font;
+    font.FaceName = design.FaceName;
+    font.Size = static_cast<float>(design.Size);
+    font.Aspect = static_cast<std::int16_t>(design.Aspect);
+    font.Escape = static_cast<float>(design.Escape);
+    font.Bold = design.Bold;
+    font.Italic = design.Italic;
+    font.Underline = design.Underline;
+    font.StrikeOut = design.StrikeOut;
+    font.UpToDown = design.UpToDown;
+    return font;
 }
 
 ImageDesign imageDesignOf(const Design &design, const QString &text)

@@ -3,8 +3,6 @@
 #include "core/vector/svg_writer.h"
 
 #include <QFontDatabase>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -40,12 +38,7 @@ TEST(VectorColourGlyph, colourGlyphIsAPictureInTheFace_andTheDocumentMatchesTheP
     const qsizetype faceGroup = document.indexOf("<g id=\"face\"");
     ASSERT_GE(faceGroup, 0);
     EXPECT_GT(document.indexOf("<image", faceGroup), faceGroup);
-    QSvgRenderer renderer(document);
-    QImage viewed(row.canvas, QImage::Format_RGB32);
-    viewed.fill(Qt::magenta);
-    QPainter painter(&viewed);
-    renderer.render(&painter);
-    painter.end();
+    const QImage viewed = svgRendered(document, row.canvas);
     const PictureDistance drawnBack = distanceOf(viewed, raster);
     EXPECT_TRUE(withinAntialiasing(drawnBack)) << drawnBack;
 }

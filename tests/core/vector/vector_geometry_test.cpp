@@ -2,8 +2,6 @@
 
 #include "core/vector/svg_writer.h"
 
-#include <QSvgRenderer>
-
 #include "support/named_rows.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +24,6 @@ VectorLettering vectorOf(const VectorCase &row, const ImageDesign &design, QRect
     if (kept.isNull())
         kept = QRect(QPoint(0, 0), row.canvas);
     return vectorLettering(design, row.type, row.canvas, kImagePictureOffsetTwips, kept, false);
-}
-
-QImage svgRendered(const QByteArray &document, QSize size)
-{
-    QSvgRenderer renderer(document);
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::magenta);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    return picture;
 }
 
 class VectorGeometry : public ::testing::TestWithParam<VectorCase>

@@ -3,8 +3,6 @@
 #include "core/vector/svg_writer.h"
 #include "support/named_rows.h"
 
-#include <QSvgRenderer>
-
 #include <gtest/gtest.h>
 
 using namespace glyfana;
@@ -50,12 +48,7 @@ TEST_P(VectorGradient, filledAndSvgOutlinesMatchTheGradientPictureAndAPlainFillD
 
     const QByteArray document = svgDocument(lettering);
     EXPECT_TRUE(document.contains("<linearGradient"));
-    QSvgRenderer renderer(document);
-    QImage viewed(kCanvas, QImage::Format_RGB32);
-    viewed.fill(Qt::magenta);
-    QPainter painter(&viewed);
-    renderer.render(&painter);
-    painter.end();
+    const QImage viewed = svgRendered(document, kCanvas);
     const PictureDistance drawnBack = distanceOf(viewed, raster);
     EXPECT_TRUE(withinAntialiasing(drawnBack)) << drawnBack;
 
@@ -115,12 +108,7 @@ TEST_P(VectorSoftLayers, areEmbeddedAsThePicturesOwnPixelsInTheirPlace)
     EXPECT_TRUE(document.mid(document.indexOf(group), 200).contains("<image"));
     // The ground comes first, a glow right after it.
     EXPECT_LT(document.indexOf("id=\"ground\""), document.indexOf(group));
-    QSvgRenderer renderer(document);
-    QImage viewed(canvas, QImage::Format_RGB32);
-    viewed.fill(Qt::magenta);
-    QPainter painter(&viewed);
-    renderer.render(&painter);
-    painter.end();
+    const QImage viewed = svgRendered(document, canvas);
     const PictureDistance drawnBack = distanceOf(viewed, raster);
     EXPECT_TRUE(withinAntialiasing(drawnBack)) << drawnBack;
     EXPECT_TRUE(withinAntialiasing(distanceOf(rasterised(lettering), raster)));

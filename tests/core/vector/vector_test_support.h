@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,17 @@ struct Tolerance
     double meanLevels = 3.0;
     double farShare = 0.01;
 };
+
+// An SVG document as Qt's renderer draws it on a magenta ground, which no design paints.
+inline QImage svgRendered(const QByteArray &document, QSize size)
+{
+    QSvgRenderer renderer(document);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
 
 // One design of the geometry table.
 struct VectorCase
