@@ -3,6 +3,7 @@
 #include "core/text/mbcs.h"
 
 #include "support/named_rows.h"
+#include "support/utf16_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
+using glyfana::testing::utf16LeFile;
 
 QString text(const char16_t *literal)
 {
@@ -346,17 +348,6 @@ TEST(ProfileEncodingTest, invalidUtf8_isReadAsCodePage932)
     const ProfileFile file = ProfileFile::fromBytes("[A]\r\nk=\x83\x41\r\n");
     EXPECT_EQ(file.encoding(), ProfileFile::Encoding::CodePage932);
     EXPECT_EQ(file.value(u"A", u"k"), text(u"ア"));
-}
-
-// A UTF-16LE file with its byte-order mark, one unit after the other low byte first.
-QByteArray utf16LeFile(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text) {
-        bytes += static_cast<char>(c.unicode() & 0xFF);
-        bytes += static_cast<char>(c.unicode() >> 8);
-    }
-    return bytes;
 }
 
 struct Utf16Row

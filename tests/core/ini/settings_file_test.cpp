@@ -4,6 +4,7 @@
 #include "support/file_size_limit.h"
 #include "support/named_rows.h"
 #include "support/temporary_files.h"
+#include "support/utf16_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace {
 
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
+using glyfana::testing::utf16LeFile;
 
 QString text(const char16_t *literal)
 {
@@ -285,17 +287,6 @@ TEST_F(SettingsFileTest, windowsWrittenFile_inCodePage932WithCrLf_opensExactly)
     // Saving the same design back over it leaves the file as Windows wrote it.
     ASSERT_TRUE(writeSettingsFile(file, settingsLines(expected)).ok);
     EXPECT_EQ(contents(file), windows);
-}
-
-// UTF-16LE with its mark, as Windows programs that write Unicode profile files leave them.
-QByteArray utf16LeFile(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text) {
-        bytes += static_cast<char>(c.unicode() & 0xFF);
-        bytes += static_cast<char>(c.unicode() >> 8);
-    }
-    return bytes;
 }
 
 TEST_F(SettingsFileTest, utf16File_opensAndIsSavedBackInUtf16)
