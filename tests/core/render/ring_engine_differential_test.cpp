@@ -1,6 +1,7 @@
 #include "core/render/print_font.h"
 #include "core/render/ring_engine.h"
 #include "support/named_rows.h"
+#include "support/style_flags.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,10 @@ using namespace glyfana;
 
 namespace {
 
+using glyfana::testing::applyStyles;
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
-
-enum Style : unsigned
-{
-    Plain = 0,
-    Bold = 1,
-    Italic = 2,
-    Underline = 4,
-    StrikeOut = 8,
-    Vertical = 16,
-};
+using enum glyfana::testing::Style;
 
 struct EngineCase
 {
@@ -75,11 +68,7 @@ ImageDesign designFor(const EngineCase &row)
     ImageDesign design = designOf(QString::fromUtf16(row.text), row.size, row.bordering, row.solid);
     design.ImageSpec.Escape = row.angle;
     design.ImageSpec.Aspect = row.aspect;
-    design.ImageSpec.Bold = (row.style & Bold) != 0;
-    design.ImageSpec.Italic = (row.style & Italic) != 0;
-    design.ImageSpec.Underline = (row.style & Underline) != 0;
-    design.ImageSpec.StrikeOut = (row.style & StrikeOut) != 0;
-    design.ImageSpec.UpToDown = (row.style & Vertical) != 0;
+    applyStyles(design.ImageSpec, row.style);
     design.Rounded = row.rounded;
     return design;
 }

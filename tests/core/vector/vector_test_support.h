@@ -3,6 +3,7 @@
 #include "core/render/print_font.h"
 #include "core/vector/vector_lettering.h"
 #include "support/named_rows.h"
+#include "support/style_flags.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,16 +14,6 @@
 #include <ostream>
 
 namespace glyfana::testing {
-
-enum Style : unsigned
-{
-    Plain = 0,
-    Bold = 1,
-    Italic = 2,
-    Underline = 4,
-    StrikeOut = 8,
-    Vertical = 16,
-};
 
 // How far a picture may stray from the raster's: antialiasing moves no edge by more than a
 // fraction of a pixel.
@@ -66,11 +57,7 @@ inline ImageDesign designFor(const VectorCase &row)
     design.ImageSpec.Size = row.size;
     design.ImageSpec.Aspect = 100;
     design.ImageSpec.Escape = row.angle;
-    design.ImageSpec.Bold = (row.style & Bold) != 0;
-    design.ImageSpec.Italic = (row.style & Italic) != 0;
-    design.ImageSpec.Underline = (row.style & Underline) != 0;
-    design.ImageSpec.StrikeOut = (row.style & StrikeOut) != 0;
-    design.ImageSpec.UpToDown = (row.style & Vertical) != 0;
+    applyStyles(design.ImageSpec, row.style);
     design.ImageText = QString::fromUtf16(row.text);
     design.Bordering = row.bordering;
     design.Solid = row.solid;
