@@ -10,8 +10,6 @@
 #include "core/text/rounding.h"
 #include "core/text/units.h"
 
-#include <QPainter>
-
 namespace glyfana {
 
 QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips)
@@ -78,17 +76,10 @@ void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, 
     // A short text's colour glyphs come from the outlines kept for it, as paintColourGlyphs takes
     // them; a long text's from the outlines the raster was drawn from, which hold every one that
     // reaches the picture.
-    if (design.ImageText.size() <= TextRasterCache::kLongText) {
+    if (design.ImageText.size() <= TextRasterCache::kLongText)
         paintColourGlyphs(image, font, design.ImageText, layers);
-        return;
-    }
-    if (layers.empty() || layers.back().rings.empty() || fast.colourPictures().empty())
-        return;
-    const QPoint face = layers.back().rings.front().point;
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const ColourPicture &colour : fast.colourPictures())
-        painter.drawImage(colour.topLeft + face, colour.pixels);
+    else
+        paintColourPictures(image, fast.colourPictures(), layers);
 }
 
 namespace {

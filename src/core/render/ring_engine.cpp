@@ -95,11 +95,18 @@ void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &tex
         text.size() > TextRasterCache::kLongText
             ? std::make_shared<const TextOutlines>(textOutlines(font, text, picture.rect().translated(-face)))
             : keptTextOutlines(font, text);
-    if (outlines->pictures.empty())
+    paintColourPictures(picture, outlines->pictures, layers);
+}
+
+void paintColourPictures(QImage &picture, const std::vector<ColourPicture> &pictures,
+                         const std::vector<Layer> &layers)
+{
+    if (layers.empty() || layers.back().rings.empty() || picture.isNull() || pictures.empty())
         return;
+    const QPoint face = layers.back().rings.front().point;
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const ColourPicture &colour : outlines->pictures)
+    for (const ColourPicture &colour : pictures)
         painter.drawImage(colour.topLeft + face, colour.pixels);
 }
 

@@ -3,6 +3,7 @@
 #include "core/render/colour.h"
 #include "core/render/coverage_region.h"
 #include "core/render/layers.h"
+#include "core/render/text_outlines.h"
 #include "core/text/make_font.h"
 
 #include <QImage>
@@ -36,6 +37,9 @@ void compositeCoverage(QImage &picture, const QImage &coverage, Colour colour);
 // face) puts the text; the rings have grown around their silhouettes already.
 void paintColourGlyphs(QImage &picture, const TextFont &font, const QString &text,
                        const std::vector<Layer> &layers);
+// The same, from colour glyphs the caller has already taken from the text's outlines.
+void paintColourPictures(QImage &picture, const std::vector<ColourPicture> &pictures,
+                         const std::vector<Layer> &layers);
 
 // Hands each layer's coverage to paint in order, as a region that holds only where the layer may
 // be (the reference engine's is the picture's size), so that no picture-sized coverage is kept.
