@@ -185,6 +185,22 @@ public:
         }
     }
 
+    // The parabolas that make up the envelope, left to right, each with the first and the last x
+    // where it is the lowest.
+    struct Span
+    {
+        std::int32_t site;
+        std::int32_t height;
+        std::int64_t first;
+        std::int64_t last;
+    };
+    std::size_t spans() const { return m_count; }
+    Span span(std::size_t i) const
+    {
+        const Piece &piece = m_pieces[i];
+        return {piece.site, piece.height, piece.start, i + 1 < m_count ? m_pieces[i + 1].start - 1 : m_last};
+    }
+
 private:
     struct Piece
     {
@@ -230,6 +246,10 @@ struct Scratch
     // gives it each pixel lies.
     std::vector<std::int32_t> down;
     std::vector<std::int16_t> belowNearest;
+    // The same for eight columns at a time, each column's rows in turn, before they are turned
+    // into the rows above.
+    std::vector<std::int32_t> columnsDown;
+    std::vector<std::int16_t> columnsBelow;
     // The least along one row, and which of its blocks hold pixels of the ring's edge.
     std::vector<std::int32_t> alongRow;
     std::vector<std::uint8_t> bandedBlocks;
@@ -254,10 +274,10 @@ template <typename Value> void release(std::vector<Value> &buffer)
 
 void keepScratchSmall()
 {
-    const std::size_t bytes = bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) +
-                              bytesOf(scratch.sourceHeights) + bytesOf(scratch.down) +
-                              bytesOf(scratch.belowNearest) + bytesOf(scratch.alongRow) +
-                              bytesOf(scratch.bandedBlocks);
+    const std::size_t bytes =
+        bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) + bytesOf(scratch.sourceHeights) +
+        bytesOf(scratch.down) + bytesOf(scratch.belowNearest) + bytesOf(scratch.columnsDown) +
+        bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) + bytesOf(scratch.bandedBlocks);
     if (bytes <= kKeptScratchBytes)
         return;
     release(scratch.columnStarts);
@@ -265,6 +285,8 @@ void keepScratchSmall()
     release(scratch.sourceHeights);
     release(scratch.down);
     release(scratch.belowNearest);
+    release(scratch.columnsDown);
+    release(scratch.columnsBelow);
     release(scratch.alongRow);
     release(scratch.bandedBlocks);
     scratch.envelope = ParabolaEnvelope();
@@ -413,8 +435,8 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
 }
 
 // Down each column: the least over its edge pixels, for the rows of the region they reach.
-void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing,
-                      ColumnLeastLayout layout)
+void leastDownColumnsPlain(QRect region, std::size_t columns, int reach, std::int64_t nothing,
+                           ColumnLeastLayout layout)
 {
     const std::int32_t *columnStarts = scratch.columnStarts.data();
     const std::int32_t *sourceRows = scratch.sourceRows.data();
@@ -453,6 +475,168 @@ void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t
 constexpr int kWindowedReach = 256;
 static_assert(kFar + kDistanceUnitsPerSquarePixel * kWindowedReach * kWindowedReach <
               std::numeric_limits<std::int32_t>::max());
+
+#if GLYFANA_ROUND_ROWS_AVX2
+// Eight columns' values, each column's rows one after another, turned into the rows of the layout
+// from row first on, at most eight of them.
+__attribute__((target("avx2"))) void turnColumnsIntoRows(const std::int32_t *least, const std::int16_t *below,
+                                                         std::size_t columnRows, int first, int rows,
+                                                         std::int32_t *toLeast, std::int16_t *toBelow,
+                                                         std::size_t stride)
+{
+    __m256i r[8];
+    __m128i s[8];
+    for (std::size_t j = 0; j < 8; ++j) {
+        r[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(least + j * columnRows + first));
+        s[j] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + j * columnRows + first));
+    }
+    const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+    const __m256i t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+    const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+    const __m256i t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+    const __m256i t4 = _mm256_unpacklo_epi32(r[4], r[5]);
+    const __m256i t5 = _mm256_unpackhi_epi32(r[4], r[5]);
+    const __m256i t6 = _mm256_unpacklo_epi32(r[6], r[7]);
+    const __m256i t7 = _mm256_unpackhi_epi32(r[6], r[7]);
+    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2);
+    const __m256i u1 = _mm256_unpackhi_epi64(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3);
+    const __m256i u3 = _mm256_unpackhi_epi64(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6);
+    const __m256i u5 = _mm256_unpackhi_epi64(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7);
+    const __m256i u7 = _mm256_unpackhi_epi64(t5, t7);
+    const __m256i byRow[8] = {
+        _mm256_permute2x128_si256(u0, u4, 0x20), _mm256_permute2x128_si256(u1, u5, 0x20),
+        _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
+        _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
+        _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
+    const __m128i a0 = _mm_unpacklo_epi16(s[0], s[1]);
+    const __m128i a1 = _mm_unpackhi_epi16(s[0], s[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(s[2], s[3]);
+    const __m128i a3 = _mm_unpackhi_epi16(s[2], s[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(s[4], s[5]);
+    const __m128i a5 = _mm_unpackhi_epi16(s[4], s[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(s[6], s[7]);
+    const __m128i a7 = _mm_unpackhi_epi16(s[6], s[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2);
+    const __m128i b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3);
+    const __m128i b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6);
+    const __m128i b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7);
+    const __m128i b7 = _mm_unpackhi_epi32(a5, a7);
+    const __m128i belowByRow[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4),
+                                   _mm_unpacklo_epi64(b1, b5), _mm_unpackhi_epi64(b1, b5),
+                                   _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                                   _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t at = static_cast<std::size_t>(first + i) * stride;
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(toLeast + at), byRow[i]);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(toBelow + at), belowByRow[i]);
+    }
+}
+
+// leastDownColumnsPlain for reaches the rows are searched within: eight columns at a time, each
+// column's rows written eight at a time into a buffer of its own, then turned into rows.
+__attribute__((target("avx2"))) void leastDownColumnsAvx2(QRect region, std::size_t columns, int reach,
+                                                          std::int64_t nothing, ColumnLeastLayout layout)
+{
+    const std::int32_t *columnStarts = scratch.columnStarts.data();
+    const std::int32_t *sourceRows = scratch.sourceRows.data();
+    const std::int32_t *sourceHeights = scratch.sourceHeights.data();
+    const int regionRows = region.height();
+    const std::size_t stride = layout.stride;
+    const std::size_t groups = (columns + 7) / 8;
+    // The rows in whole eights, and eight more for the last eight's writes to run over into.
+    const int wholeRows = (regionRows + 7) / 8 * 8;
+    const auto columnRows = static_cast<std::size_t>(wholeRows) + 8;
+    scratch.down.resize(static_cast<std::size_t>(regionRows) * stride);
+    scratch.belowNearest.resize(scratch.down.size());
+    scratch.columnsDown.resize(8 * columnRows);
+    scratch.columnsBelow.resize(8 * columnRows);
+    // Only the margins are not written from the columns.
+    for (int y = 0; y < regionRows; ++y) {
+        std::int32_t *row = scratch.down.data() + static_cast<std::size_t>(y) * stride;
+        std::fill(row, row + layout.origin, kFar);
+        std::fill(row + layout.origin + 8 * groups, row + stride, kFar);
+    }
+    const __m256i fars = _mm256_set1_epi32(kFar);
+    const __m256i nothings = _mm256_set1_epi32(static_cast<std::int32_t>(nothing));
+    const __m256i rowsOfEight = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i rowsOfEightNarrow = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    // Farther apart than this gives at least kFar − the least height, which is past nothing.
+    const __m256i farthest = _mm256_set1_epi32(2048);
+    const __m256i nearest = _mm256_set1_epi32(-2048);
+    ParabolaEnvelope &envelope = scratch.envelope;
+    for (std::size_t group = 0; group < groups; ++group) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            std::int32_t *least = scratch.columnsDown.data() + j * columnRows;
+            std::int16_t *below = scratch.columnsBelow.data() + j * columnRows;
+            const std::size_t column = 8 * group + j;
+            std::int64_t top = wholeRows;
+            std::int64_t bottom = wholeRows - 1;
+            if (column < columns) {
+                const auto first = static_cast<std::size_t>(columnStarts[column]);
+                const auto end = static_cast<std::size_t>(columnStarts[column + 1]);
+                if (first != end) {
+                    top = std::max(0, sourceRows[first] - reach);
+                    bottom = std::min(regionRows - 1, sourceRows[end - 1] + reach);
+                }
+                if (top <= bottom) {
+                    envelope.reset(top, bottom, end - first);
+                    for (std::size_t at = first; at < end; ++at)
+                        envelope.add(sourceRows[at], sourceHeights[at]);
+                } else {
+                    top = wholeRows;
+                    bottom = wholeRows - 1;
+                }
+            }
+            for (std::int64_t y = 0; y < top; y += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(least + y), fars);
+            if (top <= bottom) {
+                for (std::size_t i = 0; i < envelope.spans(); ++i) {
+                    const ParabolaEnvelope::Span span = envelope.span(i);
+                    const __m256i heights = _mm256_set1_epi32(span.height);
+                    for (std::int64_t y = span.first; y <= span.last; y += 8) {
+                        const auto apart = static_cast<std::int32_t>(y - span.site);
+                        __m256i aparts = _mm256_add_epi32(_mm256_set1_epi32(apart), rowsOfEight);
+                        aparts = _mm256_min_epi32(_mm256_max_epi32(aparts, nearest), farthest);
+                        const __m256i values = _mm256_add_epi32(
+                            _mm256_slli_epi32(_mm256_mullo_epi32(aparts, aparts), 8), heights);
+                        _mm256_storeu_si256(
+                            reinterpret_cast<__m256i *>(least + y),
+                            _mm256_blendv_epi8(fars, values, _mm256_cmpgt_epi32(nothings, values)));
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(below + y),
+                                         _mm_add_epi16(_mm_set1_epi16(static_cast<std::int16_t>(apart)),
+                                                       rowsOfEightNarrow));
+                    }
+                }
+            }
+            for (std::int64_t y = bottom + 1; y < wholeRows; y += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(least + y), fars);
+        }
+        std::int32_t *toLeast = scratch.down.data() + layout.origin + 8 * group;
+        std::int16_t *toBelow = scratch.belowNearest.data() + layout.origin + 8 * group;
+        for (int first = 0; first < regionRows; first += 8)
+            turnColumnsIntoRows(scratch.columnsDown.data(), scratch.columnsBelow.data(), columnRows, first,
+                                std::min(8, regionRows - first), toLeast, toBelow, stride);
+    }
+}
+#endif
+
+void leastDownColumns(QRect region, std::size_t columns, int reach, std::int64_t nothing,
+                      ColumnLeastLayout layout)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (reach <= kWindowedReach && haveAvx2()) {
+        leastDownColumnsAvx2(region, columns, reach, nothing, layout);
+        return;
+    }
+#endif
+    leastDownColumnsPlain(region, columns, reach, nothing, layout);
+}
 
 // Pixels of a row taken together by the windowed search.
 constexpr int kWindowBlock = 32;
