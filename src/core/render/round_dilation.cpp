@@ -101,6 +101,86 @@ std::uint8_t ringEdgeCoverage(int halfSide, std::int64_t squaredDistance, const 
     return static_cast<std::uint8_t>(std::clamp(std::floor(share * 255.0 + 0.5), 0.0, 255.0));
 }
 
+#if GLYFANA_ROUND_ROWS_AVX2
+bool haveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// ringEdgeCoverage for four pixels at once: every case of coveredShare worked out in the same
+// operations, and the pixel's own chosen.
+__attribute__((target("avx2"))) void edgeCoveragesAvx2(int halfSide, const std::int32_t *squaredDistances,
+                                                       const EdgeNormal *const *normals, std::size_t count,
+                                                       std::uint8_t *coverages)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d full = _mm256_set1_pd(255.0);
+    const __m256d units = _mm256_set1_pd(static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const __m256d side = _mm256_set1_pd(static_cast<double>(halfSide));
+    const __m256d signs = _mm256_set1_pd(-0.0);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const EdgeNormal &n0 = *normals[i];
+        const EdgeNormal &n1 = *normals[i + 1];
+        const EdgeNormal &n2 = *normals[i + 2];
+        const EdgeNormal &n3 = *normals[i + 3];
+        const __m256d level =
+            _mm256_castsi256_pd(_mm256_setr_epi64x(-std::int64_t{n0.level}, -std::int64_t{n1.level},
+                                                   -std::int64_t{n2.level}, -std::int64_t{n3.level}));
+        const __m256d nx = _mm256_setr_pd(n0.nx, n1.nx, n2.nx, n3.nx);
+        const __m256d band = _mm256_setr_pd(n0.band, n1.band, n2.band, n3.band);
+        const __m256d corner = _mm256_setr_pd(n0.corner, n1.corner, n2.corner, n3.corner);
+        const __m256d twice =
+            _mm256_setr_pd(n0.twiceProduct, n1.twiceProduct, n2.twiceProduct, n3.twiceProduct);
+        const __m256d squared = _mm256_max_pd(
+            _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i *>(squaredDistances + i))),
+            zero);
+        const __m256d depth = _mm256_sub_pd(side, _mm256_sqrt_pd(_mm256_div_pd(squared, units)));
+        const __m256d nearSide = _mm256_add_pd(corner, depth);
+        const __m256d farSide = _mm256_sub_pd(corner, depth);
+        __m256d share = _mm256_add_pd(half, _mm256_div_pd(depth, nx));
+        share =
+            _mm256_blendv_pd(share, _mm256_sub_pd(one, _mm256_div_pd(_mm256_mul_pd(farSide, farSide), twice)),
+                             _mm256_cmp_pd(depth, band, _CMP_GT_OQ));
+        share = _mm256_blendv_pd(share, _mm256_div_pd(_mm256_mul_pd(nearSide, nearSide), twice),
+                                 _mm256_cmp_pd(depth, _mm256_xor_pd(band, signs), _CMP_LT_OQ));
+        share = _mm256_blendv_pd(share, one, _mm256_cmp_pd(depth, corner, _CMP_GE_OQ));
+        share = _mm256_blendv_pd(share, zero, _mm256_cmp_pd(depth, _mm256_xor_pd(corner, signs), _CMP_LE_OQ));
+        const __m256d flat = _mm256_add_pd(half, depth);
+        const __m256d clamped =
+            _mm256_blendv_pd(_mm256_blendv_pd(flat, one, _mm256_cmp_pd(one, flat, _CMP_LT_OQ)), zero,
+                             _mm256_cmp_pd(flat, zero, _CMP_LT_OQ));
+        share = _mm256_blendv_pd(share, clamped, level);
+        __m256d scaled = _mm256_floor_pd(_mm256_add_pd(_mm256_mul_pd(share, full), half));
+        scaled = _mm256_blendv_pd(scaled, zero, _mm256_cmp_pd(scaled, zero, _CMP_LT_OQ));
+        scaled = _mm256_blendv_pd(scaled, full, _mm256_cmp_pd(full, scaled, _CMP_LT_OQ));
+        const __m128i whole = _mm256_cvttpd_epi32(scaled);
+        alignas(16) std::int32_t wholes[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(wholes), whole);
+        for (int k = 0; k < 4; ++k)
+            coverages[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(wholes[k]);
+    }
+    for (; i < count; ++i)
+        coverages[i] = ringEdgeCoverage(halfSide, squaredDistances[i], *normals[i]);
+}
+#endif
+
+void edgeCoverages(int halfSide, const std::int32_t *squaredDistances, const EdgeNormal *const *normals,
+                   std::size_t count, std::uint8_t *coverages)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        edgeCoveragesAvx2(halfSide, squaredDistances, normals, count, coverages);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        coverages[i] = ringEdgeCoverage(halfSide, squaredDistances[i], *normals[i]);
+}
+
 // The normals from the nearest edge pixel to pixels within reach of it, by how far across and
 // down they lie, each found once. The normal does not change with the signs or the order of the
 // two, so each pair is kept once, the longer first.
@@ -252,7 +332,12 @@ struct Scratch
     std::vector<std::int16_t> columnsBelow;
     // The least along one row, and which of its blocks hold pixels of the ring's edge.
     std::vector<std::int32_t> alongRow;
-    std::vector<std::uint8_t> bandedBlocks;
+    std::vector<std::uint32_t> bandedBlocks;
+    // The pixels of one row between the two, with their least and the normal from the nearest.
+    std::vector<std::int32_t> bandColumns;
+    std::vector<std::int32_t> bandLeast;
+    std::vector<const EdgeNormal *> bandNormals;
+    std::vector<std::uint8_t> bandCoverage;
     ParabolaEnvelope envelope;
 };
 thread_local Scratch scratch;
@@ -277,7 +362,9 @@ void keepScratchSmall()
     const std::size_t bytes =
         bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) + bytesOf(scratch.sourceHeights) +
         bytesOf(scratch.down) + bytesOf(scratch.belowNearest) + bytesOf(scratch.columnsDown) +
-        bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) + bytesOf(scratch.bandedBlocks);
+        bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) + bytesOf(scratch.bandedBlocks) +
+        bytesOf(scratch.bandColumns) + bytesOf(scratch.bandLeast) + bytesOf(scratch.bandNormals) +
+        bytesOf(scratch.bandCoverage);
     if (bytes <= kKeptScratchBytes)
         return;
     release(scratch.columnStarts);
@@ -289,6 +376,10 @@ void keepScratchSmall()
     release(scratch.columnsBelow);
     release(scratch.alongRow);
     release(scratch.bandedBlocks);
+    release(scratch.bandColumns);
+    release(scratch.bandLeast);
+    release(scratch.bandNormals);
+    release(scratch.bandCoverage);
     scratch.envelope = ParabolaEnvelope();
 }
 
@@ -318,11 +409,6 @@ double edgeOffsetAround(const std::array<std::uint8_t, 9> &around)
 }
 
 #if GLYFANA_ROUND_ROWS_AVX2
-bool haveAvx2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 
 // edgeOffset for four slopes at once: every case worked out in the same operations, and the
 // slope's own chosen.
@@ -645,9 +731,9 @@ constexpr int kWindowBlock = 32;
 // count − 1 (a whole number of blocks; row holds count + 2 · reach values). A block stops
 // searching once every pixel of it is known to lie wholly inside the ring (at most wholly),
 // or no wider step could lower any of the others: those left at nothing or above stay there,
-// the others are exact. Marks in banded the blocks that hold a pixel between the two.
+// the others are exact. Marks in banded, a bit for each pixel of a block, those between the two.
 void leastWithinReachPlain(const std::int32_t *row, int count, int reach, std::int32_t wholly,
-                           std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
+                           std::int32_t nothing, std::int32_t *least, std::uint32_t *banded)
 {
     for (int first = 0; first < count; first += kWindowBlock) {
         const std::int32_t *centre = row + first + reach;
@@ -664,9 +750,10 @@ void leastWithinReachPlain(const std::int32_t *row, int count, int reach, std::i
             for (int i = 0; i < kWindowBlock; ++i)
                 block[i] = std::min(block[i], std::min(centre[i - k], centre[i + k]) + step);
         }
-        banded[first / kWindowBlock] = std::any_of(block, block + kWindowBlock, [&](std::int32_t value) {
-            return value > wholly && value < nothing;
-        });
+        std::uint32_t between = 0;
+        for (int i = 0; i < kWindowBlock; ++i)
+            between |= block[i] > wholly && block[i] < nothing ? std::uint32_t{1} << i : 0;
+        banded[first / kWindowBlock] = between;
     }
 }
 
@@ -679,7 +766,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i load(const std::in
 // The same, a block as four vectors.
 __attribute__((target("avx2"))) void leastWithinReachAvx2(const std::int32_t *row, int count, int reach,
                                                           std::int32_t wholly, std::int32_t nothing,
-                                                          std::int32_t *least, std::uint8_t *banded)
+                                                          std::int32_t *least, std::uint32_t *banded)
 {
     static_assert(kWindowBlock == 32);
     const __m256i whollies = _mm256_set1_epi32(wholly);
@@ -716,19 +803,21 @@ __attribute__((target("avx2"))) void leastWithinReachAvx2(const std::int32_t *ro
                 block[part] = _mm256_min_epi32(block[part], _mm256_add_epi32(sides, steps));
             }
         }
-        __m256i between = _mm256_setzero_si256();
+        std::uint32_t between = 0;
         for (int part = 0; part < 4; ++part) {
             _mm256_storeu_si256(reinterpret_cast<__m256i *>(least + first + 8 * part), block[part]);
-            between = _mm256_or_si256(between, _mm256_and_si256(_mm256_cmpgt_epi32(block[part], whollies),
-                                                                _mm256_cmpgt_epi32(nothings, block[part])));
+            const __m256i inBand = _mm256_and_si256(_mm256_cmpgt_epi32(block[part], whollies),
+                                                    _mm256_cmpgt_epi32(nothings, block[part]));
+            between |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(inBand)))
+                       << (8 * part);
         }
-        banded[first / kWindowBlock] = _mm256_testz_si256(between, between) ? 0 : 1;
+        banded[first / kWindowBlock] = between;
     }
 }
 #endif
 
 void leastWithinReach(const std::int32_t *row, int count, int reach, std::int32_t wholly,
-                      std::int32_t nothing, std::int32_t *least, std::uint8_t *banded)
+                      std::int32_t nothing, std::int32_t *least, std::uint32_t *banded)
 {
 #if GLYFANA_ROUND_ROWS_AVX2
     if (haveAvx2()) {
@@ -792,9 +881,17 @@ void ringAlongRowsByWindows(CoverageRegion &out, ColumnLeastLayout layout, int h
     const int blocks = (width + kWindowBlock - 1) / kWindowBlock * kWindowBlock;
     std::vector<std::int32_t> &along = scratch.alongRow;
     along.resize(static_cast<std::size_t>(blocks));
-    std::vector<std::uint8_t> &banded = scratch.bandedBlocks;
+    std::vector<std::uint32_t> &banded = scratch.bandedBlocks;
     banded.resize(static_cast<std::size_t>(blocks / kWindowBlock));
     const std::int32_t *alongRow = along.data();
+    std::vector<std::int32_t> &bandColumns = scratch.bandColumns;
+    std::vector<std::int32_t> &bandLeast = scratch.bandLeast;
+    std::vector<const EdgeNormal *> &bandNormals = scratch.bandNormals;
+    std::vector<std::uint8_t> &bandCoverage = scratch.bandCoverage;
+    bandColumns.resize(static_cast<std::size_t>(width));
+    bandLeast.resize(static_cast<std::size_t>(width));
+    bandNormals.resize(static_cast<std::size_t>(width));
+    bandCoverage.resize(static_cast<std::size_t>(width));
     EdgeNormals normals(reach);
     std::vector<std::int32_t> squares(static_cast<std::size_t>(2 * reach + 1 + 8), kFar);
     for (int k = -reach; k <= reach; ++k)
@@ -808,18 +905,25 @@ void ringAlongRowsByWindows(CoverageRegion &out, ColumnLeastLayout layout, int h
                          static_cast<std::int32_t>(nothing), along.data(), banded.data());
         std::uint8_t *to = out.row(region.top() + y);
         coverWhollyInside(along.data(), width, static_cast<std::int32_t>(wholly), to);
-        for (int x = 0; x < width; ++x) {
-            if (!banded[static_cast<std::size_t>(x / kWindowBlock)]) {
-                x |= kWindowBlock - 1;
-                continue;
+        std::size_t count = 0;
+        for (int block = 0; block < blocks / kWindowBlock; ++block) {
+            std::uint32_t between = banded[static_cast<std::size_t>(block)];
+            while (between != 0) {
+                const int x = block * kWindowBlock + __builtin_ctz(between);
+                between &= between - 1;
+                if (x >= width)
+                    break;
+                const std::int32_t value = alongRow[x];
+                // The nearest is the leftmost pixel of the window that gives the least.
+                const int k = firstOfLeast(least + x, squares.data(), 2 * reach + 1, value) - reach;
+                bandColumns[count] = x;
+                bandLeast[count] = value;
+                bandNormals[count++] = &normals.at(k, below[x + reach + k]);
             }
-            const std::int32_t value = alongRow[x];
-            if (value <= wholly || value >= nothing)
-                continue;
-            // The nearest is the leftmost pixel of the window that gives the least.
-            const int k = firstOfLeast(least + x, squares.data(), 2 * reach + 1, value) - reach;
-            to[x] = ringEdgeCoverage(halfSide, value, normals.at(k, below[x + reach + k]));
         }
+        edgeCoverages(halfSide, bandLeast.data(), bandNormals.data(), count, bandCoverage.data());
+        for (std::size_t i = 0; i < count; ++i)
+            to[bandColumns[i]] = bandCoverage[i];
     }
 }
 
