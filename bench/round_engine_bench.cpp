@@ -81,6 +81,15 @@ template <CoverageRegion (*grow)(const CoverageRegion &, int, QRect)> void oneRi
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The edge pixels round rings grow from, found once per picture for all of its round rings.
+void roundSources(benchmark::State &state)
+{
+    const CoverageRegion raster = worstCaseRaster();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(roundRingSources(raster));
+}
+
+BENCHMARK(roundSources)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneRing<squareDilation>)
     ->Name("oneRingSquare")
     ->Unit(benchmark::kMillisecond)

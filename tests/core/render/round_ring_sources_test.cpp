@@ -126,11 +126,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"wide", 62, QRect(-65, -65, 160, 152)},
                       BlockCase{"regionInsideAndAbove", 18, QRect(10, -30, 15, 40)},
                       BlockCase{"regionPastACornerOnly", 62, QRect(40, 30, 60, 50)},
+                      // The pass down the columns takes eight rows of eight columns at a time.
+                      BlockCase{"rowsAndColumnsNotInEights", 3, QRect(-6, -5, 43, 29)},
+                      BlockCase{"oneRowOfTheRegion", 5, QRect(-8, 10, 47, 1)},
+                      BlockCase{"oneColumnOfTheRegion", 9, QRect(27, -12, 1, 46)},
+                      BlockCase{"columnsStartingPastTheInk", 4, QRect(33, -7, 9, 13)},
                       // Reach 256, the widest searched along the rows, and one more.
                       BlockCase{"widestSearchedAlongTheRows", 254, QRect(-20, -262, 320, 40)},
                       BlockCase{"narrowestByTheEnvelope", 255, QRect(-20, -10, 310, 30)},
                       BlockCase{"regionPastACornerByTheEnvelope", 270, QRect(-280, 60, 100, 250)}),
     RowName());
+
+// Two dots far apart down one column: the rows between lie farther from either than a square of
+// their distance in 32 bits holds, and the ring leaves them untouched.
+TEST(RoundRingOfTwoDots, farApartDownOneColumn_ringEachAndLeaveTheRowsBetween)
+{
+    CoverageRegion ink = CoverageRegion::zero(QRect(0, 0, 3, 6001));
+    ink.row(0)[1] = 255;
+    ink.row(6000)[1] = 200;
+    const QRect region = ink.rect.adjusted(-5, -5, 5, 5);
+    const CoverageRegion expected = ringByDefinition(ink, 3, region);
+    const CoverageRegion ring = roundDilation(ink, 3, region);
+    ASSERT_EQ(ring.rect, region);
+    EXPECT_TRUE(ring.values == expected.values);
+    EXPECT_EQ(ring.at(1, 3000), 0);
+    EXPECT_EQ(ring.at(1, -3), 255);
+    EXPECT_GT(ring.at(1, 6002), 0);
+}
 
 // The sources are the covered pixels with some neighbour less than fully covered, each once.
 TEST(RoundRingSources, edgePixels_areTheCoveredOnesBesideLessCoverage)
