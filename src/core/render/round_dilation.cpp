@@ -802,6 +802,17 @@ __attribute__((target("avx2"))) void leastWithinReachAvx2(const std::int32_t *ro
                     _mm256_min_epi32(load(centre + 8 * part - k), load(centre + 8 * part + k));
                 block[part] = _mm256_min_epi32(block[part], _mm256_add_epi32(sides, steps));
             }
+            // The next step goes unchecked: a step more than needed leaves every pixel as it was.
+            if (k == reach)
+                break;
+            ++k;
+            const __m256i nextSteps =
+                _mm256_set1_epi32(static_cast<std::int32_t>(kDistanceUnitsPerSquarePixel) * k * k);
+            for (int part = 0; part < 4; ++part) {
+                const __m256i sides =
+                    _mm256_min_epi32(load(centre + 8 * part - k), load(centre + 8 * part + k));
+                block[part] = _mm256_min_epi32(block[part], _mm256_add_epi32(sides, nextSteps));
+            }
         }
         std::uint32_t between = 0;
         for (int part = 0; part < 4; ++part) {
