@@ -512,15 +512,17 @@ compositeLayersRunAvx2(QRgb *pixel, int column, const RowLayer *layers, const __
 #pragma GCC unroll 8
     for (int index = 0; index < count; ++index) {
         const RowLayer &layer = layers[index];
-        const int from = std::max(column, layer.begin);
-        const int to = std::min(column + kRun, layer.end);
-        if (from == column && to == column + kRun) {
+        values[index] = nullptr;
+        if (column >= layer.begin && column + kRun <= layer.end) {
             values[index] = layer.values + (column - layer.begin);
+        } else if (column + kRun <= layer.begin || column >= layer.end) {
+            continue;
         } else {
+            const int from = std::max(column, layer.begin);
+            const int to = std::min(column + kRun, layer.end);
             std::memset(edges[index], 0, kRun);
-            if (from < to)
-                std::memcpy(edges[index] + (from - column), layer.values + (from - layer.begin),
-                            static_cast<std::size_t>(to - from));
+            std::memcpy(edges[index] + (from - column), layer.values + (from - layer.begin),
+                        static_cast<std::size_t>(to - from));
             values[index] = edges[index];
         }
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(values[index]));
@@ -597,15 +599,19 @@ __attribute__((target("avx2"))) void compositeLayersAvx2(QRgb *pixel, int width,
         flat = flatColours;
         std::fill(pixel, pixel + begin, *flatGround);
     }
+    // The layers held where the stores to the pixels cannot reach them, so they are not read again
+    // after each.
+    RowLayer held[count];
+    std::copy(layers, layers + count, held);
     int column = begin;
     for (; column + kRun <= width && column < end; column += kRun)
-        compositeLayersRunAvx2<ground, count>(pixel + column, column, layers, lanes, solid, flat);
+        compositeLayersRunAvx2<ground, count>(pixel + column, column, held, lanes, solid, flat);
     if (column < end) {
         alignas(32) QRgb last[kRun] = {};
         const auto bytes = static_cast<std::size_t>(width - column) * sizeof(QRgb);
         if (!flatGround)
             std::memcpy(last, pixel + column, bytes);
-        compositeLayersRunAvx2<ground, count>(last, column, layers, lanes, solid, flat);
+        compositeLayersRunAvx2<ground, count>(last, column, held, lanes, solid, flat);
         std::memcpy(pixel + column, last, bytes);
         column = width;
     }
