@@ -77,8 +77,9 @@ void repaintWorstCaseResized(benchmark::State &state)
 }
 // The worst case's compositing alone: its layers' coverages taken once, then painted each
 // iteration, over the ground filled first and one after another as the layers with a gradient
-// are, or all in one pass with the ground as plain colours are.
-void compositeWorstCase(benchmark::State &state, bool inOnePass)
+// are, or all in one pass with the ground as plain colours are; over an opaque picture, or a
+// transparent one as --transparent draws.
+void compositeWorstCase(benchmark::State &state, bool inOnePass, PictureKind kind)
 {
     const ImageDesign design = imageDesign(kWorstCase);
     const std::vector<Layer> layers =
@@ -91,16 +92,16 @@ void compositeWorstCase(benchmark::State &state, bool inOnePass)
     for (std::size_t index = 0; index < layers.size(); ++index)
         plain.push_back(
             {&coverages[index], design.colours[static_cast<std::size_t>(layers[index].colourSlot)]});
-    QImage picture(kWorstCase.picture, QImage::Format_RGB32);
-    const QRgb ground = toQColor(design.colours[0]).rgb();
+    const bool opaque = kind == PictureKind::Opaque;
+    QImage picture(kWorstCase.picture, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QRgb ground = opaque ? toQColor(design.colours[0]).rgb() : 0;
     for (auto _ : state) {
         if (inOnePass) {
-            paintPlainCoverages(picture, plain, PictureKind::Opaque, ground);
+            paintPlainCoverages(picture, plain, kind, ground);
         } else {
             picture.fill(ground);
             for (const PlainCoverage &layer : plain)
-                paintCoverage(picture, *layer.coverage, CoveragePaint{layer.colour, {}, nullptr},
-                              PictureKind::Opaque);
+                paintCoverage(picture, *layer.coverage, CoveragePaint{layer.colour, {}, nullptr}, kind);
         }
         benchmark::DoNotOptimize(picture.bits());
     }
@@ -223,8 +224,13 @@ BENCHMARK(repaintDefaultDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(compositeWorstCase, oneAfterAnother, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(compositeWorstCase, inOnePass, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, oneAfterAnother, false, PictureKind::Opaque)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, inOnePass, true, PictureKind::Opaque)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, oneAfterAnotherTransparent, false, PictureKind::Premultiplied)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, inOnePassTransparent, true, PictureKind::Premultiplied)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewNewFont)->Unit(benchmark::kMillisecond)->Iterations(448)->Repetitions(1);
 BENCHMARK(previewFontBack)->Unit(benchmark::kMillisecond);
