@@ -113,8 +113,9 @@ void paintPlainCoverages(QImage &picture, const std::vector<PlainCoverage> &cove
             const int begin = std::max(rect.left(), 0);
             const int end = std::min(rect.right() + 1, picture.width());
             if (begin < end)
-                layers.push_back(
-                    {plain.coverage->row(row) + (begin - rect.left()), begin, end, plain.colour});
+                layers.push_back({plain.coverage->row(row) + (begin - rect.left()), begin, end, plain.colour,
+                                  plain.coverage->values.data(),
+                                  plain.coverage->values.data() + plain.coverage->values.size()});
         }
         const auto count = static_cast<int>(layers.size());
         if (kind == PictureKind::Opaque)

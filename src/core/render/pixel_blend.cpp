@@ -492,6 +492,21 @@ __attribute__((target("avx2"), always_inline)) inline WideEight blendWide(WideEi
             blendFour(under.high, _mm256_shuffle_epi8(coverage, lastFour))};
 }
 
+constexpr std::array<uchar, 2 * kRun> halves(uchar first, uchar second)
+{
+    std::array<uchar, 2 * kRun> bytes{};
+    for (int at = 0; at < 2 * kRun; ++at)
+        bytes[static_cast<std::size_t>(at)] = at < kRun ? first : second;
+    return bytes;
+}
+
+// Masks of a run's bytes from an offset on and up to one: kRun bytes read from kFromHere + kRun −
+// from are full from the offset from on, and from kUpToHere + kRun − to full before the offset to.
+constexpr std::array<uchar, 2 *kRun> kFromHereBytes = halves(0, 0xFF);
+constexpr std::array<uchar, 2 *kRun> kUpToHereBytes = halves(0xFF, 0);
+const uchar *const kFromHere = kFromHereBytes.data();
+const uchar *const kUpToHere = kUpToHereBytes.data();
+
 // One run of kRun pixels from the row's column on under every layer. Each layer's bytes there
 // are read (a layer reaching only part of the run has its bytes copied beside zeros) and told
 // full throughout, empty throughout or neither. The run starts from the last layer full
@@ -517,6 +532,18 @@ compositeLayersRunAvx2(QRgb *pixel, int column, const RowLayer *layers, const __
             values[index] = layer.values + (column - layer.begin);
         } else if (column + kRun <= layer.begin || column >= layer.end) {
             continue;
+        } else if (const uchar *run = layer.values + (column - layer.begin);
+                   run >= layer.readableBegin && run + kRun <= layer.readableEnd) {
+            // Read whole, the bytes that are not the layer's masked off.
+            const int from = std::max(column, layer.begin) - column;
+            const int to = std::min(column + kRun, layer.end) - column;
+            const __m256i mask = _mm256_and_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(kFromHere + kRun - from)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(kUpToHere + kRun - to)));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i *>(edges[index]),
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(run)), mask));
+            values[index] = edges[index];
         } else {
             const int from = std::max(column, layer.begin);
             const int to = std::min(column + kRun, layer.end);

@@ -37,6 +37,11 @@ struct RowLayer
     int begin = 0;
     int end = 0;
     Colour colour = 0;
+    // Memory around the values that may be read though it is not the layer's (the rest of the
+    // coverage the row belongs to), so that runs the layer reaches in part are read whole and
+    // masked; none when both are null.
+    const uchar *readableBegin = nullptr;
+    const uchar *readableEnd = nullptr;
 };
 
 // Paints the layers over one row, first to last, exactly as compositeRow (opaque pixels) or

@@ -187,18 +187,23 @@ class LayersInOnePass : public ::testing::TestWithParam<LayersCase>
 {
 };
 
+// Each layer's values lie between bytes of other values, as a coverage's row does among its
+// others; the rows are given once as values alone and once with the bytes around them readable.
 struct GeneratedLayers
 {
-    std::vector<std::vector<uchar>> values;
-    std::vector<RowLayer> rows;
+    std::vector<std::vector<uchar>> storage;
+    std::vector<RowLayer> alone;
+    std::vector<RowLayer> amongOthers;
 };
+
+constexpr int kAround = 40;
 
 GeneratedLayers generatedLayers(const LayersCase &row)
 {
     std::mt19937 random(row.seed);
     const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
     GeneratedLayers generated;
-    generated.values.resize(static_cast<std::size_t>(row.layers));
+    generated.storage.resize(static_cast<std::size_t>(row.layers));
     int begin = 0;
     int end = row.width;
     for (int index = 0; index < row.layers; ++index) {
@@ -209,7 +214,7 @@ GeneratedLayers generatedLayers(const LayersCase &row)
             begin = upTo(row.width);
             end = upTo(3) == 0 ? begin : begin + upTo(row.width - begin);
         }
-        std::vector<uchar> &values = generated.values[static_cast<std::size_t>(index)];
+        std::vector<uchar> values;
         while (static_cast<int>(values.size()) < end - begin) {
             const int length = 1 + upTo(70);
             const int kind = upTo(4);
@@ -225,15 +230,25 @@ GeneratedLayers generatedLayers(const LayersCase &row)
                 values[odd] = 1;
         }
         values.resize(static_cast<std::size_t>(end - begin));
+        std::vector<uchar> &stored = generated.storage[static_cast<std::size_t>(index)];
+        for (int i = 0; i < kAround; ++i)
+            stored.push_back(static_cast<uchar>(1 + upTo(254)));
+        stored.insert(stored.end(), values.begin(), values.end());
+        for (int i = 0; i < kAround; ++i)
+            stored.push_back(static_cast<uchar>(1 + upTo(254)));
         const Colour colour = rgbColour(upTo(255), upTo(255), upTo(255));
-        generated.rows.push_back({values.data(), begin, end, colour});
+        const uchar *own = stored.data() + kAround;
+        generated.alone.push_back({own, begin, end, colour});
+        generated.amongOthers.push_back(
+            {own, begin, end, colour, stored.data(), stored.data() + stored.size()});
     }
     return generated;
 }
 
-std::vector<QRgb> paintedInTurn(std::vector<QRgb> pixels, const GeneratedLayers &layers, bool premultiplied)
+std::vector<QRgb> paintedInTurn(std::vector<QRgb> pixels, const std::vector<RowLayer> &layers,
+                                bool premultiplied)
 {
-    for (const RowLayer &layer : layers.rows) {
+    for (const RowLayer &layer : layers) {
         if (layer.begin == layer.end)
             continue;
         if (premultiplied)
@@ -248,7 +263,7 @@ std::vector<QRgb> paintedInTurn(std::vector<QRgb> pixels, const GeneratedLayers 
 TEST_P(LayersInOnePass, givesTheBytesOfTheLayersPaintedInTurn)
 {
     const LayersCase &row = GetParam();
-    const GeneratedLayers layers = generatedLayers(row);
+    const GeneratedLayers generated = generatedLayers(row);
     std::mt19937 random(row.seed + 1);
     std::vector<QRgb> premultiplied(static_cast<std::size_t>(row.width));
     std::vector<QRgb> opaque(premultiplied.size());
@@ -257,28 +272,32 @@ TEST_P(LayersInOnePass, givesTheBytesOfTheLayersPaintedInTurn)
         premultiplied[x] = qPremultiply(any);
         opaque[x] = any | 0xFF000000u;
     }
-    const int count = static_cast<int>(layers.rows.size());
+    for (const std::vector<RowLayer> *layers : {&generated.alone, &generated.amongOthers}) {
+        const char *const given = layers == &generated.alone ? "values alone" : "values among others";
+        const int count = static_cast<int>(layers->size());
 
-    std::vector<QRgb> opaqueTogether = opaque;
-    compositeLayersRow(opaqueTogether.data(), row.width, layers.rows.data(), count);
-    EXPECT_TRUE(opaqueTogether == paintedInTurn(opaque, layers, false)) << "opaque";
+        std::vector<QRgb> opaqueTogether = opaque;
+        compositeLayersRow(opaqueTogether.data(), row.width, layers->data(), count);
+        EXPECT_TRUE(opaqueTogether == paintedInTurn(opaque, *layers, false)) << "opaque, " << given;
 
-    std::vector<QRgb> premultipliedTogether = premultiplied;
-    compositeLayersOverRow(premultipliedTogether.data(), row.width, layers.rows.data(), count);
-    EXPECT_TRUE(premultipliedTogether == paintedInTurn(premultiplied, layers, true)) << "premultiplied";
+        std::vector<QRgb> premultipliedTogether = premultiplied;
+        compositeLayersOverRow(premultipliedTogether.data(), row.width, layers->data(), count);
+        EXPECT_TRUE(premultipliedTogether == paintedInTurn(premultiplied, *layers, true))
+            << "premultiplied, " << given;
 
-    // Over a flat ground the row's own pixels are never read, so they start as anything.
-    const QRgb flatOpaque = qRgb(10, 200, 40);
-    std::vector<QRgb> overFlat = opaque;
-    compositeLayersRow(overFlat.data(), row.width, layers.rows.data(), count, flatOpaque);
-    EXPECT_TRUE(overFlat == paintedInTurn(std::vector<QRgb>(opaque.size(), flatOpaque), layers, false))
-        << "opaque over a flat ground";
+        // Over a flat ground the row's own pixels are never read, so they start as anything.
+        const QRgb flatOpaque = qRgb(10, 200, 40);
+        std::vector<QRgb> overFlat = opaque;
+        compositeLayersRow(overFlat.data(), row.width, layers->data(), count, flatOpaque);
+        EXPECT_TRUE(overFlat == paintedInTurn(std::vector<QRgb>(opaque.size(), flatOpaque), *layers, false))
+            << "opaque over a flat ground, " << given;
 
-    const QRgb flatClear = qPremultiply(qRgba(200, 100, 50, 90));
-    std::vector<QRgb> overClear = premultiplied;
-    compositeLayersOverRow(overClear.data(), row.width, layers.rows.data(), count, flatClear);
-    EXPECT_TRUE(overClear == paintedInTurn(std::vector<QRgb>(opaque.size(), flatClear), layers, true))
-        << "premultiplied over a flat ground";
+        const QRgb flatClear = qPremultiply(qRgba(200, 100, 50, 90));
+        std::vector<QRgb> overClear = premultiplied;
+        compositeLayersOverRow(overClear.data(), row.width, layers->data(), count, flatClear);
+        EXPECT_TRUE(overClear == paintedInTurn(std::vector<QRgb>(opaque.size(), flatClear), *layers, true))
+            << "premultiplied over a flat ground, " << given;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LayersInOnePass,
