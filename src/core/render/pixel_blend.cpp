@@ -532,9 +532,11 @@ compositeLayersRunAvx2(QRgb *pixel, int column, const RowLayer *layers, const __
             values[index] = layer.values + (column - layer.begin);
         } else if (column + kRun <= layer.begin || column >= layer.end) {
             continue;
-        } else if (const uchar *run = layer.values + (column - layer.begin);
-                   run >= layer.readableBegin && run + kRun <= layer.readableEnd) {
+        } else if (layer.readableBegin != nullptr &&
+                   layer.values - layer.readableBegin >= layer.begin - column &&
+                   layer.readableEnd - layer.values >= column + kRun - layer.begin) {
             // Read whole, the bytes that are not the layer's masked off.
+            const uchar *run = layer.values + (column - layer.begin);
             const int from = std::max(column, layer.begin) - column;
             const int to = std::min(column + kRun, layer.end) - column;
             const __m256i mask = _mm256_and_si256(
