@@ -1,5 +1,7 @@
 #include "lettering_bench_designs.h"
 
+#include "core/render/effect_painting.h"
+#include "core/render/fast_ring_engine.h"
 #include "core/render/presets.h"
 #include "core/render/preview.h"
 #include "core/render/print_font.h"
@@ -72,6 +74,37 @@ void repaintWorstCase(benchmark::State &state)
 void repaintWorstCaseResized(benchmark::State &state)
 {
     repaint(state, kWorstCase, true);
+}
+// The worst case's compositing alone: its layers' coverages taken once, then painted each
+// iteration, over the ground filled first and one after another as the layers with a gradient
+// are, or all in one pass with the ground as plain colours are; over an opaque picture, or a
+// transparent one as --transparent draws.
+void compositeWorstCase(benchmark::State &state, bool inOnePass, PictureKind kind)
+{
+    const ImageDesign design = imageDesign(kWorstCase);
+    const std::vector<Layer> layers =
+        designLayers(design, kWorstCase.type, kWorstCase.picture, kImagePictureOffsetTwips);
+    FastRingEngine fast(letteringFont(design), design.ImageText, layers, kWorstCase.picture);
+    std::vector<CoverageRegion> coverages;
+    for (const Layer &layer : layers)
+        coverages.push_back(fast.layerCoverage(layer));
+    std::vector<PlainCoverage> plain;
+    for (std::size_t index = 0; index < layers.size(); ++index)
+        plain.push_back(
+            {&coverages[index], design.colours[static_cast<std::size_t>(layers[index].colourSlot)]});
+    const bool opaque = kind == PictureKind::Opaque;
+    QImage picture(kWorstCase.picture, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QRgb ground = opaque ? toQColor(design.colours[0]).rgb() : 0;
+    for (auto _ : state) {
+        if (inOnePass) {
+            paintPlainCoverages(picture, plain, kind, ground);
+        } else {
+            picture.fill(ground);
+            for (const PlainCoverage &layer : plain)
+                paintCoverage(picture, *layer.coverage, CoveragePaint{layer.colour, {}, nullptr}, kind);
+        }
+        benchmark::DoNotOptimize(picture.bits());
+    }
 }
 // The settings window's preview at one slider step: its sample "あA" at 3/10 of size 50 in the
 // preview box's inner 85 × 69 pixels (1335 × 1095 twips less a 2-pixel border on each side).
@@ -191,6 +224,13 @@ BENCHMARK(repaintDefaultDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCaseResized)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, oneAfterAnother, false, PictureKind::Opaque)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, inOnePass, true, PictureKind::Opaque)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, oneAfterAnotherTransparent, false, PictureKind::Premultiplied)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compositeWorstCase, inOnePassTransparent, true, PictureKind::Premultiplied)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(previewFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(previewNewFont)->Unit(benchmark::kMillisecond)->Iterations(448)->Repetitions(1);
 BENCHMARK(previewFontBack)->Unit(benchmark::kMillisecond);

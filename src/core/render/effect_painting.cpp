@@ -89,6 +89,42 @@ void paintCoverage(QImage &picture, const CoverageRegion &coverage, const Covera
     }
 }
 
+void paintPlainCoverages(QImage &picture, const std::vector<PlainCoverage> &coverages, PictureKind kind,
+                         std::optional<QRgb> flatGround)
+{
+    QRect reach;
+    for (const PlainCoverage &plain : coverages)
+        reach |= plain.coverage->rect;
+    reach &= picture.rect();
+    std::vector<RowLayer> layers;
+    layers.reserve(coverages.size());
+    for (int row = 0; row < picture.height(); ++row) {
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(row));
+        if (row < reach.top() || row > reach.bottom()) {
+            if (flatGround)
+                std::fill(pixels, pixels + picture.width(), *flatGround);
+            continue;
+        }
+        layers.clear();
+        for (const PlainCoverage &plain : coverages) {
+            const QRect &rect = plain.coverage->rect;
+            if (row < rect.top() || row > rect.bottom())
+                continue;
+            const int begin = std::max(rect.left(), 0);
+            const int end = std::min(rect.right() + 1, picture.width());
+            if (begin < end)
+                layers.push_back({plain.coverage->row(row) + (begin - rect.left()), begin, end, plain.colour,
+                                  plain.coverage->values.data(),
+                                  plain.coverage->values.data() + plain.coverage->values.size()});
+        }
+        const auto count = static_cast<int>(layers.size());
+        if (kind == PictureKind::Opaque)
+            compositeLayersRow(pixels, picture.width(), layers.data(), count, flatGround);
+        else
+            compositeLayersOverRow(pixels, picture.width(), layers.data(), count, flatGround);
+    }
+}
+
 void forEachPaintedCoverage(const TextFont &font, const QString &text, const std::vector<Layer> &layers,
                             int decorationType, const ColourSet &colours, const LetteringEffects &effects,
                             QSize picture, RingEngine engine, TextRasterCache *cache,

@@ -49,6 +49,19 @@ bool worthPaintingHiddenPixelsOnce(const LetteringEffects &effects, int decorati
 void paintCoverage(QImage &picture, const CoverageRegion &coverage, const CoveragePaint &paint,
                    PictureKind kind, LaterCoverages later = LaterCoverages::NotPainted);
 
+// A coverage painted in one colour.
+struct PlainCoverage
+{
+    const CoverageRegion *coverage = nullptr;
+    Colour colour = 0;
+};
+
+// Paints the coverages over the picture in order, all of them in one pass over its rows: the same
+// pixels as paintCoverage painting each in turn. An opaque picture's pixels must be opaque. With a
+// flat ground, the picture is taken to be filled with that pixel first, and is never read.
+void paintPlainCoverages(QImage &picture, const std::vector<PlainCoverage> &coverages, PictureKind kind,
+                         std::optional<QRgb> flatGround = {});
+
 // The lettering as it is painted: every layer in order, each in its slot's colour or gradient,
 // preceded by the glow (the outermost layer blurred) and with type 4's shadow blurred when the
 // effects ask. Only the blurred coverages' parts inside the picture are computed; the layers'

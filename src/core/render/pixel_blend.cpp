@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 // The hand-written AVX2 loop is chosen at run time, like the built-twice loops, and left out with
 // them in the baseline build.
@@ -281,12 +282,12 @@ bool haveAvx2()
     return have;
 }
 
-// Eight opaque pixels blended as blendByte blends each channel, all four bytes of a pixel in
-// sixteen-bit lanes at once, the alpha byte set opaque afterwards.
-__attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb *pixel, const uchar *alpha,
-                                                                            __m256i colour)
+// Eight pixels blended with the colour as blendByte blends each channel, all four bytes of a
+// pixel in sixteen-bit lanes at once: the alpha byte blends as a premultiplied pixel's does, with
+// the colour's 255, and an opaque pixel's is set afterwards.
+__attribute__((target("avx2"), always_inline)) inline __m256i blendEight(__m256i old, const uchar *alpha,
+                                                                         __m256i colour)
 {
-    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
     std::uint64_t eight;
     std::memcpy(&eight, alpha, sizeof eight);
     const __m128i coverage = _mm_cvtsi64_si128(static_cast<long long>(eight));
@@ -308,8 +309,15 @@ __attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb
     };
     const __m256i low = blendFour(_mm256_castsi256_si128(old), _mm_shuffle_epi8(coverage, firstFour));
     const __m256i high = blendFour(_mm256_extracti128_si256(old, 1), _mm_shuffle_epi8(coverage, lastFour));
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
-    const __m256i opaque = _mm256_or_si256(packed, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void blendEightOpaque(QRgb *pixel, const uchar *alpha,
+                                                                            __m256i colour)
+{
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel));
+    const __m256i opaque =
+        _mm256_or_si256(blendEight(old, alpha, colour), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel), opaque);
 }
 
@@ -443,6 +451,237 @@ __attribute__((target("avx2"))) void compositeRampLookedUpAvx2(QRgb *pixel, cons
     blendRampPixels<ground, false, std::int32_t>(pixel + column, alpha + column, width - column,
                                                  rampMix(ramp.from, ramp.to), weight, perColumn);
 }
+
+// At most this many layers are painted together; more are painted one after another.
+constexpr int kLayersAtOnce = 8;
+
+// Eight pixels held in sixteen-bit lanes while the layers are blended over them, pixels 0 … 3
+// in one vector and 4 … 7 in the other.
+struct WideEight
+{
+    __m256i low;
+    __m256i high;
+};
+
+// blendByte over eight wide pixels, each channel's sum divided by 255 through the high half of
+// a product, which gives the same quotient for every sum of sixteen bits.
+__attribute__((target("avx2"), always_inline)) inline WideEight blendWide(WideEight under, const uchar *alpha,
+                                                                          __m256i colour)
+{
+    constexpr char kZero = static_cast<char>(0x80);
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha, sizeof eight);
+    const __m256i coverage = _mm256_set1_epi64x(static_cast<long long>(eight));
+    const __m256i firstFour =
+        _mm256_setr_epi8(0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero, 2,
+                         kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero);
+    const __m256i lastFour =
+        _mm256_setr_epi8(4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero, 6,
+                         kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+    const __m256i most = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i reciprocal = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const auto blendFour = [&](__m256i below, __m256i a) __attribute__((target("avx2")))
+    {
+        const __m256i rest = _mm256_sub_epi16(most, a);
+        const __m256i sum = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(colour, a), _mm256_mullo_epi16(below, rest)), half);
+        return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, reciprocal), 7);
+    };
+    return {blendFour(under.low, _mm256_shuffle_epi8(coverage, firstFour)),
+            blendFour(under.high, _mm256_shuffle_epi8(coverage, lastFour))};
+}
+
+constexpr std::array<uchar, 2 * kRun> halves(uchar first, uchar second)
+{
+    std::array<uchar, 2 * kRun> bytes{};
+    for (int at = 0; at < 2 * kRun; ++at)
+        bytes[static_cast<std::size_t>(at)] = at < kRun ? first : second;
+    return bytes;
+}
+
+// Masks of a run's bytes from an offset on and up to one: kRun bytes read from kFromHere + kRun −
+// from are full from the offset from on, and from kUpToHere + kRun − to full before the offset to.
+constexpr std::array<uchar, 2 *kRun> kFromHereBytes = halves(0, 0xFF);
+constexpr std::array<uchar, 2 *kRun> kUpToHereBytes = halves(0xFF, 0);
+const uchar *const kFromHere = kFromHereBytes.data();
+const uchar *const kUpToHere = kUpToHereBytes.data();
+
+// One run of kRun pixels from the row's column on under every layer. Each layer's bytes there
+// are read (a layer reaching only part of the run has its bytes copied beside zeros) and told
+// full throughout, empty throughout or neither. The run starts from the last layer full
+// throughout, which hides the ones before it, or from the picture, and takes every layer after
+// it that inks the run, in order, blended whole: a blend at coverage 0 keeps the pixel and at 255
+// gives the colour, so blending the parts of the run a layer leaves or fills changes nothing.
+// A run no layer inks is not touched.
+template <Ground ground, int count>
+__attribute__((target("avx2"), always_inline)) inline void
+compositeLayersRunAvx2(QRgb *pixel, int column, const RowLayer *layers, const __m256i *lanes,
+                       const __m256i *solid, const __m256i *flat)
+{
+    alignas(32) uchar edges[count][kRun];
+    const uchar *values[count];
+    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
+    int top = -1;
+    unsigned inked = 0;
+#pragma GCC unroll 8
+    for (int index = 0; index < count; ++index) {
+        const RowLayer &layer = layers[index];
+        values[index] = nullptr;
+        if (column >= layer.begin && column + kRun <= layer.end) {
+            values[index] = layer.values + (column - layer.begin);
+        } else if (column + kRun <= layer.begin || column >= layer.end) {
+            continue;
+        } else if (layer.readableBegin != nullptr &&
+                   layer.values - layer.readableBegin >= layer.begin - column &&
+                   layer.readableEnd - layer.values >= column + kRun - layer.begin) {
+            // Read whole, the bytes that are not the layer's masked off.
+            const uchar *run = layer.values + (column - layer.begin);
+            const int from = std::max(column, layer.begin) - column;
+            const int to = std::min(column + kRun, layer.end) - column;
+            const __m256i mask = _mm256_and_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(kFromHere + kRun - from)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(kUpToHere + kRun - to)));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i *>(edges[index]),
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(run)), mask));
+            values[index] = edges[index];
+        } else {
+            const int from = std::max(column, layer.begin);
+            const int to = std::min(column + kRun, layer.end);
+            std::memset(edges[index], 0, kRun);
+            std::memcpy(edges[index] + (from - column), layer.values + (from - layer.begin),
+                        static_cast<std::size_t>(to - from));
+            values[index] = edges[index];
+        }
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(values[index]));
+        if (_mm256_testc_si256(bytes, ones) != 0)
+            top = index;
+        if (_mm256_testz_si256(bytes, bytes) == 0)
+            inked |= 1u << index;
+    }
+    inked &= ~0u << (top + 1);
+    if (inked == 0) {
+        if (top >= 0 || flat != nullptr) {
+            const __m256i colour = top >= 0 ? solid[top] : flat[1];
+            for (int word = 0; word < kRun; word += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel + word), colour);
+        }
+        return;
+    }
+    WideEight eight[kRun / 8];
+#pragma GCC unroll 4
+    for (int word = 0; word < kRun / 8; ++word) {
+        if (top >= 0) {
+            eight[word] = {lanes[top], lanes[top]};
+        } else if (flat != nullptr) {
+            eight[word] = {flat[0], flat[0]};
+        } else {
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixel + 8 * word));
+            eight[word] = {_mm256_cvtepu8_epi16(_mm256_castsi256_si128(old)),
+                           _mm256_cvtepu8_epi16(_mm256_extracti128_si256(old, 1))};
+        }
+    }
+#pragma GCC unroll 8
+    for (int index = 0; index < count; ++index) {
+        if ((inked & (1u << index)) != 0) {
+#pragma GCC unroll 4
+            for (int word = 0; word < kRun / 8; ++word)
+                eight[word] = blendWide(eight[word], values[index] + 8 * word, lanes[index]);
+        }
+    }
+#pragma GCC unroll 4
+    for (int word = 0; word < kRun / 8; ++word) {
+        __m256i done = _mm256_permute4x64_epi64(_mm256_packus_epi16(eight[word].low, eight[word].high), 0xD8);
+        if constexpr (ground == Ground::Opaque)
+            done = _mm256_or_si256(done, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(pixel + 8 * word), done);
+    }
+}
+
+// The layers painted together over the columns they reach, a run at a time; the last run, where
+// it would pass the row's end, is painted in a copy of its pixels. Over a flat ground, the
+// columns no layer reaches take the ground's colour and no pixel is read.
+template <Ground ground, int count>
+__attribute__((target("avx2"))) void compositeLayersAvx2(QRgb *pixel, int width, const RowLayer *layers,
+                                                         std::optional<QRgb> flatGround)
+{
+    __m256i lanes[count];
+    __m256i solid[count];
+    int begin = width;
+    int end = 0;
+    for (int index = 0; index < count; ++index) {
+        const Channels channels = channelsOf(layers[index].colour);
+        const QRgb colour = qRgb(channels.red, channels.green, channels.blue);
+        lanes[index] = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+        solid[index] = _mm256_set1_epi32(static_cast<int>(colour));
+        if (layers[index].begin < layers[index].end) {
+            begin = std::min(begin, layers[index].begin);
+            end = std::max(end, layers[index].end);
+        }
+    }
+    __m256i flatColours[2];
+    const __m256i *flat = nullptr;
+    if (flatGround) {
+        flatColours[0] = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(*flatGround)));
+        flatColours[1] = _mm256_set1_epi32(static_cast<int>(*flatGround));
+        flat = flatColours;
+        std::fill(pixel, pixel + begin, *flatGround);
+    }
+    // The layers held where the stores to the pixels cannot reach them, so they are not read again
+    // after each.
+    RowLayer held[count];
+    std::copy(layers, layers + count, held);
+    int column = begin;
+    for (; column + kRun <= width && column < end; column += kRun)
+        compositeLayersRunAvx2<ground, count>(pixel + column, column, held, lanes, solid, flat);
+    if (column < end) {
+        alignas(32) QRgb last[kRun] = {};
+        const auto bytes = static_cast<std::size_t>(width - column) * sizeof(QRgb);
+        if (!flatGround)
+            std::memcpy(last, pixel + column, bytes);
+        compositeLayersRunAvx2<ground, count>(last, column, held, lanes, solid, flat);
+        std::memcpy(pixel + column, last, bytes);
+        column = width;
+    }
+    if (flatGround)
+        std::fill(pixel + column, pixel + width, *flatGround);
+}
+
+// The build for the number of layers; false when there are too many.
+template <Ground ground>
+__attribute__((target("avx2"))) bool compositeLayersAvx2(QRgb *pixel, int width, const RowLayer *layers,
+                                                         int count, std::optional<QRgb> flatGround)
+{
+    switch (count) {
+    case 1:
+        compositeLayersAvx2<ground, 1>(pixel, width, layers, flatGround);
+        return true;
+    case 2:
+        compositeLayersAvx2<ground, 2>(pixel, width, layers, flatGround);
+        return true;
+    case 3:
+        compositeLayersAvx2<ground, 3>(pixel, width, layers, flatGround);
+        return true;
+    case 4:
+        compositeLayersAvx2<ground, 4>(pixel, width, layers, flatGround);
+        return true;
+    case 5:
+        compositeLayersAvx2<ground, 5>(pixel, width, layers, flatGround);
+        return true;
+    case 6:
+        compositeLayersAvx2<ground, 6>(pixel, width, layers, flatGround);
+        return true;
+    case 7:
+        compositeLayersAvx2<ground, 7>(pixel, width, layers, flatGround);
+        return true;
+    case kLayersAtOnce:
+        compositeLayersAvx2<ground, kLayersAtOnce>(pixel, width, layers, flatGround);
+        return true;
+    default:
+        return false;
+    }
+}
 #endif
 
 } // namespace
@@ -499,6 +738,48 @@ GLYFANA_VECTOR_LOOP void compositeOverRow(QRgb *pixel, const uchar *alpha, int w
                                           PaintedOver over)
 {
     compositeRuns<Ground::Premultiplied>(pixel, alpha, width, colour, over);
+}
+
+namespace {
+
+// The layers one after another, the row first made the flat ground where there is one.
+template <Ground ground>
+void compositeLayersInTurn(QRgb *pixel, int width, const RowLayer *layers, int count,
+                           std::optional<QRgb> flatGround)
+{
+    if (flatGround)
+        std::fill(pixel, pixel + width, *flatGround);
+    for (int index = 0; index < count; ++index) {
+        const RowLayer &layer = layers[index];
+        if (layer.begin >= layer.end)
+            continue;
+        if constexpr (ground == Ground::Opaque)
+            compositeRow(pixel + layer.begin, layer.values, layer.end - layer.begin, layer.colour);
+        else
+            compositeOverRow(pixel + layer.begin, layer.values, layer.end - layer.begin, layer.colour);
+    }
+}
+
+} // namespace
+
+void compositeLayersRow(QRgb *pixel, int width, const RowLayer *layers, int count,
+                        std::optional<QRgb> flatGround)
+{
+#if GLYFANA_BLEND_AVX2
+    if (haveAvx2() && compositeLayersAvx2<Ground::Opaque>(pixel, width, layers, count, flatGround))
+        return;
+#endif
+    compositeLayersInTurn<Ground::Opaque>(pixel, width, layers, count, flatGround);
+}
+
+void compositeLayersOverRow(QRgb *pixel, int width, const RowLayer *layers, int count,
+                            std::optional<QRgb> flatGround)
+{
+#if GLYFANA_BLEND_AVX2
+    if (haveAvx2() && compositeLayersAvx2<Ground::Premultiplied>(pixel, width, layers, count, flatGround))
+        return;
+#endif
+    compositeLayersInTurn<Ground::Premultiplied>(pixel, width, layers, count, flatGround);
 }
 
 } // namespace glyfana

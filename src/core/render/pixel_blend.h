@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace glyfana {
 
@@ -27,6 +28,31 @@ void compositeRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, Pai
 // The same over premultiplied pixels: the colour's alpha is the coverage, so the pixel's alpha
 // becomes (255 × a + under × (255 − a) + 127) / 255 and each channel blends as above.
 void compositeOverRow(QRgb *pixel, const uchar *alpha, int width, Colour colour, PaintedOver over = {});
+
+// One coverage along a row of pixels and its colour: values for columns begin … end − 1 of the
+// row (values[0] is column begin), nothing elsewhere.
+struct RowLayer
+{
+    const uchar *values = nullptr;
+    int begin = 0;
+    int end = 0;
+    Colour colour = 0;
+    // Memory around the values that may be read though it is not the layer's (the rest of the
+    // coverage the row belongs to), so that runs the layer reaches in part are read whole and
+    // masked; none when both are null.
+    const uchar *readableBegin = nullptr;
+    const uchar *readableEnd = nullptr;
+};
+
+// Paints the layers over one row, first to last, exactly as compositeRow (opaque pixels) or
+// compositeOverRow (premultiplied ones) would paint them one after another, but reading and
+// writing each pixel at most once: a pixel starts from the last layer that covers it fully, or
+// from the picture where none does, and only the layers after that one are blended. With a flat
+// ground, the row is taken to be that colour throughout first, and its pixels are never read.
+void compositeLayersRow(QRgb *pixel, int width, const RowLayer *layers, int count,
+                        std::optional<QRgb> flatGround = {});
+void compositeLayersOverRow(QRgb *pixel, int width, const RowLayer *layers, int count,
+                            std::optional<QRgb> flatGround = {});
 
 // A ramp's 256 colours, one for each step, opaque.
 using RampColours = std::array<QRgb, 256>;

@@ -46,8 +46,9 @@ QPoint imageReferencePoint(QSize picture, QPoint pictureOffsetTwips = kImagePict
 std::vector<Layer> designLayers(const ImageDesign &design, int decorationType, QSize picture,
                                 QPoint pictureOffsetTwips = kImagePictureOffsetTwips);
 
-// Paints the lettering over a picture that holds its ground colour already (or transparency): a
-// ground picture, the layers in order, then the colour glyphs. With cut, also tells whether the
+// Paints the whole picture, whatever it holds: its ground colour (colour ① on an opaque picture,
+// transparency on a premultiplied one), a ground picture, the layers in order, then the colour
+// glyphs. With cut, also tells whether the
 // lettering runs past the picture's edges, from the raster the layers are drawn from when the
 // fast engine draws them without a cache.
 void paintLettering(QImage &image, PictureKind kind, const ImageDesign &design, int decorationType,

@@ -48,7 +48,6 @@ QImage printFontTransparent(const ImageDesign &design, int decorationType, QSize
     QImage image(picture.expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
     paintLettering(image, PictureKind::Premultiplied, design, decorationType, pictureOffsetTwips, engine,
                    cache);
     return image;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <vector>
 
 using namespace glyfana;
@@ -165,5 +167,150 @@ INSTANTIATE_TEST_SUITE_P(
                       RampCase{"steepFarBelow", -(std::int64_t{1} << 40), std::int64_t{1} << 33},
                       RampCase{"steepFarAbove", std::int64_t{1} << 40, -(std::int64_t{1} << 31)}),
     RowName());
+
+// Several layers over one row painted in one pass against the same layers painted one after
+// another by the one-layer blends above. Each layer reaches its own columns and holds segments
+// of every kind the pass tells apart, placed anywhere against its runs: nothing, full, full but
+// for one byte of 254, nothing but for one byte of 1, and mixed values. The rows are laid over
+// pixels of every value (opaque ones for the opaque blend), and over a flat ground.
+struct LayersCase
+{
+    const char *name;
+    int width;
+    int layers;
+    // Whether the layers' columns nest, the first widest, as the rings of lettering do.
+    bool nested;
+    unsigned seed;
+};
+
+class LayersInOnePass : public ::testing::TestWithParam<LayersCase>
+{
+};
+
+// Each layer's values lie between bytes of other values, as a coverage's row does among its
+// others; the rows are given once as values alone and once with the bytes around them readable.
+struct GeneratedLayers
+{
+    std::vector<std::vector<uchar>> storage;
+    std::vector<RowLayer> alone;
+    std::vector<RowLayer> amongOthers;
+};
+
+constexpr int kAround = 40;
+
+GeneratedLayers generatedLayers(const LayersCase &row)
+{
+    std::mt19937 random(row.seed);
+    const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    GeneratedLayers generated;
+    generated.storage.resize(static_cast<std::size_t>(row.layers));
+    int begin = 0;
+    int end = row.width;
+    for (int index = 0; index < row.layers; ++index) {
+        if (row.nested) {
+            begin = std::min(begin + upTo(12), row.width);
+            end = std::max(end - upTo(12), begin);
+        } else {
+            begin = upTo(row.width);
+            end = upTo(3) == 0 ? begin : begin + upTo(row.width - begin);
+        }
+        std::vector<uchar> values;
+        while (static_cast<int>(values.size()) < end - begin) {
+            const int length = 1 + upTo(70);
+            const int kind = upTo(4);
+            const std::size_t first = values.size();
+            for (int i = 0; i < length; ++i)
+                values.push_back(kind == 0 || kind == 3 ? 0
+                                 : kind == 4            ? static_cast<uchar>(upTo(255))
+                                                        : 255);
+            const std::size_t odd = first + static_cast<std::size_t>(upTo(length - 1));
+            if (kind == 2)
+                values[odd] = 254;
+            else if (kind == 3)
+                values[odd] = 1;
+        }
+        values.resize(static_cast<std::size_t>(end - begin));
+        std::vector<uchar> &stored = generated.storage[static_cast<std::size_t>(index)];
+        for (int i = 0; i < kAround; ++i)
+            stored.push_back(static_cast<uchar>(1 + upTo(254)));
+        stored.insert(stored.end(), values.begin(), values.end());
+        for (int i = 0; i < kAround; ++i)
+            stored.push_back(static_cast<uchar>(1 + upTo(254)));
+        const Colour colour = rgbColour(upTo(255), upTo(255), upTo(255));
+        const uchar *own = stored.data() + kAround;
+        generated.alone.push_back({own, begin, end, colour});
+        generated.amongOthers.push_back(
+            {own, begin, end, colour, stored.data(), stored.data() + stored.size()});
+    }
+    return generated;
+}
+
+std::vector<QRgb> paintedInTurn(std::vector<QRgb> pixels, const std::vector<RowLayer> &layers,
+                                bool premultiplied)
+{
+    for (const RowLayer &layer : layers) {
+        if (layer.begin == layer.end)
+            continue;
+        if (premultiplied)
+            compositeOverRow(pixels.data() + layer.begin, layer.values, layer.end - layer.begin,
+                             layer.colour);
+        else
+            compositeRow(pixels.data() + layer.begin, layer.values, layer.end - layer.begin, layer.colour);
+    }
+    return pixels;
+}
+
+TEST_P(LayersInOnePass, givesTheBytesOfTheLayersPaintedInTurn)
+{
+    const LayersCase &row = GetParam();
+    const GeneratedLayers generated = generatedLayers(row);
+    std::mt19937 random(row.seed + 1);
+    std::vector<QRgb> premultiplied(static_cast<std::size_t>(row.width));
+    std::vector<QRgb> opaque(premultiplied.size());
+    for (std::size_t x = 0; x < premultiplied.size(); ++x) {
+        const QRgb any = static_cast<QRgb>(random());
+        premultiplied[x] = qPremultiply(any);
+        opaque[x] = any | 0xFF000000u;
+    }
+    for (const std::vector<RowLayer> *layers : {&generated.alone, &generated.amongOthers}) {
+        const char *const given = layers == &generated.alone ? "values alone" : "values among others";
+        const int count = static_cast<int>(layers->size());
+
+        std::vector<QRgb> opaqueTogether = opaque;
+        compositeLayersRow(opaqueTogether.data(), row.width, layers->data(), count);
+        EXPECT_TRUE(opaqueTogether == paintedInTurn(opaque, *layers, false)) << "opaque, " << given;
+
+        std::vector<QRgb> premultipliedTogether = premultiplied;
+        compositeLayersOverRow(premultipliedTogether.data(), row.width, layers->data(), count);
+        EXPECT_TRUE(premultipliedTogether == paintedInTurn(premultiplied, *layers, true))
+            << "premultiplied, " << given;
+
+        // Over a flat ground the row's own pixels are never read, so they start as anything.
+        const QRgb flatOpaque = qRgb(10, 200, 40);
+        std::vector<QRgb> overFlat = opaque;
+        compositeLayersRow(overFlat.data(), row.width, layers->data(), count, flatOpaque);
+        EXPECT_TRUE(overFlat == paintedInTurn(std::vector<QRgb>(opaque.size(), flatOpaque), *layers, false))
+            << "opaque over a flat ground, " << given;
+
+        const QRgb flatClear = qPremultiply(qRgba(200, 100, 50, 90));
+        std::vector<QRgb> overClear = premultiplied;
+        compositeLayersOverRow(overClear.data(), row.width, layers->data(), count, flatClear);
+        EXPECT_TRUE(overClear == paintedInTurn(std::vector<QRgb>(opaque.size(), flatClear), *layers, true))
+            << "premultiplied over a flat ground, " << given;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LayersInOnePass,
+                         ::testing::Values(LayersCase{"oneLayer", 300, 1, false, 1},
+                                           LayersCase{"fourNestedLayers", 333, 4, true, 2},
+                                           LayersCase{"fiveNestedLayersOverAWideRow", 1200, 5, true, 3},
+                                           LayersCase{"layersReachingAnyColumns", 200, 5, false, 4},
+                                           LayersCase{"layersReachingAnyColumnsAgain", 257, 4, false, 5},
+                                           LayersCase{"rowNarrowerThanARun", 21, 3, false, 6},
+                                           LayersCase{"rowOfOneRunAndABit", 33, 3, true, 7},
+                                           LayersCase{"eightLayers", 260, 8, true, 8},
+                                           LayersCase{"nineLayers", 260, 9, false, 9},
+                                           LayersCase{"noLayers", 50, 0, false, 10}),
+                         RowName());
 
 } // namespace
