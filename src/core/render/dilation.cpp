@@ -214,6 +214,111 @@ void columnWindowMaximum(const std::uint8_t *source, int stride, int first, int 
     }
 }
 
+// to[i] = the maximum of the four rows at i; a row given twice counts once.
+GLYFANA_VECTOR_LOOP void maximumOfFour(const std::uint8_t *first, const std::uint8_t *second,
+                                       const std::uint8_t *third, const std::uint8_t *fourth, int count,
+                                       std::uint8_t *to)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = std::max(std::max(first[i], second[i]), std::max(third[i], fourth[i]));
+}
+
+// A row of a region read moved along it: the output's column x takes values[x + shift - left],
+// where that lies within left … right.
+struct ShiftedRow
+{
+    const std::uint8_t *values;
+    int left;
+    int right;
+    int shift;
+};
+
+// to[x - left] for the columns left … right = the maximum of the rows that reach x, zero where
+// none does. The columns are cut where a row starts or ends, so each piece is one plain loop.
+void maximumOfShiftedRows(const ShiftedRow *rows, int count, int left, int right, std::uint8_t *to)
+{
+    int cuts[10];
+    int cutCount = 0;
+    cuts[cutCount++] = left;
+    cuts[cutCount++] = right + 1;
+    for (int i = 0; i < count; ++i) {
+        cuts[cutCount++] = std::clamp(rows[i].left - rows[i].shift, left, right + 1);
+        cuts[cutCount++] = std::clamp(rows[i].right - rows[i].shift + 1, left, right + 1);
+    }
+    std::sort(cuts, cuts + cutCount);
+    for (int c = 0; c + 1 < cutCount; ++c) {
+        const int begin = cuts[c];
+        const int end = cuts[c + 1];
+        if (begin == end)
+            continue;
+        const std::uint8_t *reaching[4];
+        int reached = 0;
+        for (int i = 0; i < count; ++i) {
+            const ShiftedRow &row = rows[i];
+            if (begin + row.shift >= row.left && begin + row.shift <= row.right)
+                reaching[reached++] = row.values + (begin + row.shift - row.left);
+        }
+        std::uint8_t *out = to + (begin - left);
+        const auto length = static_cast<std::size_t>(end - begin);
+        if (reached == 0) {
+            std::memset(out, 0, length);
+        } else if (reached == 1) {
+            std::memcpy(out, reaching[0], length);
+        } else {
+            for (int i = reached; i < 4; ++i)
+                reaching[i] = reaching[i - 1];
+            maximumOfFour(reaching[0], reaching[1], reaching[2], reaching[3], end - begin, out);
+        }
+    }
+}
+
+// The ring grown by more from one that is already a square dilation by at least more: each pixel
+// the maximum of the ring's four pixels at (±more, ±more).
+CoverageRegion grownByCorners(const CoverageRegion &ring, int more, QRect region)
+{
+    CoverageRegion out = CoverageRegion::zero(region);
+    if (out.isEmpty() || ring.isEmpty())
+        return out;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        ShiftedRow rows[4];
+        int count = 0;
+        for (const int rowShift : {-more, more}) {
+            const int from = y + rowShift;
+            if (from < ring.rect.top() || from > ring.rect.bottom())
+                continue;
+            for (const int columnShift : {-more, more})
+                rows[count++] = {ring.row(from), ring.rect.left(), ring.rect.right(), columnShift};
+        }
+        if (count != 0)
+            maximumOfShiftedRows(rows, count, region.left(), region.right(), out.row(y));
+    }
+    return out;
+}
+
+// Cuts a region down to a rectangle: in place when the rectangle lies within it (each row moves
+// to an earlier place, so the rows are moved in order), else into a new region zero where the old
+// one holds nothing.
+void cutTo(CoverageRegion &region, QRect rect)
+{
+    if (region.rect == rect)
+        return;
+    if (!rect.isEmpty() && region.rect.contains(rect)) {
+        const auto width = static_cast<std::size_t>(rect.width());
+        std::uint8_t *to = region.values.data();
+        for (int y = rect.top(); y <= rect.bottom(); ++y, to += width)
+            std::memmove(to, region.row(y) + (rect.left() - region.rect.left()), width);
+        region.values.resize(areaOf(rect.width(), rect.height()));
+        region.rect = rect;
+        return;
+    }
+    CoverageRegion cut = CoverageRegion::zero(rect);
+    const QRect overlap = region.rect & rect;
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+        std::memcpy(cut.row(y) + (overlap.left() - rect.left()), region.row(y) + (overlap.left() - region.rect.left()),
+                    static_cast<std::size_t>(overlap.width()));
+    region = std::move(cut);
+}
+
 } // namespace
 
 CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect region)
@@ -243,6 +348,49 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
 
     columnWindowMaximum(lines.data(), lineWidth, firstRow, lastRow - firstRow + 1, width, halfSide,
                         region.top(), region.height(), out.values.data());
+    return out;
+}
+
+std::vector<CoverageRegion> squareDilations(const CoverageRegion &in, const std::vector<int> &halfSides,
+                                            const std::vector<QRect> &regions)
+{
+    std::vector<CoverageRegion> out(halfSides.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < halfSides.size(); ++i) {
+        if (halfSides[i] < 0)
+            out[i] = CoverageRegion::zero(regions[i]);
+        else
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return halfSides[a] < halfSides[b]; });
+    // Each ring over its own region and all that the next wider one reads of it, as far as the
+    // ring may hold anything.
+    std::vector<QRect> worked(order.size());
+    for (std::size_t k = order.size(); k-- > 0;) {
+        const int halfSide = halfSides[order[k]];
+        QRect needed = regions[order[k]];
+        if (k + 1 < order.size() && !worked[k + 1].isEmpty()) {
+            const int more = halfSides[order[k + 1]] - halfSide;
+            needed |= worked[k + 1].adjusted(-more, -more, more, more);
+        }
+        worked[k] = needed & in.rect.adjusted(-halfSide, -halfSide, halfSide, halfSide);
+    }
+    std::vector<CoverageRegion> rings(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int halfSide = halfSides[order[k]];
+        const int more = k == 0 ? 0 : halfSide - halfSides[order[k - 1]];
+        if (k == 0)
+            rings[k] = squareDilation(in, halfSide, worked[k]);
+        else if (more <= halfSides[order[k - 1]])
+            rings[k] = grownByCorners(rings[k - 1], more, worked[k]);
+        else
+            rings[k] = squareDilation(rings[k - 1], more, worked[k]);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        cutTo(rings[k], regions[order[k]]);
+        out[order[k]] = std::move(rings[k]);
+    }
     return out;
 }
 

@@ -100,8 +100,14 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
     : m_picture(QPoint(0, 0), picture), m_anchor(0, 0), m_text(std::make_shared<const CoverageRegion>())
 {
     for (const Layer &layer : layers) {
-        for (const RingRun &run : runsOf(layer))
+        for (const RingRun &run : runsOf(layer)) {
             m_drawn |= reachOf(run, layer.rounded, m_anchor, m_picture);
+            if (!layer.rounded) {
+                std::vector<int> &halfSides = m_squareChains[chainKeyOf(run)].halfSides;
+                if (std::find(halfSides.begin(), halfSides.end(), run.halfSide) == halfSides.end())
+                    halfSides.push_back(run.halfSide);
+            }
+        }
     }
     if (m_drawn.isEmpty())
         return;
@@ -170,12 +176,41 @@ const CoverageRegion &FastRingEngine::draggedText(int steps)
     return found->second;
 }
 
-CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
+QRect FastRingEngine::squareRegion(const RingRun &run, QPoint shift)
 {
     const CoverageRegion &dragged = draggedText(run.steps);
-    const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
-                         m_picture.translated(-shift);
-    return squareDilation(dragged, run.halfSide, region);
+    return dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
+           m_picture.translated(-shift);
+}
+
+CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
+{
+    const auto chain = m_squareChains.find(chainKeyOf(run));
+    if (chain != m_squareChains.end()) {
+        std::map<int, CoverageRegion> &kept = chain->second.rings;
+        if (const auto ring = kept.find(run.halfSide); ring != kept.end()) {
+            CoverageRegion asked = std::move(ring->second);
+            kept.erase(ring);
+            return asked;
+        }
+    }
+    // A ring asked for again, or alone of its kind, is grown by itself.
+    if (chain == m_squareChains.end() || chain->second.halfSides.size() < 2 || chain->second.made)
+        return squareDilation(draggedText(run.steps), run.halfSide, squareRegion(run, shift));
+    SquareChain &rings = chain->second;
+    std::vector<QRect> regions;
+    for (const int halfSide : rings.halfSides)
+        regions.push_back(squareRegion({halfSide, run.first, run.steps}, shift));
+    std::vector<CoverageRegion> grown = squareDilations(draggedText(run.steps), rings.halfSides, regions);
+    rings.made = true;
+    CoverageRegion asked;
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        if (rings.halfSides[i] == run.halfSide)
+            asked = std::move(grown[i]);
+        else
+            rings.rings.emplace(rings.halfSides[i], std::move(grown[i]));
+    }
+    return asked;
 }
 
 CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture)
