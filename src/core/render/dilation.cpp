@@ -295,30 +295,6 @@ CoverageRegion grownByCorners(const CoverageRegion &ring, int more, QRect region
     return out;
 }
 
-// Cuts a region down to a rectangle: in place when the rectangle lies within it (each row moves
-// to an earlier place, so the rows are moved in order), else into a new region zero where the old
-// one holds nothing.
-void cutTo(CoverageRegion &region, QRect rect)
-{
-    if (region.rect == rect)
-        return;
-    if (!rect.isEmpty() && region.rect.contains(rect)) {
-        const auto width = static_cast<std::size_t>(rect.width());
-        std::uint8_t *to = region.values.data();
-        for (int y = rect.top(); y <= rect.bottom(); ++y, to += width)
-            std::memmove(to, region.row(y) + (rect.left() - region.rect.left()), width);
-        region.values.resize(areaOf(rect.width(), rect.height()));
-        region.rect = rect;
-        return;
-    }
-    CoverageRegion cut = CoverageRegion::zero(rect);
-    const QRect overlap = region.rect & rect;
-    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
-        std::memcpy(cut.row(y) + (overlap.left() - rect.left()), region.row(y) + (overlap.left() - region.rect.left()),
-                    static_cast<std::size_t>(overlap.width()));
-    region = std::move(cut);
-}
-
 } // namespace
 
 CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect region)

@@ -18,16 +18,15 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
 {
     CoverageRegion drawn;
     for (const FlatFill &fill : outlines.fills) {
-        CoverageRegion part = fillCoverage(fill, anchor, tile);
-        if (part.isEmpty())
+        if (fill.edges.empty() || !fill.pixels.translated(anchor).intersects(tile))
             continue;
         if (drawn.isEmpty() && outlines.fills.size() == 1 && outlines.pictures.empty()) {
-            drawn = std::move(part);
+            drawn = fillCoverage(fill, anchor, tile);
             break;
         }
         if (drawn.isEmpty())
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
-        paintOver(drawn, part);
+        paintFillOver(drawn, fill, anchor);
     }
     // A colour glyph covers the text as far as its alpha does, laid over it as the painter lays it.
     for (const ColourPicture &picture : outlines.pictures) {
@@ -48,14 +47,8 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
         paintOver(drawn, part);
     }
-    const QRect inked = coveredBounds(drawn);
-    if (inked == drawn.rect)
-        return drawn;
-    CoverageRegion cut = CoverageRegion::zero(inked);
-    for (int y = inked.top(); y <= inked.bottom(); ++y)
-        std::memcpy(cut.row(y), drawn.row(y) + (inked.left() - drawn.rect.left()),
-                    static_cast<std::size_t>(inked.width()));
-    return cut;
+    cutTo(drawn, coveredBounds(drawn));
+    return drawn;
 }
 
 } // namespace

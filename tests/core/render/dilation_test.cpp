@@ -234,4 +234,22 @@ TEST(CoverageRegion, coveredBounds_isTheSmallestRectangleOfInk)
     EXPECT_EQ(coveredBounds(region), QRect(QPoint(8, 7), QPoint(20, 12)));
 }
 
+// Cut within the region (rows moved in place), across its edge (zero beyond it) or to nothing,
+// each pixel keeps its value.
+TEST(CoverageRegion, cutTo_keepsEachPixelOfTheRectangle)
+{
+    const CoverageRegion whole = randomCoverage(QRect(3, 4, 17, 9), 13);
+    for (const QRect rect : {QRect(3, 4, 17, 9), QRect(5, 6, 9, 4), QRect(3, 12, 17, 1), QRect(19, 4, 1, 9),
+                             QRect(0, 0, 10, 8), QRect(30, 30, 2, 2), QRect()}) {
+        CoverageRegion cut = whole;
+        cutTo(cut, rect);
+        EXPECT_EQ(cut.rect, rect.isEmpty() ? QRect() : rect);
+        ASSERT_EQ(cut.values.size(),
+                  rect.isEmpty() ? 0u : static_cast<std::size_t>(rect.width() * rect.height()));
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                EXPECT_EQ(cut.at(x, y), whole.at(x, y)) << x << ", " << y;
+    }
+}
+
 } // namespace
