@@ -214,7 +214,7 @@ void columnWindowMaximum(const std::uint8_t *source, int stride, int first, int 
     }
 }
 
-// to[i] = the maximum of the four rows at i; a row given twice counts once.
+// to[i] = the maximum of the four rows at i.
 GLYFANA_VECTOR_LOOP void maximumOfFour(const std::uint8_t *first, const std::uint8_t *second,
                                        const std::uint8_t *third, const std::uint8_t *fourth, int count,
                                        std::uint8_t *to)
@@ -223,74 +223,20 @@ GLYFANA_VECTOR_LOOP void maximumOfFour(const std::uint8_t *first, const std::uin
         to[i] = std::max(std::max(first[i], second[i]), std::max(third[i], fourth[i]));
 }
 
-// A row of a region read moved along it: the output's column x takes values[x + shift - left],
-// where that lies within left … right.
-struct ShiftedRow
-{
-    const std::uint8_t *values;
-    int left;
-    int right;
-    int shift;
-};
-
-// to[x - left] for the columns left … right = the maximum of the rows that reach x, zero where
-// none does. The columns are cut where a row starts or ends, so each piece is one plain loop.
-void maximumOfShiftedRows(const ShiftedRow *rows, int count, int left, int right, std::uint8_t *to)
-{
-    int cuts[10];
-    int cutCount = 0;
-    cuts[cutCount++] = left;
-    cuts[cutCount++] = right + 1;
-    for (int i = 0; i < count; ++i) {
-        cuts[cutCount++] = std::clamp(rows[i].left - rows[i].shift, left, right + 1);
-        cuts[cutCount++] = std::clamp(rows[i].right - rows[i].shift + 1, left, right + 1);
-    }
-    std::sort(cuts, cuts + cutCount);
-    for (int c = 0; c + 1 < cutCount; ++c) {
-        const int begin = cuts[c];
-        const int end = cuts[c + 1];
-        if (begin == end)
-            continue;
-        const std::uint8_t *reaching[4];
-        int reached = 0;
-        for (int i = 0; i < count; ++i) {
-            const ShiftedRow &row = rows[i];
-            if (begin + row.shift >= row.left && begin + row.shift <= row.right)
-                reaching[reached++] = row.values + (begin + row.shift - row.left);
-        }
-        std::uint8_t *out = to + (begin - left);
-        const auto length = static_cast<std::size_t>(end - begin);
-        if (reached == 0) {
-            std::memset(out, 0, length);
-        } else if (reached == 1) {
-            std::memcpy(out, reaching[0], length);
-        } else {
-            for (int i = reached; i < 4; ++i)
-                reaching[i] = reaching[i - 1];
-            maximumOfFour(reaching[0], reaching[1], reaching[2], reaching[3], end - begin, out);
-        }
-    }
-}
-
-// The ring grown by more from one that is already a square dilation by at least more: each pixel
-// the maximum of the ring's four pixels at (±more, ±more).
+// The ring grown by more from one that is already a square dilation by at least more and holds
+// every pixel that region grown by more reads: each pixel the maximum of the ring's four pixels
+// at (±more, ±more).
 CoverageRegion grownByCorners(const CoverageRegion &ring, int more, QRect region)
 {
     CoverageRegion out = CoverageRegion::zero(region);
-    if (out.isEmpty() || ring.isEmpty())
+    if (out.isEmpty())
         return out;
+    const int left = region.left() - more - ring.rect.left();
+    const int right = region.left() + more - ring.rect.left();
     for (int y = region.top(); y <= region.bottom(); ++y) {
-        ShiftedRow rows[4];
-        int count = 0;
-        for (const int rowShift : {-more, more}) {
-            const int from = y + rowShift;
-            if (from < ring.rect.top() || from > ring.rect.bottom())
-                continue;
-            for (const int columnShift : {-more, more})
-                rows[count++] = {ring.row(from), ring.rect.left(), ring.rect.right(), columnShift};
-        }
-        if (count != 0)
-            maximumOfShiftedRows(rows, count, region.left(), region.right(), out.row(y));
+        const std::uint8_t *above = ring.row(y - more);
+        const std::uint8_t *below = ring.row(y + more);
+        maximumOfFour(above + left, above + right, below + left, below + right, region.width(), out.row(y));
     }
     return out;
 }
@@ -340,17 +286,14 @@ std::vector<CoverageRegion> squareDilations(const CoverageRegion &in, const std:
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return halfSides[a] < halfSides[b]; });
-    // Each ring over its own region and all that the next wider one reads of it, as far as the
-    // ring may hold anything.
+    // Each ring over its own region and all that the next wider one reads of it.
     std::vector<QRect> worked(order.size());
     for (std::size_t k = order.size(); k-- > 0;) {
-        const int halfSide = halfSides[order[k]];
-        QRect needed = regions[order[k]];
+        worked[k] = regions[order[k]];
         if (k + 1 < order.size() && !worked[k + 1].isEmpty()) {
-            const int more = halfSides[order[k + 1]] - halfSide;
-            needed |= worked[k + 1].adjusted(-more, -more, more, more);
+            const int more = halfSides[order[k + 1]] - halfSides[order[k]];
+            worked[k] |= worked[k + 1].adjusted(-more, -more, more, more);
         }
-        worked[k] = needed & in.rect.adjusted(-halfSide, -halfSide, halfSide, halfSide);
     }
     std::vector<CoverageRegion> rings(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
