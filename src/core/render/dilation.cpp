@@ -268,6 +268,15 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
                     in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
     windowMaximumByTripling(lines, window, scratch.spare);
 
+    if (halfSide == 1) {
+        // A window of three rows: its maximum taken straight, fewer rows at the input's ends.
+        const auto line = [&](int y) {
+            return lines.data() + areaOf(lineWidth, std::clamp(y, firstRow, lastRow) - firstRow);
+        };
+        for (int y = std::max(region.top(), firstRow - 1); y <= std::min(region.bottom(), lastRow + 1); ++y)
+            maximumOfFour(line(y - 1), line(y), line(y), line(y + 1), width, out.row(y));
+        return out;
+    }
     columnWindowMaximum(lines.data(), lineWidth, firstRow, lastRow - firstRow + 1, width, halfSide,
                         region.top(), region.height(), out.values.data());
     return out;
