@@ -17,8 +17,11 @@ namespace {
 CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect tile)
 {
     CoverageRegion drawn;
+    // The part of drawn that the fills so far may have inked: elsewhere it still holds zero.
+    QRect held;
     for (const FlatFill &fill : outlines.fills) {
-        if (fill.edges.empty() || !fill.pixels.translated(anchor).intersects(tile))
+        const QRect reached = fill.pixels.translated(anchor) & tile;
+        if (fill.edges.empty() || reached.isEmpty())
             continue;
         if (drawn.isEmpty() && outlines.fills.size() == 1 && outlines.pictures.empty()) {
             drawn = fillCoverage(fill, anchor, tile);
@@ -26,7 +29,8 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
         }
         if (drawn.isEmpty())
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
-        paintFillOver(drawn, fill, anchor);
+        paintFillOver(drawn, fill, anchor, held);
+        held |= reached;
     }
     // A colour glyph covers the text as far as its alpha does, laid over it as the painter lays it.
     for (const ColourPicture &picture : outlines.pictures) {

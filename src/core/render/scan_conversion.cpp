@@ -167,8 +167,9 @@ public:
     }
 
     // Writes the coverage under the fill rule, 0 to 255, into the target's rows over the cells'
-    // pixels, or lays it over them as paintOver does; either way every cell is left zero.
-    void writeCoverage(Qt::FillRule rule, CoverageRegion &target, bool over)
+    // pixels, or lays it over them as paintOver does in the rows from overTop to overBottom;
+    // either way every cell is left zero.
+    void writeCoverage(Qt::FillRule rule, CoverageRegion &target, int overTop, int overBottom)
     {
         const int width = m_pixels.width();
         const auto valueOf = [rule](std::int32_t value) {
@@ -180,13 +181,13 @@ public:
             return static_cast<std::uint8_t>(std::min(share, 255));
         };
         std::vector<std::uint8_t> &line = keptLine();
-        if (over)
-            line.resize(static_cast<std::size_t>(width));
+        line.resize(static_cast<std::size_t>(width));
         // Between the edges a row's value stays the same: runs of cells that no edge touches are
         // filled with it at once.
         for (int y = 0; y < m_pixels.height(); ++y) {
             std::int32_t *step = m_steps.data() + static_cast<std::size_t>(y) * m_stride;
             std::uint8_t *row = target.row(m_pixels.top() + y) + (m_pixels.left() - target.rect.left());
+            const bool over = m_pixels.top() + y >= overTop && m_pixels.top() + y <= overBottom;
             std::uint8_t *to = over ? line.data() : row;
             std::int32_t value = 0;
             int x = 0;
@@ -436,8 +437,9 @@ FlatFill flattenFill(const QPainterPath &path)
 
 namespace {
 
-// The fill's coverage over the pixels of target it reaches, written or laid over them.
-void drawFill(CoverageRegion &target, const FlatFill &fill, QPoint origin, bool over)
+// The fill's coverage over the pixels of target it reaches, laid over them in the rows of held
+// and written as it is elsewhere.
+void drawFill(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held)
 {
     const QRect reached = fill.pixels.translated(origin) & target.rect;
     if (fill.edges.empty() || reached.isEmpty())
@@ -447,7 +449,8 @@ void drawFill(CoverageRegion &target, const FlatFill &fill, QPoint origin, bool 
     const std::int64_t dy = (static_cast<std::int64_t>(origin.y()) - reached.top()) * kSubpixels;
     for (const FlatFill::Edge &e : fill.edges)
         cells.addEdge(e.x0 + dx, e.y0 + dy, e.x1 + dx, e.y1 + dy);
-    cells.writeCoverage(fill.rule, target, over);
+    cells.writeCoverage(fill.rule, target, held.isEmpty() ? 1 : held.top(),
+                        held.isEmpty() ? 0 : held.bottom());
 }
 
 } // namespace
@@ -458,13 +461,13 @@ CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip)
     if (fill.edges.empty() || reached.isEmpty())
         return {};
     CoverageRegion out = CoverageRegion::zero(reached);
-    drawFill(out, fill, origin, false);
+    drawFill(out, fill, origin, QRect());
     return out;
 }
 
-void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin)
+void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held)
 {
-    drawFill(target, fill, origin, true);
+    drawFill(target, fill, origin, held);
 }
 
 void paintOver(CoverageRegion &target, const CoverageRegion &source)

@@ -51,8 +51,9 @@ FlatContours flattenContours(const QPainterPath &path);
 CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip);
 
 // Lays the fill's coverage over the target as paintOver lays fillCoverage(fill, origin,
-// target.rect) over it, without a region of the fill's own.
-void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin);
+// target.rect) over it, without a region of the fill's own. Rows of the target outside held's
+// rows must hold zero, and are written straight.
+void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held);
 
 // Lays the source over the target as a painter lays one fill over another in one colour:
 // t = s + t × (255 − s) / 255, where the two overlap.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,9 +233,19 @@ TEST_P(FillLaidOver, paintFillOver_isPaintOverOfTheFillsCoverage)
         CoverageRegion expected = ink;
         paintOver(expected, fillCoverage(fill, origin, row.target));
         CoverageRegion laid = ink;
-        paintFillOver(laid, fill, origin);
+        paintFillOver(laid, fill, origin, ink.rect);
         EXPECT_EQ(laid.rect, expected.rect);
         EXPECT_EQ(laid.values, expected.values) << "fill moved by " << origin.x() << ", " << origin.y();
+
+        // Ink in a band of rows only, the rest zero: the rows outside the band are written.
+        const QRect band(row.target.left(), row.target.top() + 2, row.target.width(), 3);
+        CoverageRegion banded = CoverageRegion::zero(row.target);
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            std::copy_n(ink.row(y), row.target.width(), banded.row(y));
+        CoverageRegion bandExpected = banded;
+        paintOver(bandExpected, fillCoverage(fill, origin, row.target));
+        paintFillOver(banded, fill, origin, band);
+        EXPECT_EQ(banded.values, bandExpected.values) << "ink in a band, fill moved by " << origin.x();
     }
 }
 
