@@ -261,11 +261,18 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
     const int right = std::min(lineLeft + lineWidth - 1, in.rect.right());
     if (firstRow > lastRow || left > right)
         return out;
+    // Only the padding beside the input's columns is zeroed: every line is one of the input's rows.
     std::vector<std::uint8_t> &lines = scratch.lines;
-    lines.assign(areaOf(lineWidth, lastRow - firstRow + 1), 0);
-    for (int y = firstRow; y <= lastRow; ++y)
-        std::memcpy(lines.data() + areaOf(lineWidth, y - firstRow) + (left - lineLeft),
-                    in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
+    lines.resize(areaOf(lineWidth, lastRow - firstRow + 1));
+    const auto before = static_cast<std::size_t>(left - lineLeft);
+    const auto copied = static_cast<std::size_t>(right - left + 1);
+    const auto after = static_cast<std::size_t>(lineWidth) - before - copied;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        std::uint8_t *line = lines.data() + areaOf(lineWidth, y - firstRow);
+        std::memset(line, 0, before);
+        std::memcpy(line + before, in.row(y) + (left - in.rect.left()), copied);
+        std::memset(line + before + copied, 0, after);
+    }
     windowMaximumByTripling(lines, window, scratch.spare);
 
     if (halfSide == 1) {
