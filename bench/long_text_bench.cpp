@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace glyfana;
 using namespace glyfana::bench;
 
@@ -85,5 +89,11 @@ BENCHMARK(measureFarTooLong)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // The allocator as glyfana-render sets it: with glibc's defaults, whether the heap's top is
+    // given back and faulted in again on every picture depends on the rows run before.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     return runLetteringBenchmarks(argc, argv);
 }

@@ -71,6 +71,32 @@ QRect coveredBounds(const std::uint8_t *first, std::size_t stride, QRect rect)
                  QPoint(rect.left() + right, rect.top() + bottom));
 }
 
+void cutTo(CoverageRegion &region, QRect rect)
+{
+    if (region.rect == rect)
+        return;
+    if (!rect.isEmpty() && region.rect.contains(rect)) {
+        const auto width = static_cast<std::size_t>(rect.width());
+        std::uint8_t *to = region.values.data();
+        for (int y = rect.top(); y <= rect.bottom(); ++y, to += width)
+            std::memmove(to, region.row(y) + (rect.left() - region.rect.left()), width);
+        region.values.resize(static_cast<std::size_t>(rect.width()) *
+                             static_cast<std::size_t>(rect.height()));
+        // A region kept for long holds no more than twice its pixels.
+        if (region.values.size() < region.values.capacity() / 2)
+            region.values.shrink_to_fit();
+        region.rect = rect;
+        return;
+    }
+    CoverageRegion cut = CoverageRegion::zero(rect);
+    const QRect overlap = region.rect & rect;
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+        std::memcpy(cut.row(y) + (overlap.left() - rect.left()),
+                    region.row(y) + (overlap.left() - region.rect.left()),
+                    static_cast<std::size_t>(overlap.width()));
+    region = std::move(cut);
+}
+
 void maximumInto(CoverageRegion &target, const CoverageRegion &source)
 {
     const QRect overlap = target.rect & source.rect;

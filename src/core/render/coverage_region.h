@@ -40,6 +40,9 @@ QRect coveredBounds(const CoverageRegion &region);
 // rect.top(): an image's pixels can be measured before they are copied.
 QRect coveredBounds(const std::uint8_t *first, std::size_t stride, QRect rect);
 
+// Cuts the region down to rect, zero where it holds nothing: in place when rect lies within it.
+void cutTo(CoverageRegion &region, QRect rect);
+
 // Raises every pixel of target to at least the source's value where the two overlap.
 void maximumInto(CoverageRegion &target, const CoverageRegion &source);
 

@@ -214,6 +214,33 @@ void columnWindowMaximum(const std::uint8_t *source, int stride, int first, int 
     }
 }
 
+// to[i] = the maximum of the four rows at i.
+GLYFANA_VECTOR_LOOP void maximumOfFour(const std::uint8_t *first, const std::uint8_t *second,
+                                       const std::uint8_t *third, const std::uint8_t *fourth, int count,
+                                       std::uint8_t *to)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = std::max(std::max(first[i], second[i]), std::max(third[i], fourth[i]));
+}
+
+// The ring grown by more from one that is already a square dilation by at least more and holds
+// every pixel that region grown by more reads: each pixel the maximum of the ring's four pixels
+// at (±more, ±more).
+CoverageRegion grownByCorners(const CoverageRegion &ring, int more, QRect region)
+{
+    CoverageRegion out = CoverageRegion::zero(region);
+    if (out.isEmpty())
+        return out;
+    const int left = region.left() - more - ring.rect.left();
+    const int right = region.left() + more - ring.rect.left();
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const std::uint8_t *above = ring.row(y - more);
+        const std::uint8_t *below = ring.row(y + more);
+        maximumOfFour(above + left, above + right, below + left, below + right, region.width(), out.row(y));
+    }
+    return out;
+}
+
 } // namespace
 
 CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect region)
@@ -234,15 +261,71 @@ CoverageRegion squareDilation(const CoverageRegion &in, int halfSide, QRect regi
     const int right = std::min(lineLeft + lineWidth - 1, in.rect.right());
     if (firstRow > lastRow || left > right)
         return out;
+    // Only the padding beside the input's columns is zeroed: every line is one of the input's rows.
     std::vector<std::uint8_t> &lines = scratch.lines;
-    lines.assign(areaOf(lineWidth, lastRow - firstRow + 1), 0);
-    for (int y = firstRow; y <= lastRow; ++y)
-        std::memcpy(lines.data() + areaOf(lineWidth, y - firstRow) + (left - lineLeft),
-                    in.row(y) + (left - in.rect.left()), static_cast<std::size_t>(right - left + 1));
+    lines.resize(areaOf(lineWidth, lastRow - firstRow + 1));
+    const auto before = static_cast<std::size_t>(left - lineLeft);
+    const auto copied = static_cast<std::size_t>(right - left + 1);
+    const auto after = static_cast<std::size_t>(lineWidth) - before - copied;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        std::uint8_t *line = lines.data() + areaOf(lineWidth, y - firstRow);
+        std::memset(line, 0, before);
+        std::memcpy(line + before, in.row(y) + (left - in.rect.left()), copied);
+        std::memset(line + before + copied, 0, after);
+    }
     windowMaximumByTripling(lines, window, scratch.spare);
 
+    if (halfSide == 1) {
+        // A window of three rows: its maximum taken straight, fewer rows at the input's ends.
+        const auto line = [&](int y) {
+            return lines.data() + areaOf(lineWidth, std::clamp(y, firstRow, lastRow) - firstRow);
+        };
+        for (int y = std::max(region.top(), firstRow - 1); y <= std::min(region.bottom(), lastRow + 1); ++y)
+            maximumOfFour(line(y - 1), line(y), line(y), line(y + 1), width, out.row(y));
+        return out;
+    }
     columnWindowMaximum(lines.data(), lineWidth, firstRow, lastRow - firstRow + 1, width, halfSide,
                         region.top(), region.height(), out.values.data());
+    return out;
+}
+
+std::vector<CoverageRegion> squareDilations(const CoverageRegion &in, const std::vector<int> &halfSides,
+                                            const std::vector<QRect> &regions)
+{
+    std::vector<CoverageRegion> out(halfSides.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < halfSides.size(); ++i) {
+        if (halfSides[i] < 0)
+            out[i] = CoverageRegion::zero(regions[i]);
+        else
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return halfSides[a] < halfSides[b]; });
+    // Each ring over its own region and all that the next wider one reads of it.
+    std::vector<QRect> worked(order.size());
+    for (std::size_t k = order.size(); k-- > 0;) {
+        worked[k] = regions[order[k]];
+        if (k + 1 < order.size() && !worked[k + 1].isEmpty()) {
+            const int more = halfSides[order[k + 1]] - halfSides[order[k]];
+            worked[k] |= worked[k + 1].adjusted(-more, -more, more, more);
+        }
+    }
+    std::vector<CoverageRegion> rings(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int halfSide = halfSides[order[k]];
+        const int more = k == 0 ? 0 : halfSide - halfSides[order[k - 1]];
+        if (k == 0)
+            rings[k] = squareDilation(in, halfSide, worked[k]);
+        else if (more <= halfSides[order[k - 1]])
+            rings[k] = grownByCorners(rings[k - 1], more, worked[k]);
+        else
+            rings[k] = squareDilation(rings[k - 1], more, worked[k]);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        cutTo(rings[k], regions[order[k]]);
+        out[order[k]] = std::move(rings[k]);
+    }
     return out;
 }
 

@@ -17,17 +17,20 @@ namespace {
 CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect tile)
 {
     CoverageRegion drawn;
+    // The part of drawn that the fills so far may have inked: elsewhere it still holds zero.
+    QRect held;
     for (const FlatFill &fill : outlines.fills) {
-        CoverageRegion part = fillCoverage(fill, anchor, tile);
-        if (part.isEmpty())
+        const QRect reached = fill.pixels.translated(anchor) & tile;
+        if (fill.edges.empty() || reached.isEmpty())
             continue;
         if (drawn.isEmpty() && outlines.fills.size() == 1 && outlines.pictures.empty()) {
-            drawn = std::move(part);
+            drawn = fillCoverage(fill, anchor, tile);
             break;
         }
         if (drawn.isEmpty())
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
-        paintOver(drawn, part);
+        paintFillOver(drawn, fill, anchor, held);
+        held |= reached;
     }
     // A colour glyph covers the text as far as its alpha does, laid over it as the painter lays it.
     for (const ColourPicture &picture : outlines.pictures) {
@@ -48,14 +51,8 @@ CoverageRegion rasteriseTile(const TextOutlines &outlines, QPoint anchor, QRect 
             drawn = CoverageRegion::zero(outlines.pixels.translated(anchor) & tile);
         paintOver(drawn, part);
     }
-    const QRect inked = coveredBounds(drawn);
-    if (inked == drawn.rect)
-        return drawn;
-    CoverageRegion cut = CoverageRegion::zero(inked);
-    for (int y = inked.top(); y <= inked.bottom(); ++y)
-        std::memcpy(cut.row(y), drawn.row(y) + (inked.left() - drawn.rect.left()),
-                    static_cast<std::size_t>(inked.width()));
-    return cut;
+    cutTo(drawn, coveredBounds(drawn));
+    return drawn;
 }
 
 } // namespace
@@ -100,8 +97,14 @@ FastRingEngine::FastRingEngine(const TextFont &font, const QString &text, const 
     : m_picture(QPoint(0, 0), picture), m_anchor(0, 0), m_text(std::make_shared<const CoverageRegion>())
 {
     for (const Layer &layer : layers) {
-        for (const RingRun &run : runsOf(layer))
+        for (const RingRun &run : runsOf(layer)) {
             m_drawn |= reachOf(run, layer.rounded, m_anchor, m_picture);
+            if (!layer.rounded) {
+                std::vector<int> &halfSides = m_squareChains[chainKeyOf(run)].halfSides;
+                if (std::find(halfSides.begin(), halfSides.end(), run.halfSide) == halfSides.end())
+                    halfSides.push_back(run.halfSide);
+            }
+        }
     }
     if (m_drawn.isEmpty())
         return;
@@ -170,12 +173,41 @@ const CoverageRegion &FastRingEngine::draggedText(int steps)
     return found->second;
 }
 
-CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
+QRect FastRingEngine::squareRegion(const RingRun &run, QPoint shift)
 {
     const CoverageRegion &dragged = draggedText(run.steps);
-    const QRect region = dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
-                         m_picture.translated(-shift);
-    return squareDilation(dragged, run.halfSide, region);
+    return dragged.rect.adjusted(-run.halfSide, -run.halfSide, run.halfSide, run.halfSide) &
+           m_picture.translated(-shift);
+}
+
+CoverageRegion FastRingEngine::squareRun(const RingRun &run, QPoint shift)
+{
+    const auto chain = m_squareChains.find(chainKeyOf(run));
+    if (chain != m_squareChains.end()) {
+        std::map<int, CoverageRegion> &kept = chain->second.rings;
+        if (const auto ring = kept.find(run.halfSide); ring != kept.end()) {
+            CoverageRegion asked = std::move(ring->second);
+            kept.erase(ring);
+            return asked;
+        }
+    }
+    // A ring asked for again, or alone of its kind, is grown by itself.
+    if (chain == m_squareChains.end() || chain->second.halfSides.size() < 2 || chain->second.made)
+        return squareDilation(draggedText(run.steps), run.halfSide, squareRegion(run, shift));
+    SquareChain &rings = chain->second;
+    std::vector<QRect> regions;
+    for (const int halfSide : rings.halfSides)
+        regions.push_back(squareRegion({halfSide, run.first, run.steps}, shift));
+    std::vector<CoverageRegion> grown = squareDilations(draggedText(run.steps), rings.halfSides, regions);
+    rings.made = true;
+    CoverageRegion asked;
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        if (rings.halfSides[i] == run.halfSide)
+            asked = std::move(grown[i]);
+        else
+            rings.rings.emplace(rings.halfSides[i], std::move(grown[i]));
+    }
+    return asked;
 }
 
 CoverageRegion FastRingEngine::roundRun(const RingRun &run, QRect picture)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace glyfana {
@@ -77,12 +78,26 @@ private:
 
     const CoverageRegion &draggedText(int steps);
 
+    // Square runs that start at the same point and take the same steps grow the same dragged
+    // text, so their rings are grown one from another, all at once when the first is asked for;
+    // the others are kept until they are.
+    using ChainKey = std::tuple<int, int, int>; // first point, steps
+    struct SquareChain
+    {
+        std::vector<int> halfSides;
+        bool made = false;
+        std::map<int, CoverageRegion> rings;
+    };
+    static ChainKey chainKeyOf(const RingRun &run) { return {run.first.x(), run.first.y(), run.steps}; }
+    QRect squareRegion(const RingRun &run, QPoint shift);
+
     QRect m_picture;
     // The raster is drawn anchored here; every ring is it moved by whole pixels.
     QPoint m_anchor;
     QRect m_drawn;
     std::shared_ptr<const CoverageRegion> m_text;
     std::map<int, CoverageRegion> m_dragged;
+    std::map<ChainKey, SquareChain> m_squareChains;
     std::vector<ColourPicture> m_pictures;
     // Found with the first round ring, for all of them.
     std::optional<RoundRingSources> m_roundSources;

@@ -52,9 +52,9 @@ GLYFANA_AVX2 void storeEight(__m256i share, std::uint8_t *to)
 
 // The coverage of a row's cells eight at a time, the running sum taken inside the vector: the
 // same integers as the loop one cell at a time. Returns how many cells it did, the whole eights,
-// and leaves value at the sum over them.
-__attribute__((target("avx2"))) int rowSumsAvx2(const std::int32_t *step, int width, bool oddEven,
-                                                std::uint8_t *to, std::int32_t &value)
+// and leaves value at the sum over them; the cells it read are left zero.
+__attribute__((target("avx2"))) int rowSumsAvx2(std::int32_t *step, int width, bool oddEven, std::uint8_t *to,
+                                                std::int32_t &value)
 {
     const __m256i last = _mm256_set1_epi32(7);
     __m256i carry = _mm256_set1_epi32(value);
@@ -66,6 +66,7 @@ __attribute__((target("avx2"))) int rowSumsAvx2(const std::int32_t *step, int wi
             storeEight(flat, to + x);
             continue;
         }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(step + x), _mm256_setzero_si256());
         sums = _mm256_add_epi32(sums, _mm256_slli_si256(sums, 4));
         sums = _mm256_add_epi32(sums, _mm256_slli_si256(sums, 8));
         const __m256i lowHalf = _mm256_shuffle_epi32(sums, 0xFF);
@@ -91,6 +92,15 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t b)
     return quotient * b > a ? quotient - 1 : quotient;
 }
 
+// to[x] = from[x] + to[x] × (255 − from[x]) / 255, rounded, for one row.
+GLYFANA_VECTOR_LOOP void paintRowOver(std::uint8_t *to, const std::uint8_t *from, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const unsigned under = to[x] * (255u - from[x]);
+        to[x] = static_cast<std::uint8_t>(from[x] + ((under + (under >> 8) + 0x80u) >> 8));
+    }
+}
+
 // Cells of whole pixels that gather, in 1/256 pixel, how far each edge winds (cover) and twice
 // the area it leaves to its left (area), as the scan converters of font engines do. A pixel's
 // value is the winding integrated over its square: 512 × the running sum of cover along the row,
@@ -101,10 +111,15 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t b)
 class CellAccumulator
 {
 public:
+    // The cells of fills up to kKeptCells are kept per thread between fills, all zero: each row is
+    // cleared as it is read, so a fill costs no pass over the whole of them.
     explicit CellAccumulator(QRect pixels)
         : m_pixels(pixels), m_stride(static_cast<std::size_t>(pixels.width()) + 1),
-          m_steps(m_stride * static_cast<std::size_t>(pixels.height()), 0)
+          m_steps(m_stride * static_cast<std::size_t>(pixels.height()) <= kKeptCells ? keptCells() : m_own)
     {
+        const std::size_t cells = m_stride * static_cast<std::size_t>(pixels.height());
+        if (m_steps.size() < cells)
+            m_steps.resize(cells, 0);
     }
 
     // An edge in 1/256 pixel from the pixels' top left corner. Cells left of the pixels only
@@ -151,10 +166,11 @@ public:
         }
     }
 
-    // The coverage under the fill rule, 0 to 255.
-    CoverageRegion coverage(Qt::FillRule rule) const
+    // Writes the coverage under the fill rule, 0 to 255, into the target's rows over the cells'
+    // pixels, or lays it over them as paintOver does in the rows from overTop to overBottom;
+    // either way every cell is left zero.
+    void writeCoverage(Qt::FillRule rule, CoverageRegion &target, int overTop, int overBottom)
     {
-        CoverageRegion out = CoverageRegion::zero(m_pixels);
         const int width = m_pixels.width();
         const auto valueOf = [rule](std::int32_t value) {
             std::int32_t share = std::abs(value) >> 9;
@@ -164,11 +180,15 @@ public:
             }
             return static_cast<std::uint8_t>(std::min(share, 255));
         };
+        std::vector<std::uint8_t> &line = keptLine();
+        line.resize(static_cast<std::size_t>(width));
         // Between the edges a row's value stays the same: runs of cells that no edge touches are
         // filled with it at once.
         for (int y = 0; y < m_pixels.height(); ++y) {
-            const std::int32_t *step = m_steps.data() + static_cast<std::size_t>(y) * m_stride;
-            std::uint8_t *to = out.row(m_pixels.top() + y);
+            std::int32_t *step = m_steps.data() + static_cast<std::size_t>(y) * m_stride;
+            std::uint8_t *row = target.row(m_pixels.top() + y) + (m_pixels.left() - target.rect.left());
+            const bool over = m_pixels.top() + y >= overTop && m_pixels.top() + y <= overBottom;
+            std::uint8_t *to = over ? line.data() : row;
             std::int32_t value = 0;
             int x = 0;
 #if GLYFANA_ROW_SUMS_AVX2
@@ -184,15 +204,20 @@ public:
                 const int end = std::min(x + kRun, width);
                 for (; x < end; ++x) {
                     value += step[x];
+                    step[x] = 0;
                     to[x] = valueOf(value);
                 }
             }
+            step[width] = 0;
+            if (over)
+                paintRowOver(row, to, width);
         }
-        return out;
     }
 
 private:
     static constexpr int kRun = 8;
+    // 4 MB a thread: a line of lettering across a wide picture.
+    static constexpr std::size_t kKeptCells = std::size_t{1} << 20;
 
     static bool untouched(const std::int32_t *run)
     {
@@ -250,10 +275,22 @@ private:
         addCell(row, last, within(x, last), y, within(xb, last), yb, direction);
     }
 
+    static std::vector<std::int32_t> &keptCells()
+    {
+        thread_local std::vector<std::int32_t> cells;
+        return cells;
+    }
+    static std::vector<std::uint8_t> &keptLine()
+    {
+        thread_local std::vector<std::uint8_t> line;
+        return line;
+    }
+
     QRect m_pixels;
     // One more cell than pixels in each row, for the area a row's last pixel hands on.
     std::size_t m_stride;
-    std::vector<std::int32_t> m_steps;
+    std::vector<std::int32_t> m_own;
+    std::vector<std::int32_t> &m_steps;
 };
 
 // Cuts a cubic curve into enough straight pieces that none strays more than kFlatness from it.
@@ -398,33 +435,49 @@ FlatFill flattenFill(const QPainterPath &path)
     return fill;
 }
 
-CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip)
+namespace {
+
+// The fill's coverage over the pixels of target it reaches, laid over them in the rows of held
+// and written as it is elsewhere.
+void drawFill(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held)
 {
-    const QRect reached = fill.pixels.translated(origin) & clip;
+    const QRect reached = fill.pixels.translated(origin) & target.rect;
     if (fill.edges.empty() || reached.isEmpty())
-        return {};
+        return;
     CellAccumulator cells(reached);
     const std::int64_t dx = (static_cast<std::int64_t>(origin.x()) - reached.left()) * kSubpixels;
     const std::int64_t dy = (static_cast<std::int64_t>(origin.y()) - reached.top()) * kSubpixels;
     for (const FlatFill::Edge &e : fill.edges)
         cells.addEdge(e.x0 + dx, e.y0 + dy, e.x1 + dx, e.y1 + dy);
-    return cells.coverage(fill.rule);
+    cells.writeCoverage(fill.rule, target, held.isEmpty() ? 1 : held.top(),
+                        held.isEmpty() ? 0 : held.bottom());
 }
 
-GLYFANA_VECTOR_LOOP void paintOver(CoverageRegion &target, const CoverageRegion &source)
+} // namespace
+
+CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip)
+{
+    const QRect reached = fill.pixels.translated(origin) & clip;
+    if (fill.edges.empty() || reached.isEmpty())
+        return {};
+    CoverageRegion out = CoverageRegion::zero(reached);
+    drawFill(out, fill, origin, QRect());
+    return out;
+}
+
+void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held)
+{
+    drawFill(target, fill, origin, held);
+}
+
+void paintOver(CoverageRegion &target, const CoverageRegion &source)
 {
     const QRect overlap = target.rect & source.rect;
     if (overlap.isEmpty())
         return;
-    const int width = overlap.width();
-    for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
-        std::uint8_t *to = target.row(y) + (overlap.left() - target.rect.left());
-        const std::uint8_t *from = source.row(y) + (overlap.left() - source.rect.left());
-        for (int x = 0; x < width; ++x) {
-            const unsigned under = to[x] * (255u - from[x]);
-            to[x] = static_cast<std::uint8_t>(from[x] + ((under + (under >> 8) + 0x80u) >> 8));
-        }
-    }
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+        paintRowOver(target.row(y) + (overlap.left() - target.rect.left()),
+                     source.row(y) + (overlap.left() - source.rect.left()), overlap.width());
 }
 
 } // namespace glyfana

@@ -50,6 +50,11 @@ FlatContours flattenContours(const QPainterPath &path);
 // its rule, from the exact signed area each edge sweeps, as 0 to 255.
 CoverageRegion fillCoverage(const FlatFill &fill, QPoint origin, QRect clip);
 
+// Lays the fill's coverage over the target as paintOver lays fillCoverage(fill, origin,
+// target.rect) over it, without a region of the fill's own. Rows of the target outside held's
+// rows must hold zero, and are written straight.
+void paintFillOver(CoverageRegion &target, const FlatFill &fill, QPoint origin, QRect held);
+
 // Lays the source over the target as a painter lays one fill over another in one colour:
 // t = s + t × (255 − s) / 255, where the two overlap.
 void paintOver(CoverageRegion &target, const CoverageRegion &source);

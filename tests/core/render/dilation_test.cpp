@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace glyfana;
 
@@ -154,6 +155,76 @@ TEST(SlidingMaxima, negativeHalfSideOrNoStep_givesZeroCoverage)
     EXPECT_TRUE(std::all_of(still.values.begin(), still.values.end(), [](std::uint8_t v) { return v == 0; }));
 }
 
+// Sparse ink, so that a ring's square shows whole around each dot and a square that misses one
+// row or column of its window shows as a wrong pixel.
+CoverageRegion sparseCoverage(QRect rect, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(1, 255);
+    std::bernoulli_distribution inked(0.03);
+    CoverageRegion region = CoverageRegion::zero(rect);
+    for (std::uint8_t &pixel : region.values)
+        pixel = inked(random) ? static_cast<std::uint8_t>(value(random)) : std::uint8_t{0};
+    return region;
+}
+
+struct ChainCase
+{
+    const char *name;
+    std::vector<int> halfSides; // in the order the rings are asked for
+    QRect picture;              // each ring's region is the input grown by its half-side, cut by this
+};
+
+class RingsGrownFromEachOther : public ::testing::TestWithParam<ChainCase>
+{
+};
+
+TEST_P(RingsGrownFromEachOther, squareDilations_matchEachRingGrownAlone)
+{
+    const ChainCase &row = GetParam();
+    for (const unsigned seed : {5u, 6u}) {
+        const CoverageRegion in = sparseCoverage(kInput, seed);
+        std::vector<QRect> regions;
+        for (const int halfSide : row.halfSides)
+            regions.push_back(kInput.adjusted(-halfSide, -halfSide, halfSide, halfSide) & row.picture);
+        const std::vector<CoverageRegion> rings = squareDilations(in, row.halfSides, regions);
+        ASSERT_EQ(rings.size(), row.halfSides.size());
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            const int halfSide = row.halfSides[i];
+            EXPECT_EQ(rings[i].rect, regions[i]) << "half-side " << halfSide;
+            // A negative half-side grows nothing, as squareDilation gives it.
+            const CoverageRegion expected =
+                halfSide < 0 ? CoverageRegion::zero(regions[i]) : bruteSquare(in, halfSide, regions[i]);
+            EXPECT_EQ(rings[i].values, expected.values) << "half-side " << halfSide << ", seed " << seed;
+        }
+    }
+}
+
+const QRect kEverywhere(-100, -100, 300, 300);
+
+// Growths of at most the ring's own half-side take the four corners; larger ones grow the narrower
+// ring by the full square. The pictures cut the rings inside the ink, beside it, and so that only
+// the widest ring reaches them.
+INSTANTIATE_TEST_SUITE_P(
+    HalfSides, RingsGrownFromEachOther,
+    ::testing::Values(ChainCase{"outlinesAtBordering10", {18, 12, 6}, kEverywhere},
+                      ChainCase{"outlinesAtBordering4GrowMoreThanTheNarrowest", {7, 5, 2}, kEverywhere},
+                      ChainCase{"outlinesAtBordering1", {2, 1, 1}, kEverywhere},
+                      ChainCase{"faceAndOutlines", {18, 12, 6, 1}, kEverywhere},
+                      ChainCase{"fromTheTextItself", {0, 1, 2, 4}, kEverywhere},
+                      ChainCase{"growthEqualToTheHalfSide", {5, 10, 20}, kEverywhere},
+                      ChainCase{"growthOneMoreThanTheHalfSide", {5, 11, 23}, kEverywhere},
+                      ChainCase{"growthsFarLargerThanTheHalfSides", {2, 9, 30}, kEverywhere},
+                      ChainCase{"windowsLongerThanTheInput", {40, 25, 30}, kEverywhere},
+                      ChainCase{"aNegativeHalfSideAmongThem", {6, -1, 3}, kEverywhere},
+                      ChainCase{"cutInsideTheInk", {18, 12, 6}, QRect(15, 24, 9, 7)},
+                      ChainCase{"cutAtACorner", {7, 5, 2}, QRect(0, 0, 20, 27)},
+                      ChainCase{"cutToOneRow", {9, 6, 3}, QRect(0, 30, 60, 1)},
+                      ChainCase{"onlyTheWidestReachesThePicture", {18, 12, 6}, QRect(45, 10, 6, 40)},
+                      ChainCase{"theNarrowestMissesThePictureBelow", {7, 5, 2}, QRect(0, 39, 60, 4)},
+                      ChainCase{"pictureOutOfReach", {18, 12, 6}, QRect(200, 200, 10, 10)}),
+    RowName());
+
 TEST(CoverageRegion, coveredBounds_isTheSmallestRectangleOfInk)
 {
     CoverageRegion region = CoverageRegion::zero(QRect(5, 5, 20, 10));
@@ -161,6 +232,24 @@ TEST(CoverageRegion, coveredBounds_isTheSmallestRectangleOfInk)
     region.row(7)[3] = 1;
     region.row(12)[15] = 200;
     EXPECT_EQ(coveredBounds(region), QRect(QPoint(8, 7), QPoint(20, 12)));
+}
+
+// Cut within the region (rows moved in place), across its edge (zero beyond it) or to nothing,
+// each pixel keeps its value.
+TEST(CoverageRegion, cutTo_keepsEachPixelOfTheRectangle)
+{
+    const CoverageRegion whole = randomCoverage(QRect(3, 4, 17, 9), 13);
+    for (const QRect rect : {QRect(3, 4, 17, 9), QRect(5, 6, 9, 4), QRect(3, 12, 17, 1), QRect(19, 4, 1, 9),
+                             QRect(0, 0, 10, 8), QRect(30, 30, 2, 2), QRect()}) {
+        CoverageRegion cut = whole;
+        cutTo(cut, rect);
+        EXPECT_EQ(cut.rect, rect.isEmpty() ? QRect() : rect);
+        ASSERT_EQ(cut.values.size(),
+                  rect.isEmpty() ? 0u : static_cast<std::size_t>(rect.width() * rect.height()));
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                EXPECT_EQ(cut.at(x, y), whole.at(x, y)) << x << ", " << y;
+    }
 }
 
 } // namespace

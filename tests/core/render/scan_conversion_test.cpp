@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,67 @@ INSTANTIATE_TEST_SUITE_P(
         WindingCase{
             "windingAgainstTheClock", Qt::WindingFill, {{60.7, 0.3, -58.2, 12.4}, {45.2, 3.3, -30.5, 5.5}}},
         WindingCase{"windingCancelled", Qt::WindingFill, {{2.2, 0.6, 55.1, 11.2}, {57.3, 0.6, -55.1, 11.2}}}),
+    RowName());
+
+struct FillOverCase
+{
+    const char *name;
+    Qt::FillRule rule;
+    QRect target; // ink under the fill, which covers about (2, 1) … (58, 13)
+};
+
+class FillLaidOver : public ::testing::TestWithParam<FillOverCase>
+{
+};
+
+// Laying a fill over ink directly must give what laying its own coverage over the ink gives,
+// however the target cuts the fill; fills of other sizes drawn before it leave nothing behind.
+TEST_P(FillLaidOver, paintFillOver_isPaintOverOfTheFillsCoverage)
+{
+    const FillOverCase &row = GetParam();
+    QPainterPath path;
+    path.setFillRule(row.rule);
+    path.addEllipse(QRectF(2.3, 1.4, 55.2, 11.5));
+    path.addRect(QRectF(10.6, 3.25, 30.1, 6.5));
+    path.addPolygon(QPolygonF({{4.1, 12.9}, {57.7, 1.3}, {30.2, 13.1}}));
+    const FlatFill fill = flattenFill(path);
+    CoverageRegion ink = CoverageRegion::zero(row.target);
+    for (std::size_t i = 0; i < ink.values.size(); ++i)
+        ink.values[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
+    for (const QPoint origin : {QPoint(0, 0), QPoint(-3, 2)}) {
+        // A wider fill, its right edge in the last column, and a taller one first, through the same
+        // cells.
+        fillCoverage(flattenFill(rectangle(QRectF(0.5, 0.5, 300.2, 3.1))), QPoint(0, 0),
+                     QRect(-5, -5, 306, 20));
+        fillCoverage(flattenFill(rectangle(QRectF(0.5, 0.5, 2.2, 90.7))), QPoint(0, 0),
+                     QRect(-5, -5, 8, 200));
+        CoverageRegion expected = ink;
+        paintOver(expected, fillCoverage(fill, origin, row.target));
+        CoverageRegion laid = ink;
+        paintFillOver(laid, fill, origin, ink.rect);
+        EXPECT_EQ(laid.rect, expected.rect);
+        EXPECT_EQ(laid.values, expected.values) << "fill moved by " << origin.x() << ", " << origin.y();
+
+        // Ink in a band of rows only, the rest zero: the rows outside the band are written.
+        const QRect band(row.target.left(), row.target.top() + 2, row.target.width(), 3);
+        CoverageRegion banded = CoverageRegion::zero(row.target);
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            std::copy_n(ink.row(y), row.target.width(), banded.row(y));
+        CoverageRegion bandExpected = banded;
+        paintOver(bandExpected, fillCoverage(fill, origin, row.target));
+        paintFillOver(banded, fill, origin, band);
+        EXPECT_EQ(banded.values, bandExpected.values) << "ink in a band, fill moved by " << origin.x();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FillLaidOver,
+    ::testing::Values(FillOverCase{"windingAllOfIt", Qt::WindingFill, QRect(-4, -3, 70, 20)},
+                      FillOverCase{"oddEvenAllOfIt", Qt::OddEvenFill, QRect(-4, -3, 70, 20)},
+                      FillOverCase{"cutInside", Qt::WindingFill, QRect(9, 4, 23, 5)},
+                      FillOverCase{"cutAcrossTheLeft", Qt::OddEvenFill, QRect(-9, 2, 20, 30)},
+                      FillOverCase{"oneColumn", Qt::WindingFill, QRect(30, -2, 1, 20)},
+                      FillOverCase{"beside", Qt::WindingFill, QRect(80, 0, 10, 10)}),
     RowName());
 
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
