@@ -15,11 +15,12 @@ namespace {
 using glyfana::testing::PrintTo;
 using glyfana::testing::RowName;
 
-CoverageRegion randomCoverage(QRect rect, unsigned seed)
+// Each pixel inked at the given share, with a value from lowest to 255.
+CoverageRegion randomCoverage(QRect rect, unsigned seed, double inkedShare = 0.2, int lowest = 0)
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> value(0, 255);
-    std::bernoulli_distribution inked(0.2);
+    std::uniform_int_distribution<int> value(lowest, 255);
+    std::bernoulli_distribution inked(inkedShare);
     CoverageRegion region = CoverageRegion::zero(rect);
     for (std::uint8_t &pixel : region.values)
         pixel = inked(random) ? static_cast<std::uint8_t>(value(random)) : std::uint8_t{0};
@@ -159,13 +160,7 @@ TEST(SlidingMaxima, negativeHalfSideOrNoStep_givesZeroCoverage)
 // row or column of its window shows as a wrong pixel.
 CoverageRegion sparseCoverage(QRect rect, unsigned seed)
 {
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> value(1, 255);
-    std::bernoulli_distribution inked(0.03);
-    CoverageRegion region = CoverageRegion::zero(rect);
-    for (std::uint8_t &pixel : region.values)
-        pixel = inked(random) ? static_cast<std::uint8_t>(value(random)) : std::uint8_t{0};
-    return region;
+    return randomCoverage(rect, seed, 0.03, 1);
 }
 
 struct ChainCase
