@@ -488,10 +488,59 @@ std::int64_t ringCoversNothing(int halfSide)
     return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
 }
 
-bool inside(QRect rect, const RoundRingSources::EdgePixel &pixel)
+// The rows, counted from top, and the heights in a ring of half-width halfSide of count edge
+// pixels.
+void rowsAndHeightsPlain(const RoundRingSources::EdgePixel *pixels, std::size_t count, int top, int halfSide,
+                         std::int32_t *rows, std::int32_t *heights)
 {
-    return pixel.x >= rect.left() && pixel.x <= rect.right() && pixel.y >= rect.top() &&
-           pixel.y <= rect.bottom();
+    for (std::size_t i = 0; i < count; ++i) {
+        rows[i] = pixels[i].y - top;
+        heights[i] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixels[i].offset));
+    }
+}
+
+#if GLYFANA_ROUND_ROWS_AVX2
+// The same four at a time: heightFromOffset's operations in its order, its rounding of halves
+// away from zero from the fraction the truncation leaves.
+__attribute__((target("avx2"))) void rowsAndHeightsAvx2(const RoundRingSources::EdgePixel *pixels,
+                                                        std::size_t count, int top, int halfSide,
+                                                        std::int32_t *rows, std::int32_t *heights)
+{
+    const double radius = std::min(halfSide, kMaxRoundHalfWidth);
+    const __m256d twiceRadius = _mm256_set1_pd(2.0 * radius);
+    const __m256d units = _mm256_set1_pd(static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d minusHalf = _mm256_set1_pd(-0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d e = _mm256_setr_pd(pixels[i].offset, pixels[i + 1].offset, pixels[i + 2].offset,
+                                         pixels[i + 3].offset);
+        const __m256d value =
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(twiceRadius, e), _mm256_mul_pd(e, e)), units);
+        const __m256d whole = _mm256_round_pd(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d fraction = _mm256_sub_pd(value, whole);
+        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
+        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, minusHalf, _CMP_LE_OQ), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(heights + i),
+                         _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
+        for (std::size_t k = i; k < i + 4; ++k)
+            rows[k] = pixels[k].y - top;
+    }
+    rowsAndHeightsPlain(pixels + i, count - i, top, halfSide, rows + i, heights + i);
+}
+#endif
+
+void rowsAndHeights(const RoundRingSources::EdgePixel *pixels, std::size_t count, int top, int halfSide,
+                    std::int32_t *rows, std::int32_t *heights)
+{
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        rowsAndHeightsAvx2(pixels, count, top, halfSide, rows, heights);
+        return;
+    }
+#endif
+    rowsAndHeightsPlain(pixels, count, top, halfSide, rows, heights);
 }
 
 // The edge pixels within the rectangle, column by column, each column's top first, with their
@@ -505,19 +554,28 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
     sourceRows.resize(sources.pixels.size());
     sourceHeights.resize(sources.pixels.size());
+    const auto belowTop = [](const RoundRingSources::EdgePixel &pixel, int row) { return pixel.y < row; };
+    const auto aboveBottom = [](int row, const RoundRingSources::EdgePixel &pixel) { return row < pixel.y; };
     std::size_t count = 0;
-    for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-        if (!inside(within, pixel))
-            continue;
-        ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
-        sourceRows[count] = pixel.y - top;
-        sourceHeights[count] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
-        ++count;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const std::int64_t at =
+            std::int64_t{within.left()} + static_cast<std::int64_t>(column) - sources.left;
+        if (at >= 0 && at + 1 < static_cast<std::int64_t>(sources.columnStarts.size())) {
+            const auto *const begin =
+                sources.pixels.data() + sources.columnStarts[static_cast<std::size_t>(at)];
+            const auto *const end =
+                sources.pixels.data() + sources.columnStarts[static_cast<std::size_t>(at) + 1];
+            const auto *const first = std::lower_bound(begin, end, within.top(), belowTop);
+            const auto *const last = std::upper_bound(first, end, within.bottom(), aboveBottom);
+            const auto taken = static_cast<std::size_t>(last - first);
+            rowsAndHeights(first, taken, top, halfSide, sourceRows.data() + count,
+                           sourceHeights.data() + count);
+            count += taken;
+        }
+        columnStarts[column + 1] = static_cast<std::int32_t>(count);
     }
     sourceRows.resize(count);
     sourceHeights.resize(count);
-    for (std::size_t column = 0; column < columns; ++column)
-        columnStarts[column + 1] += columnStarts[column];
 }
 
 // Down each column: the least over its edge pixels, for the rows of the region they reach.
@@ -1081,6 +1139,8 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
         ++columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left()) + 1];
     for (std::size_t column = 0; column < static_cast<std::size_t>(width); ++column)
         columnStarts[column + 1] += columnStarts[column];
+    sources.left = in.rect.left();
+    sources.columnStarts = columnStarts;
     sources.pixels.resize(byRow.size());
     for (const RoundRingSources::EdgePixel &pixel : byRow)
         sources.pixels[columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left())]++] = pixel;

@@ -66,6 +66,9 @@ struct RoundRingSources
     };
     // Column by column, each column from the top.
     std::vector<EdgePixel> pixels;
+    // Where the pixels of column left + i start in pixels, and where the last column's end.
+    int left = 0;
+    std::vector<std::size_t> columnStarts;
 };
 
 RoundRingSources roundRingSources(const CoverageRegion &in);
