@@ -322,6 +322,8 @@ struct Scratch
     std::vector<std::int32_t> columnStarts;
     std::vector<std::int32_t> sourceRows;
     std::vector<std::int32_t> sourceHeights;
+    // The heights of all the edge pixels, in their order.
+    std::vector<std::int32_t> edgeHeights;
     // The least down the columns, per row of the region; and how far below the edge pixel that
     // gives it each pixel lies.
     std::vector<std::int32_t> down;
@@ -361,15 +363,16 @@ void keepScratchSmall()
 {
     const std::size_t bytes =
         bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) + bytesOf(scratch.sourceHeights) +
-        bytesOf(scratch.down) + bytesOf(scratch.belowNearest) + bytesOf(scratch.columnsDown) +
-        bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) + bytesOf(scratch.bandedBlocks) +
-        bytesOf(scratch.bandColumns) + bytesOf(scratch.bandLeast) + bytesOf(scratch.bandNormals) +
-        bytesOf(scratch.bandCoverage);
+        bytesOf(scratch.edgeHeights) + bytesOf(scratch.down) + bytesOf(scratch.belowNearest) +
+        bytesOf(scratch.columnsDown) + bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) +
+        bytesOf(scratch.bandedBlocks) + bytesOf(scratch.bandColumns) + bytesOf(scratch.bandLeast) +
+        bytesOf(scratch.bandNormals) + bytesOf(scratch.bandCoverage);
     if (bytes <= kKeptScratchBytes)
         return;
     release(scratch.columnStarts);
     release(scratch.sourceRows);
     release(scratch.sourceHeights);
+    release(scratch.edgeHeights);
     release(scratch.down);
     release(scratch.belowNearest);
     release(scratch.columnsDown);
@@ -488,23 +491,18 @@ std::int64_t ringCoversNothing(int halfSide)
     return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
 }
 
-// The rows, counted from top, and the heights in a ring of half-width halfSide of count edge
-// pixels.
-void rowsAndHeightsPlain(const RoundRingSources::EdgePixel *pixels, std::size_t count, int top, int halfSide,
-                         std::int32_t *rows, std::int32_t *heights)
+void heightsPlain(const RoundRingSources::EdgePixel *pixels, std::size_t count, int halfSide,
+                  std::int32_t *heights)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        rows[i] = pixels[i].y - top;
+    for (std::size_t i = 0; i < count; ++i)
         heights[i] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixels[i].offset));
-    }
 }
 
 #if GLYFANA_ROUND_ROWS_AVX2
 // The same four at a time: heightFromOffset's operations in its order, its rounding of halves
 // away from zero from the fraction the truncation leaves.
-__attribute__((target("avx2"))) void rowsAndHeightsAvx2(const RoundRingSources::EdgePixel *pixels,
-                                                        std::size_t count, int top, int halfSide,
-                                                        std::int32_t *rows, std::int32_t *heights)
+__attribute__((target("avx2"))) void heightsAvx2(const RoundRingSources::EdgePixel *pixels, std::size_t count,
+                                                 int halfSide, std::int32_t *heights)
 {
     const double radius = std::min(halfSide, kMaxRoundHalfWidth);
     const __m256d twiceRadius = _mm256_set1_pd(2.0 * radius);
@@ -524,29 +522,17 @@ __attribute__((target("avx2"))) void rowsAndHeightsAvx2(const RoundRingSources::
         const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, minusHalf, _CMP_LE_OQ), one);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(heights + i),
                          _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
-        for (std::size_t k = i; k < i + 4; ++k)
-            rows[k] = pixels[k].y - top;
     }
-    rowsAndHeightsPlain(pixels + i, count - i, top, halfSide, rows + i, heights + i);
+    heightsPlain(pixels + i, count - i, halfSide, heights + i);
 }
 #endif
-
-void rowsAndHeights(const RoundRingSources::EdgePixel *pixels, std::size_t count, int top, int halfSide,
-                    std::int32_t *rows, std::int32_t *heights)
-{
-#if GLYFANA_ROUND_ROWS_AVX2
-    if (haveAvx2()) {
-        rowsAndHeightsAvx2(pixels, count, top, halfSide, rows, heights);
-        return;
-    }
-#endif
-    rowsAndHeightsPlain(pixels, count, top, halfSide, rows, heights);
-}
 
 // The edge pixels within the rectangle, column by column, each column's top first, with their
 // rows counted from top and their heights in a ring of half-width halfSide.
 void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
 {
+    std::vector<std::int32_t> &heights = scratch.edgeHeights;
+    roundRingHeights(sources, halfSide, heights);
     const auto columns = static_cast<std::size_t>(within.width());
     std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
     columnStarts.assign(columns + 1, 0);
@@ -556,21 +542,20 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     sourceHeights.resize(sources.pixels.size());
     const auto belowTop = [](const RoundRingSources::EdgePixel &pixel, int row) { return pixel.y < row; };
     const auto aboveBottom = [](int row, const RoundRingSources::EdgePixel &pixel) { return row < pixel.y; };
+    const RoundRingSources::EdgePixel *const pixels = sources.pixels.data();
     std::size_t count = 0;
     for (std::size_t column = 0; column < columns; ++column) {
         const std::int64_t at =
             std::int64_t{within.left()} + static_cast<std::int64_t>(column) - sources.left;
         if (at >= 0 && at + 1 < static_cast<std::int64_t>(sources.columnStarts.size())) {
-            const auto *const begin =
-                sources.pixels.data() + sources.columnStarts[static_cast<std::size_t>(at)];
-            const auto *const end =
-                sources.pixels.data() + sources.columnStarts[static_cast<std::size_t>(at) + 1];
+            const auto *const begin = pixels + sources.columnStarts[static_cast<std::size_t>(at)];
+            const auto *const end = pixels + sources.columnStarts[static_cast<std::size_t>(at) + 1];
             const auto *const first = std::lower_bound(begin, end, within.top(), belowTop);
             const auto *const last = std::upper_bound(first, end, within.bottom(), aboveBottom);
-            const auto taken = static_cast<std::size_t>(last - first);
-            rowsAndHeights(first, taken, top, halfSide, sourceRows.data() + count,
-                           sourceHeights.data() + count);
-            count += taken;
+            for (const auto *pixel = first; pixel != last; ++pixel) {
+                sourceRows[count] = pixel->y - top;
+                sourceHeights[count++] = heights[static_cast<std::size_t>(pixel - pixels)];
+            }
         }
         columnStarts[column + 1] = static_cast<std::int32_t>(count);
     }
@@ -1057,6 +1042,18 @@ GLYFANA_VECTOR_LOOP void markEdges(const std::uint8_t *above, const std::uint8_t
 std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
 {
     return heightFromOffset(halfSide, edgeOffsetAround(around));
+}
+
+void roundRingHeights(const RoundRingSources &sources, int halfSide, std::vector<std::int32_t> &heights)
+{
+    heights.resize(sources.pixels.size());
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        heightsAvx2(sources.pixels.data(), heights.size(), halfSide, heights.data());
+        return;
+    }
+#endif
+    heightsPlain(sources.pixels.data(), heights.size(), halfSide, heights.data());
 }
 
 std::int64_t ringWhollyCovers(int halfSide)

@@ -73,6 +73,9 @@ struct RoundRingSources
 
 RoundRingSources roundRingSources(const CoverageRegion &in);
 
+// The heights edgeHeight gives the sources in a ring of half-width halfSide, in their order.
+void roundRingHeights(const RoundRingSources &sources, int halfSide, std::vector<std::int32_t> &heights);
+
 // The round ring of half-width halfSide around the coverage, for the pixels of region. The least
 // squared distances come from a pass of parabola envelopes down the columns, then along the rows
 // from a search of the window within reach, which for most pixels stops after a few steps once
