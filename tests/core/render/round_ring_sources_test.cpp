@@ -204,7 +204,7 @@ TEST(RoundRingSources, offsets_giveTheHeightsOfTheirNeighbourhoods)
 }
 
 // The heights of all the sources at once, four at a time where the processor can, are the ones
-// edgeHeight gives each neighbourhood: halves rounded away from zero on both sides of zero, and
+// edgeHeight gives each neighbourhood: rounded to the nearest on both sides of zero, and
 // half-widths past the widest counted as the widest.
 TEST(RoundRingSources, heightsAtOnce_areEachNeighbourhoodsHeight)
 {
