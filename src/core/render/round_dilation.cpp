@@ -322,6 +322,8 @@ struct Scratch
     std::vector<std::int32_t> columnStarts;
     std::vector<std::int32_t> sourceRows;
     std::vector<std::int32_t> sourceHeights;
+    // The heights of all the edge pixels, in their order.
+    std::vector<std::int32_t> edgeHeights;
     // The least down the columns, per row of the region; and how far below the edge pixel that
     // gives it each pixel lies.
     std::vector<std::int32_t> down;
@@ -361,15 +363,16 @@ void keepScratchSmall()
 {
     const std::size_t bytes =
         bytesOf(scratch.columnStarts) + bytesOf(scratch.sourceRows) + bytesOf(scratch.sourceHeights) +
-        bytesOf(scratch.down) + bytesOf(scratch.belowNearest) + bytesOf(scratch.columnsDown) +
-        bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) + bytesOf(scratch.bandedBlocks) +
-        bytesOf(scratch.bandColumns) + bytesOf(scratch.bandLeast) + bytesOf(scratch.bandNormals) +
-        bytesOf(scratch.bandCoverage);
+        bytesOf(scratch.edgeHeights) + bytesOf(scratch.down) + bytesOf(scratch.belowNearest) +
+        bytesOf(scratch.columnsDown) + bytesOf(scratch.columnsBelow) + bytesOf(scratch.alongRow) +
+        bytesOf(scratch.bandedBlocks) + bytesOf(scratch.bandColumns) + bytesOf(scratch.bandLeast) +
+        bytesOf(scratch.bandNormals) + bytesOf(scratch.bandCoverage);
     if (bytes <= kKeptScratchBytes)
         return;
     release(scratch.columnStarts);
     release(scratch.sourceRows);
     release(scratch.sourceHeights);
+    release(scratch.edgeHeights);
     release(scratch.down);
     release(scratch.belowNearest);
     release(scratch.columnsDown);
@@ -488,16 +491,48 @@ std::int64_t ringCoversNothing(int halfSide)
     return kDistanceUnitsPerSquarePixel * w * w + 363 * w + 129;
 }
 
-bool inside(QRect rect, const RoundRingSources::EdgePixel &pixel)
+void heightsPlain(const RoundRingSources::EdgePixel *pixels, std::size_t count, int halfSide,
+                  std::int32_t *heights)
 {
-    return pixel.x >= rect.left() && pixel.x <= rect.right() && pixel.y >= rect.top() &&
-           pixel.y <= rect.bottom();
+    for (std::size_t i = 0; i < count; ++i)
+        heights[i] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixels[i].offset));
 }
+
+#if GLYFANA_ROUND_ROWS_AVX2
+// The same four at a time: heightFromOffset's operations in its order, its rounding of halves
+// away from zero from the fraction the truncation leaves.
+__attribute__((target("avx2"))) void heightsAvx2(const RoundRingSources::EdgePixel *pixels, std::size_t count,
+                                                 int halfSide, std::int32_t *heights)
+{
+    const double radius = std::min(halfSide, kMaxRoundHalfWidth);
+    const __m256d twiceRadius = _mm256_set1_pd(2.0 * radius);
+    const __m256d units = _mm256_set1_pd(static_cast<double>(kDistanceUnitsPerSquarePixel));
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d minusHalf = _mm256_set1_pd(-0.5);
+    const __m256d one = _mm256_set1_pd(1.0);
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d e = _mm256_setr_pd(pixels[i].offset, pixels[i + 1].offset, pixels[i + 2].offset,
+                                         pixels[i + 3].offset);
+        const __m256d value =
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(twiceRadius, e), _mm256_mul_pd(e, e)), units);
+        const __m256d whole = _mm256_round_pd(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d fraction = _mm256_sub_pd(value, whole);
+        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
+        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, minusHalf, _CMP_LE_OQ), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(heights + i),
+                         _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
+    }
+    heightsPlain(pixels + i, count - i, halfSide, heights + i);
+}
+#endif
 
 // The edge pixels within the rectangle, column by column, each column's top first, with their
 // rows counted from top and their heights in a ring of half-width halfSide.
 void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, int halfSide)
 {
+    std::vector<std::int32_t> &heights = scratch.edgeHeights;
+    roundRingHeights(sources, halfSide, heights);
     const auto columns = static_cast<std::size_t>(within.width());
     std::vector<std::int32_t> &columnStarts = scratch.columnStarts;
     columnStarts.assign(columns + 1, 0);
@@ -505,19 +540,27 @@ void gatherEdgePixels(const RoundRingSources &sources, QRect within, int top, in
     std::vector<std::int32_t> &sourceHeights = scratch.sourceHeights;
     sourceRows.resize(sources.pixels.size());
     sourceHeights.resize(sources.pixels.size());
+    const auto belowTop = [](const RoundRingSources::EdgePixel &pixel, int row) { return pixel.y < row; };
+    const auto aboveBottom = [](int row, const RoundRingSources::EdgePixel &pixel) { return row < pixel.y; };
+    const RoundRingSources::EdgePixel *const pixels = sources.pixels.data();
     std::size_t count = 0;
-    for (const RoundRingSources::EdgePixel &pixel : sources.pixels) {
-        if (!inside(within, pixel))
-            continue;
-        ++columnStarts[static_cast<std::size_t>(pixel.x - within.left()) + 1];
-        sourceRows[count] = pixel.y - top;
-        sourceHeights[count] = static_cast<std::int32_t>(heightFromOffset(halfSide, pixel.offset));
-        ++count;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const std::int64_t at =
+            std::int64_t{within.left()} + static_cast<std::int64_t>(column) - sources.left;
+        if (at >= 0 && at + 1 < static_cast<std::int64_t>(sources.columnStarts.size())) {
+            const auto *const begin = pixels + sources.columnStarts[static_cast<std::size_t>(at)];
+            const auto *const end = pixels + sources.columnStarts[static_cast<std::size_t>(at) + 1];
+            const auto *const first = std::lower_bound(begin, end, within.top(), belowTop);
+            const auto *const last = std::upper_bound(first, end, within.bottom(), aboveBottom);
+            for (const auto *pixel = first; pixel != last; ++pixel) {
+                sourceRows[count] = pixel->y - top;
+                sourceHeights[count++] = heights[static_cast<std::size_t>(pixel - pixels)];
+            }
+        }
+        columnStarts[column + 1] = static_cast<std::int32_t>(count);
     }
     sourceRows.resize(count);
     sourceHeights.resize(count);
-    for (std::size_t column = 0; column < columns; ++column)
-        columnStarts[column + 1] += columnStarts[column];
 }
 
 // Down each column: the least over its edge pixels, for the rows of the region they reach.
@@ -1001,6 +1044,18 @@ std::int64_t edgeHeight(int halfSide, const std::array<std::uint8_t, 9> &around)
     return heightFromOffset(halfSide, edgeOffsetAround(around));
 }
 
+void roundRingHeights(const RoundRingSources &sources, int halfSide, std::vector<std::int32_t> &heights)
+{
+    heights.resize(sources.pixels.size());
+#if GLYFANA_ROUND_ROWS_AVX2
+    if (haveAvx2()) {
+        heightsAvx2(sources.pixels.data(), heights.size(), halfSide, heights.data());
+        return;
+    }
+#endif
+    heightsPlain(sources.pixels.data(), heights.size(), halfSide, heights.data());
+}
+
 std::int64_t ringWhollyCovers(int halfSide)
 {
     // No edge covers less of a pixel whose centre lies further in than half its diagonal.
@@ -1081,6 +1136,8 @@ RoundRingSources roundRingSources(const CoverageRegion &in)
         ++columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left()) + 1];
     for (std::size_t column = 0; column < static_cast<std::size_t>(width); ++column)
         columnStarts[column + 1] += columnStarts[column];
+    sources.left = in.rect.left();
+    sources.columnStarts = columnStarts;
     sources.pixels.resize(byRow.size());
     for (const RoundRingSources::EdgePixel &pixel : byRow)
         sources.pixels[columnStarts[static_cast<std::size_t>(pixel.x - in.rect.left())]++] = pixel;

@@ -66,9 +66,15 @@ struct RoundRingSources
     };
     // Column by column, each column from the top.
     std::vector<EdgePixel> pixels;
+    // Where the pixels of column left + i start in pixels, and where the last column's end.
+    int left = 0;
+    std::vector<std::size_t> columnStarts;
 };
 
 RoundRingSources roundRingSources(const CoverageRegion &in);
+
+// The heights edgeHeight gives the sources in a ring of half-width halfSide, in their order.
+void roundRingHeights(const RoundRingSources &sources, int halfSide, std::vector<std::int32_t> &heights);
 
 // The round ring of half-width halfSide around the coverage, for the pixels of region. The least
 // squared distances come from a pass of parabola envelopes down the columns, then along the rows

@@ -203,4 +203,33 @@ TEST(RoundRingSources, offsets_giveTheHeightsOfTheirNeighbourhoods)
     }
 }
 
+// The heights of all the sources at once, four at a time where the processor can, are the ones
+// edgeHeight gives each neighbourhood: rounded to the nearest on both sides of zero, and
+// half-widths past the widest counted as the widest.
+TEST(RoundRingSources, heightsAtOnce_areEachNeighbourhoodsHeight)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> level(0, 255);
+    std::bernoulli_distribution full(0.4);
+    CoverageRegion ink = CoverageRegion::zero(QRect(2, -4, 37, 19));
+    for (std::uint8_t &value : ink.values)
+        value = full(random) ? std::uint8_t{255} : static_cast<std::uint8_t>(level(random));
+    const RoundRingSources sources = roundRingSources(ink);
+    ASSERT_GT(sources.pixels.size(), 300u);
+    ASSERT_NE(sources.pixels.size() % 4, 0u);
+    std::vector<std::int32_t> heights;
+    for (const int halfSide : {0, 1, 6, 18, 255, kMaxRoundHalfWidth, kMaxRoundHalfWidth + 7}) {
+        roundRingHeights(sources, halfSide, heights);
+        ASSERT_EQ(heights.size(), sources.pixels.size());
+        for (std::size_t k = 0; k < heights.size(); ++k) {
+            const auto &pixel = sources.pixels[k];
+            std::array<std::uint8_t, 9> around{};
+            for (int j = 0; j < 9; ++j)
+                around[static_cast<std::size_t>(j)] = ink.at(pixel.x + j % 3 - 1, pixel.y + j / 3 - 1);
+            ASSERT_EQ(heights[k], edgeHeight(halfSide, around))
+                << pixel.x << ", " << pixel.y << " at " << halfSide;
+        }
+    }
+}
+
 } // namespace
