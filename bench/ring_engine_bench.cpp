@@ -46,6 +46,18 @@ void worstCaseReference(benchmark::State &state)
 {
     redraw(state, kWorstCase, RingEngine::Reference);
 }
+// The worst case with a gradient on slots 2 and 3 (steep on one, gentle on the other), drawn
+// whole over an opaque picture or a transparent one as --transparent draws.
+void worstCaseGradient(benchmark::State &state, bool transparent)
+{
+    ImageDesign design = imageDesign(kWorstCase);
+    design.effects.gradients[2] = Gradient{0x0000FF, 90};
+    design.effects.gradients[3] = Gradient{0x00FF00, 30};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(printFontTellingCut(design, kWorstCase.type, kWorstCase.picture,
+                                                     kImagePictureOffsetTwips, RingEngine::Fast,
+                                                     transparent));
+}
 // An image window painted again through its text-raster cache: with nothing changed, or resized
 // by a few pixels each time (so its reference point moves too).
 void repaint(benchmark::State &state, const BenchDesign &bench, bool resized)
@@ -220,6 +232,8 @@ BENCHMARK(defaultDesignReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(worstCaseFast)->Unit(benchmark::kMillisecond);
 // Thousands of text draws a redraw: one redraw is enough.
 BENCHMARK(worstCaseReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(worstCaseGradient, opaque, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(worstCaseGradient, transparent, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintDefaultDesign)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintDefaultDesignResized)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintWorstCase)->Unit(benchmark::kMillisecond);
