@@ -159,6 +159,10 @@ public:
             std::min<std::int64_t>(floorDivide(y1 - 1, kSubpixels), m_pixels.height() - 1);
         if (firstRow > lastRow)
             return;
+        if (dx == 0) {
+            addUpright(firstRow, lastRow, x0, y0, y1, direction);
+            return;
+        }
         // An edge that starts inside the pixels starts at x0 itself.
         std::int64_t xTop =
             y0 >= firstRow * kSubpixels ? x0 : x0 + floorDivide(dx * (firstRow * kSubpixels - y0), dy);
@@ -271,6 +275,22 @@ private:
         const int area = rise * (fromX + toX);
         step[column] += rise * (2 * kSubpixels) - area;
         step[column + 1] += area;
+    }
+
+    // An upright edge, the stems of most letters, stays in one cell of each row it crosses: the
+    // same cells as its pieces row by row, without finding its column again in every row.
+    void addUpright(std::int64_t firstRow, std::int64_t lastRow, std::int64_t x, std::int64_t y0,
+                    std::int64_t y1, int direction)
+    {
+        const std::int64_t column = std::max<std::int64_t>(floorDivide(x, kSubpixels), -1);
+        if (column >= m_pixels.width())
+            return;
+        const int within = column < 0 ? 0 : static_cast<int>(x - column * kSubpixels);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            const int top = static_cast<int>(std::max(y0, row * kSubpixels) - row * kSubpixels);
+            const int bottom = static_cast<int>(std::min(y1, (row + 1) * kSubpixels) - row * kSubpixels);
+            addCell(static_cast<int>(row), column, within, top, within, bottom, direction);
+        }
     }
 
     // The part of an edge inside one pixel row, from (xa, ya) to (xb, yb), ya < yb in the row.
@@ -415,8 +435,8 @@ FlatFill flattenFill(const QPainterPath &path)
     const auto fixed = [](QPointF point) {
         return std::pair<std::int32_t, std::int32_t>{nearestSubpixel(point.x()), nearestSubpixel(point.y())};
     };
-    // Each edge starts where the one before it ended, but for the closing ones: the end's
-    // position is kept rather than worked out again.
+    // Each edge but the first starts where the one before it ended: that end's position is kept
+    // rather than worked out again.
     QPointF lastEnd(std::nan(""), 0.0);
     std::pair<std::int32_t, std::int32_t> lastFixed;
     const auto edge = [&](QPointF from, QPointF to) {

@@ -352,6 +352,7 @@ struct GeneratedCase
     Qt::FillRule rule;
     int stepX, stepY; // the largest step between corners, in 1/256 pixel
     bool onRowLines;  // every other corner on a pixel row's line
+    bool upright;     // every other edge upright
     int rings;        // closed outlines laid one over another
 };
 
@@ -372,8 +373,9 @@ TEST_P(ExactCells, generatedOutlinesUnderAnyClip_giveTheDefinedValues)
         std::int64_t y = 256 * 2 + static_cast<std::int64_t>(random() % 256);
         path.moveTo(x / 256.0, y / 256.0);
         for (int corner = 1; corner < 40; ++corner) {
-            x = std::clamp<std::int64_t>(
-                x + static_cast<std::int64_t>(random() % (2 * row.stepX + 1)) - row.stepX, 0, 256 * 120);
+            const std::int64_t across = static_cast<std::int64_t>(random() % (2 * row.stepX + 1)) - row.stepX;
+            if (!row.upright || corner % 2 == 0)
+                x = std::clamp<std::int64_t>(x + across, 0, 256 * 120);
             y = std::clamp<std::int64_t>(
                 y + static_cast<std::int64_t>(random() % (2 * row.stepY + 1)) - row.stepY, 0, 256 * 14);
             if (row.onRowLines && corner % 2 == 0)
@@ -407,13 +409,15 @@ TEST_P(ExactCells, generatedOutlinesUnderAnyClip_giveTheDefinedValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, ExactCells,
-    ::testing::Values(GeneratedCase{"shortEdgesWithinARow", Qt::WindingFill, 700, 90, false, 2},
-                      GeneratedCase{"edgesEndingOnRowLines", Qt::WindingFill, 600, 300, true, 2},
-                      GeneratedCase{"edgesOfTwoRows", Qt::OddEvenFill, 500, 420, false, 2},
-                      GeneratedCase{"longSlantedEdges", Qt::WindingFill, 4000, 2500, false, 1},
-                      GeneratedCase{"nearlyLevelEdges", Qt::OddEvenFill, 9000, 60, false, 3},
-                      GeneratedCase{"deepWindingOnRowLines", Qt::WindingFill, 3000, 900, true, 5},
-                      GeneratedCase{"oddEvenWrappedOnRowLines", Qt::OddEvenFill, 3000, 900, true, 5}),
+    ::testing::Values(GeneratedCase{"shortEdgesWithinARow", Qt::WindingFill, 700, 90, false, false, 2},
+                      GeneratedCase{"edgesEndingOnRowLines", Qt::WindingFill, 600, 300, true, false, 2},
+                      GeneratedCase{"edgesOfTwoRows", Qt::OddEvenFill, 500, 420, false, false, 2},
+                      GeneratedCase{"longSlantedEdges", Qt::WindingFill, 4000, 2500, false, false, 1},
+                      GeneratedCase{"uprightEdges", Qt::WindingFill, 4000, 2500, false, true, 2},
+                      GeneratedCase{"uprightEdgesOnRowLines", Qt::OddEvenFill, 3000, 900, true, true, 3},
+                      GeneratedCase{"nearlyLevelEdges", Qt::OddEvenFill, 9000, 60, false, false, 3},
+                      GeneratedCase{"deepWindingOnRowLines", Qt::WindingFill, 3000, 900, true, false, 5},
+                      GeneratedCase{"oddEvenWrappedOnRowLines", Qt::OddEvenFill, 3000, 900, true, false, 5}),
     RowName());
 
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
