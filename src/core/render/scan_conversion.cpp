@@ -40,6 +40,12 @@ GLYFANA_AVX2 __m256i sharesOf(__m256i sums, bool oddEven)
     return _mm256_min_epi32(share, _mm256_set1_epi32(255));
 }
 
+// The coverage of a running sum held in every lane, as its byte in every lane.
+GLYFANA_AVX2 __m256i flatOf(__m256i carry, bool oddEven)
+{
+    return _mm256_shuffle_epi8(sharesOf(carry, oddEven), _mm256_setzero_si256());
+}
+
 GLYFANA_AVX2 void storeEight(__m256i share, std::uint8_t *to)
 {
     const __m256i words = _mm256_packus_epi32(share, share);
@@ -58,12 +64,24 @@ __attribute__((target("avx2"))) int rowSumsAvx2(std::int32_t *step, int width, b
 {
     const __m256i last = _mm256_set1_epi32(7);
     __m256i carry = _mm256_set1_epi32(value);
-    __m256i flat = sharesOf(carry, oddEven);
+    // Runs of cells that no edge touched, most of a row of lettering, all take the carry's value.
+    __m256i flat = flatOf(carry, oddEven);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
+        if (x + 32 <= width) {
+            const auto *run = reinterpret_cast<const __m256i *>(step + x);
+            const __m256i any =
+                _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(run), _mm256_loadu_si256(run + 1)),
+                                _mm256_or_si256(_mm256_loadu_si256(run + 2), _mm256_loadu_si256(run + 3)));
+            if (_mm256_testz_si256(any, any)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + x), flat);
+                x += 24;
+                continue;
+            }
+        }
         __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(step + x));
         if (_mm256_testz_si256(sums, sums)) {
-            storeEight(flat, to + x);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(to + x), _mm256_castsi256_si128(flat));
             continue;
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(step + x), _mm256_setzero_si256());
@@ -73,7 +91,7 @@ __attribute__((target("avx2"))) int rowSumsAvx2(std::int32_t *step, int width, b
         sums = _mm256_add_epi32(sums, _mm256_permute2x128_si256(lowHalf, lowHalf, 0x08));
         sums = _mm256_add_epi32(sums, carry);
         carry = _mm256_permutevar8x32_epi32(sums, last);
-        flat = sharesOf(carry, oddEven);
+        flat = flatOf(carry, oddEven);
         storeEight(sharesOf(sums, oddEven), to + x);
     }
     value = _mm256_cvtsi256_si32(carry);
@@ -141,15 +159,31 @@ public:
             std::min<std::int64_t>(floorDivide(y1 - 1, kSubpixels), m_pixels.height() - 1);
         if (firstRow > lastRow)
             return;
-        std::int64_t xTop = x0 + floorDivide(dx * (std::max(y0, firstRow * kSubpixels) - y0), dy);
+        if (dx == 0) {
+            addUpright(firstRow, lastRow, x0, y0, y1, direction);
+            return;
+        }
+        // An edge that starts inside the pixels starts at x0 itself.
+        std::int64_t xTop =
+            y0 >= firstRow * kSubpixels ? x0 : x0 + floorDivide(dx * (firstRow * kSubpixels - y0), dy);
         // A row ends at x0 + ⌊dx × (bottom − y0) / dy⌋, the next row's start. The quotient and its
         // remainder grow by the same amounts from one whole row to the next, so only the first
-        // row divides; the edge's last row ends at x1 itself.
-        const std::int64_t numerator = dx * (std::min(y1, (firstRow + 1) * kSubpixels) - y0);
-        std::int64_t quotient = floorDivide(numerator, dy);
-        std::int64_t remainder = numerator - quotient * dy;
-        const std::int64_t stepQuotient = floorDivide(dx * kSubpixels, dy);
-        const std::int64_t stepRemainder = dx * kSubpixels - stepQuotient * dy;
+        // row divides; the edge's last row ends at x1 itself. Most edges of a curve are short:
+        // one that ends in its first row needs neither division, one that ends in its second
+        // row no step.
+        std::int64_t quotient = 0;
+        std::int64_t remainder = 0;
+        std::int64_t stepQuotient = 0;
+        std::int64_t stepRemainder = 0;
+        if (y1 > (firstRow + 1) * kSubpixels) {
+            const std::int64_t numerator = dx * ((firstRow + 1) * kSubpixels - y0);
+            quotient = floorDivide(numerator, dy);
+            remainder = numerator - quotient * dy;
+            if (y1 > (firstRow + 2) * kSubpixels && lastRow > firstRow) {
+                stepQuotient = floorDivide(dx * kSubpixels, dy);
+                stepRemainder = dx * kSubpixels - stepQuotient * dy;
+            }
+        }
         for (std::int64_t row = firstRow; row <= lastRow; ++row) {
             const std::int64_t top = std::max(y0, row * kSubpixels);
             const std::int64_t bottom = std::min(y1, (row + 1) * kSubpixels);
@@ -241,6 +275,22 @@ private:
         const int area = rise * (fromX + toX);
         step[column] += rise * (2 * kSubpixels) - area;
         step[column + 1] += area;
+    }
+
+    // An upright edge, the stems of most letters, stays in one cell of each row it crosses: the
+    // same cells as its pieces row by row, without finding its column again in every row.
+    void addUpright(std::int64_t firstRow, std::int64_t lastRow, std::int64_t x, std::int64_t y0,
+                    std::int64_t y1, int direction)
+    {
+        const std::int64_t column = std::max<std::int64_t>(floorDivide(x, kSubpixels), -1);
+        if (column >= m_pixels.width())
+            return;
+        const int within = column < 0 ? 0 : static_cast<int>(x - column * kSubpixels);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            const int top = static_cast<int>(std::max(y0, row * kSubpixels) - row * kSubpixels);
+            const int bottom = static_cast<int>(std::min(y1, (row + 1) * kSubpixels) - row * kSubpixels);
+            addCell(static_cast<int>(row), column, within, top, within, bottom, direction);
+        }
     }
 
     // The part of an edge inside one pixel row, from (xa, ya) to (xb, yb), ya < yb in the row.
@@ -385,9 +435,16 @@ FlatFill flattenFill(const QPainterPath &path)
     const auto fixed = [](QPointF point) {
         return std::pair<std::int32_t, std::int32_t>{nearestSubpixel(point.x()), nearestSubpixel(point.y())};
     };
+    // Each edge but the first starts where the one before it ended: that end's position is kept
+    // rather than worked out again.
+    QPointF lastEnd(std::nan(""), 0.0);
+    std::pair<std::int32_t, std::int32_t> lastFixed;
     const auto edge = [&](QPointF from, QPointF to) {
-        const auto [x0, y0] = fixed(from);
-        const auto [x1, y1] = fixed(to);
+        const bool sameStart = from.x() == lastEnd.x() && from.y() == lastEnd.y();
+        const auto [x0, y0] = sameStart ? lastFixed : fixed(from);
+        lastEnd = to;
+        lastFixed = fixed(to);
+        const auto [x1, y1] = lastFixed;
         if (y0 != y1)
             fill.edges.push_back({x0, y0, x1, y1});
     };

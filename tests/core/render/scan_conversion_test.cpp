@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -257,6 +260,164 @@ INSTANTIATE_TEST_SUITE_P(
                       FillOverCase{"cutAcrossTheLeft", Qt::OddEvenFill, QRect(-9, 2, 20, 30)},
                       FillOverCase{"oneColumn", Qt::WindingFill, QRect(30, -2, 1, 20)},
                       FillOverCase{"beside", Qt::WindingFill, QRect(80, 0, 10, 10)}),
+    RowName());
+
+// Floor of a / b for b ≠ 0.
+std::int64_t floorOf(std::int64_t a, std::int64_t b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    const std::int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
+// The cells worked out one at a time: each row of an edge ends at x0 + ⌊dx × (y − y0) / dy⌋ and
+// each crossing of a pixel's side at its own quotient, nothing carried from the row or cell
+// before, every pixel the winding integrated over its square.
+CoverageRegion definedCoverage(const FlatFill &fill, QPoint origin, QRect clip)
+{
+    const QRect reached = fill.pixels.translated(origin) & clip;
+    if (fill.edges.empty() || reached.isEmpty())
+        return {};
+    const std::int64_t width = reached.width();
+    std::vector<std::int64_t> cells(static_cast<std::size_t>((width + 1) * reached.height()), 0);
+    const auto addCell = [&](std::int64_t row, std::int64_t column, std::int64_t fromX, std::int64_t fromY,
+                             std::int64_t toX, std::int64_t toY, int direction) {
+        std::int64_t *step = cells.data() + row * (width + 1);
+        const std::int64_t rise = (toY - fromY) * direction;
+        if (column >= width)
+            return;
+        if (column < 0) {
+            step[0] += rise * 512;
+            return;
+        }
+        step[column] += rise * 512 - rise * (fromX + toX);
+        step[column + 1] += rise * (fromX + toX);
+    };
+    for (const FlatFill::Edge &e : fill.edges) {
+        std::int64_t x0 = e.x0 + (std::int64_t{origin.x()} - reached.left()) * kSubpixels;
+        std::int64_t y0 = e.y0 + (std::int64_t{origin.y()} - reached.top()) * kSubpixels;
+        std::int64_t x1 = e.x1 + (std::int64_t{origin.x()} - reached.left()) * kSubpixels;
+        std::int64_t y1 = e.y1 + (std::int64_t{origin.y()} - reached.top()) * kSubpixels;
+        if (y0 == y1)
+            continue;
+        const int direction = y0 < y1 ? 1 : -1;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const auto xAt = [&](std::int64_t y) { return x0 + floorOf((x1 - x0) * (y - y0), y1 - y0); };
+        const std::int64_t firstRow = std::max<std::int64_t>(floorOf(y0, kSubpixels), 0);
+        const std::int64_t lastRow =
+            std::min<std::int64_t>(floorOf(y1 - 1, kSubpixels), reached.height() - 1);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            const std::int64_t top = std::max(y0, row * kSubpixels);
+            const std::int64_t bottom = std::min(y1, (row + 1) * kSubpixels);
+            const std::int64_t xa = xAt(top), xb = xAt(bottom);
+            const std::int64_t ya = top - row * kSubpixels, yb = bottom - row * kSubpixels;
+            const std::int64_t first = floorOf(xa, kSubpixels), last = floorOf(xb, kSubpixels);
+            const int step = last >= first ? 1 : -1;
+            std::int64_t x = xa, y = ya;
+            for (std::int64_t cell = first; cell != last; cell += step) {
+                const std::int64_t side = (step > 0 ? cell + 1 : cell) * kSubpixels;
+                const std::int64_t ySide = ya + floorOf((yb - ya) * (side - xa), xb - xa);
+                addCell(row, cell, x - cell * kSubpixels, y, side - cell * kSubpixels, ySide, direction);
+                x = side;
+                y = ySide;
+            }
+            addCell(row, last, x - last * kSubpixels, y, xb - last * kSubpixels, yb, direction);
+        }
+    }
+    CoverageRegion out = CoverageRegion::zero(reached);
+    for (int y = 0; y < reached.height(); ++y) {
+        std::int64_t value = 0;
+        for (int x = 0; x < width; ++x) {
+            value += cells[static_cast<std::size_t>(y * (width + 1) + x)];
+            std::int64_t share = std::abs(value) >> 9;
+            if (fill.rule == Qt::OddEvenFill) {
+                share &= 511;
+                share = share > 256 ? 512 - share : share;
+            }
+            out.row(reached.top() + y)[x] = static_cast<std::uint8_t>(std::min<std::int64_t>(share, 255));
+        }
+    }
+    return out;
+}
+
+struct GeneratedCase
+{
+    const char *name;
+    Qt::FillRule rule;
+    int stepX, stepY; // the largest step between corners, in 1/256 pixel
+    bool onRowLines;  // every other corner on a pixel row's line
+    bool upright;     // every other edge upright
+    int rings;        // closed outlines laid one over another
+};
+
+class ExactCells : public ::testing::TestWithParam<GeneratedCase>
+{
+};
+
+// Edges that end in their first or second row, start above the clip or end below it, and rows
+// with long untouched runs between edges: every pixel exactly as the definition gives it.
+TEST_P(ExactCells, generatedOutlinesUnderAnyClip_giveTheDefinedValues)
+{
+    const GeneratedCase &row = GetParam();
+    std::mt19937 random(20270103);
+    QPainterPath path;
+    path.setFillRule(row.rule);
+    for (int ring = 0; ring < row.rings; ++ring) {
+        std::int64_t x = 256 * 3 + static_cast<std::int64_t>(random() % 256);
+        std::int64_t y = 256 * 2 + static_cast<std::int64_t>(random() % 256);
+        path.moveTo(x / 256.0, y / 256.0);
+        for (int corner = 1; corner < 40; ++corner) {
+            const std::int64_t across = static_cast<std::int64_t>(random() % (2 * row.stepX + 1)) - row.stepX;
+            if (!row.upright || corner % 2 == 0)
+                x = std::clamp<std::int64_t>(x + across, 0, 256 * 120);
+            y = std::clamp<std::int64_t>(
+                y + static_cast<std::int64_t>(random() % (2 * row.stepY + 1)) - row.stepY, 0, 256 * 14);
+            if (row.onRowLines && corner % 2 == 0)
+                y -= y % 256;
+            path.lineTo(x / 256.0, y / 256.0);
+        }
+        path.closeSubpath();
+    }
+    const FlatFill fill = flattenFill(path);
+    ASSERT_FALSE(fill.edges.empty());
+    std::vector<QRect> clips = {QRect(-4, -3, 130, 20), QRect(5, 0, 1, 16),  QRect(-2, 0, 32, 16),
+                                QRect(1, 0, 33, 16),    QRect(0, 0, 65, 16), QRect(7, 0, 97, 16)};
+    for (int top = 0; top < 15; ++top)
+        for (const int height : {1, 2, 3})
+            clips.emplace_back(-1, top, 128, height);
+    int partial = 0;
+    for (const QRect &clip : clips) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(-1, 1)}) {
+            const CoverageRegion expected = definedCoverage(fill, origin, clip);
+            const CoverageRegion drawn = fillCoverage(fill, origin, clip);
+            EXPECT_EQ(drawn.rect, expected.rect) << "clip at " << clip.x() << ", " << clip.y();
+            EXPECT_TRUE(drawn.values == expected.values)
+                << "clip " << clip.x() << ", " << clip.y() << " " << clip.width() << " × " << clip.height()
+                << ", moved by " << origin.x() << ", " << origin.y();
+            for (const std::uint8_t value : drawn.values)
+                partial += value > 0 && value < 255;
+        }
+    }
+    EXPECT_GT(partial, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, ExactCells,
+    ::testing::Values(GeneratedCase{"shortEdgesWithinARow", Qt::WindingFill, 700, 90, false, false, 2},
+                      GeneratedCase{"edgesEndingOnRowLines", Qt::WindingFill, 600, 300, true, false, 2},
+                      GeneratedCase{"edgesOfTwoRows", Qt::OddEvenFill, 500, 420, false, false, 2},
+                      GeneratedCase{"longSlantedEdges", Qt::WindingFill, 4000, 2500, false, false, 1},
+                      GeneratedCase{"uprightEdges", Qt::WindingFill, 4000, 2500, false, true, 2},
+                      GeneratedCase{"uprightEdgesOnRowLines", Qt::OddEvenFill, 3000, 900, true, true, 3},
+                      GeneratedCase{"nearlyLevelEdges", Qt::OddEvenFill, 9000, 60, false, false, 3},
+                      GeneratedCase{"deepWindingOnRowLines", Qt::WindingFill, 3000, 900, true, false, 5},
+                      GeneratedCase{"oddEvenWrappedOnRowLines", Qt::OddEvenFill, 3000, 900, true, false, 5}),
     RowName());
 
 TEST(PaintOver, secondFill_laysOverTheFirstAsAPainterDoes)
